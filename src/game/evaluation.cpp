@@ -1,0 +1,54 @@
+#include "evaluation.h"
+
+#include <stdexcept>
+
+#include "board_lines.h"
+#include "state.h"
+
+namespace stonemark {
+
+char PointChar(Stone cell) {
+    if (cell == Black) return '1';
+    if (cell == White) return '0';
+    return ' ';
+}
+
+std::int32_t ScoreLine(std::string_view text, Stone side, const LineScorer& scorer) {
+    if (text.size() > BitText::MaxLength) throw std::length_error("line text too long to score");
+    return scorer.Score(EncodeText(text, EvaluationAlphabet), side);
+}
+
+std::array<std::string, 4> PointLineTexts(const GameState& s, Stone side, int x, int y) {
+    const char border = PointChar(static_cast<Stone>(-side));
+    std::array<std::string, 4> texts;
+    for (int d = 0; d < Directions; ++d) {
+        const BitText line = ReadLine(s, d, x, y).line;
+        std::string& t = texts[d];
+        t += border;
+        for (int i = 0; i < line.length; ++i) {
+            for (int c = 0; c < 3; ++c) {
+                if (line.masks[c] >> i & 1) t += EvaluationAlphabet[c];
+            }
+        }
+        t += border;
+    }
+    return texts;
+}
+
+std::int32_t EvaluatePoint(const GameState& s, Stone side, int x, int y) {
+    std::int32_t total = 0;
+    for (int d = 0; d < Directions; ++d) {
+        total += s.Scorer.Score(BorderedWith(ReadLine(s, d, x, y), side), side);
+    }
+    return total;
+}
+
+std::int32_t EvaluateTrial(const BoardLines& lines, const LineScorer& scorer, Stone side, int x,
+                           int y) {
+    std::int32_t total = 0;
+    for (int d = 0; d < Directions; ++d)
+        total += scorer.Score(BorderedWith(lines.At(d, x, y), side), side);
+    return total;
+}
+
+}  // namespace stonemark

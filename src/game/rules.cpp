@@ -1,0 +1,150 @@
+#include "rules.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <string_view>
+
+#include "bit_text.h"
+#include "board_lines.h"
+#include "state.h"
+
+namespace stonemark {
+
+namespace {
+
+// The rule texts write Black "1", White "2", empty "0": the same symbols as the board's masks.
+constexpr Alphabet kRuleAlphabet = {'1', '2', '0'};
+
+template <std::size_t N>
+struct PatternSet {
+    std::array<BitPattern, N> patterns;
+    explicit PatternSet(const std::array<std::string_view, N>& texts) {
+        for (std::size_t i = 0; i < N; ++i)
+            patterns[i] = EncodePattern(texts[i], kRuleAlphabet);
+    }
+    bool FoundIn(const BitText& t) const {
+        return std::any_of(patterns.begin(), patterns.end(),
+                           [&](const BitPattern& p) { return Contains(t, p); });
+    }
+};
+
+// Every set here holds the mirror image of each of its texts, so whether a line is read one
+// way or the other does not change what is found in it.
+struct RulePatterns {
+    PatternSet<1> overline{std::array<std::string_view, 1>{"111111"}};
+    PatternSet<1> five{std::array<std::string_view, 1>{"11111"}};
+    PatternSet<4> threes{std::array<std::string_view, 4>{"010110", "011010", "001110", "011100"}};
+    PatternSet<5> fours{
+        std::array<std::string_view, 5>{"11110", "01111", "11011", "11101", "10111"}};
+    PatternSet<3> splitFours{std::array<std::string_view, 3>{"11011", "11101", "10111"}};
+    PatternSet<18> threats{std::array<std::string_view, 18>{
+        "22022", "20222", "22202", "22220", "02222", "020220", "022020", "002220", "022200",
+        "11011", "10111", "11101", "11110", "01111", "010110", "011010", "001110", "011100"}};
+};
+
+const RulePatterns& Patterns() {
+    static const RulePatterns patterns;
+    return patterns;
+}
+
+int BlackStones(const BitText& t) {
+    return std::popcount(t.masks[0]);
+}
+
+// Whether the test below can find anything at all: an overline needs five more black stones
+// on one line, a double three or four needs two more on each of two lines.
+bool MayBeForbidden(const std::array<LineAt, Directions>& lines) {
+    int crowded = 0;
+    for (const LineAt& at : lines) {
+        if (BlackStones(Window(at.line, at.position, 5)) >= 6) return true;
+        if (BlackStones(Window(at.line, at.position, 4)) >= 3) ++crowded;
+    }
+    return crowded >= 2;
+}
+
+// The forbidden-move test over the four lines through a black stone, in direction order.
+bool Forbidden(const std::array<LineAt, Directions>& lines) {
+    if (!MayBeForbidden(lines)) return false;
+    const RulePatterns& p = Patterns();
+    int threes = 0;
+    int fours = 0;
+    for (const LineAt& at : lines) {
+        const BitText t5 = Window(at.line, at.position, 5);
+        if (p.overline.FoundIn(t5)) return true;
+        if (p.five.FoundIn(t5)) return false;  // an exact five is always allowed
+        const BitText t4 = Window(at.line, at.position, 4);
+        if (p.threes.FoundIn(t4)) {
+            ++threes;
+            if (p.splitFours.FoundIn(t4)) --threes;  // a three inside a four is no three
+        }
+        if (p.fours.FoundIn(t4)) ++fours;
+        if (threes > 1 || fours > 1) return true;
+    }
+    return false;
+}
+
+constexpr std::array<std::array<int, 2>, 4> kSteps = {{{0, 1}, {1, 0}, {1, 1}, {1, -1}}};
+
+}  // namespace
+
+char LineCode(Stone cell) {
+    if (cell == Black) return '1';
+    if (cell == White) return '2';
+    return '0';
+}
+
+std::string LineString(const GameState& s, int x, int y, int r, int d) {
+    if (d < 0 || d > 3) return {};
+    const int n = BoardSizeOf(s);
+    int from = 0;
+    int to = 0;
+    switch (d) {
+        case 0:
+            from = -std::min(r, y);
+            to = std::min(r, n - 1 - y);
+            break;
+        case 1:
+            from = -std::min(r, x);
+            to = std::min(r, n - 1 - x);
+            break;
+        case 2:
+            from = -std::min({r, x, y});
+            to = std::min({r, n - 1 - x, n - 1 - y});
+            break;
+        default:
+            from = -std::min({r, x, n - 1 - y});
+            to = std::min({r, n - 1 - x, y});
+            break;
+    }
+    std::string text;
+    for (int k = from; k <= to; ++k)
+        text += LineCode(s.Board[x + k * kSteps[d][0]][y + k * kSteps[d][1]]);
+    return text;
+}
+
+bool IsForbidden(const GameState& s, int x, int y) {
+    if (s.Settings.Rule == 0) return false;
+    std::array<LineAt, Directions> lines;
+    for (int d = 0; d < Directions; ++d)
+        lines[d] = ReadLine(s, d, x, y);
+    return Forbidden(lines);
+}
+
+bool IsForbiddenTrial(const BoardLines& lines, int rule, int x, int y) {
+    if (rule == 0) return false;
+    std::array<LineAt, Directions> withBlack;
+    for (int d = 0; d < Directions; ++d)
+        withBlack[d] = WithStone(lines.At(d, x, y), Black);
+    return Forbidden(withBlack);
+}
+
+bool FormsThreat(const GameState& s, int x, int y) {
+    for (int d = 0; d < Directions; ++d) {
+        const LineAt at = ReadLine(s, d, x, y);
+        if (Patterns().threats.FoundIn(Window(at.line, at.position, 4))) return true;
+    }
+    return false;
+}
+
+}  // namespace stonemark

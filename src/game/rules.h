@@ -1,0 +1,32 @@
+// Renju's restrictions on Black under the advanced rule, and the test behind the threat alert.
+// Both work on the short line texts around a stone: "1" Black, "2" White, "0" empty, cut at
+// the board's edge.
+#pragma once
+
+#include <string>
+
+#include "types.h"
+
+namespace stonemark {
+
+struct GameState;
+class BoardLines;
+
+// Directions: 0 the row, 1 the column, 2 the diagonal down to the right, 3 down to the left.
+char LineCode(Stone cell);
+
+// The points of direction d within radius r of (x, y), cut at the edge; "" for a bad d.
+std::string LineString(const GameState& s, int x, int y, int r, int d);
+
+// True when Black's stone, already standing on (x, y), is an overline, a double three or a
+// double four under Settings.Rule; always false under the free rule.
+bool IsForbidden(const GameState& s, int x, int y);
+
+// The same test for an empty point of a board read into `lines`, as if Black stood there.
+bool IsForbiddenTrial(const BoardLines& lines, int rule, int x, int y);
+
+// True when the stone on (x, y) stands in one of the eighteen three or four shapes that the
+// threat alert sounds for.
+bool FormsThreat(const GameState& s, int x, int y);
+
+}  // namespace stonemark

@@ -1,0 +1,51 @@
+// The computer's choice: one move ahead, every empty point scored for both colours.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "types.h"
+
+namespace stonemark {
+
+struct GameState;
+class Random;
+
+struct Candidate {
+    Point At;
+    std::int32_t B = 0;  // Black's score there
+    std::int32_t W = 0;  // White's score there
+};
+
+struct SearchResult {
+    Candidate BestBlack;
+    Candidate BestWhite;
+    Point BestSumAt;
+    std::int32_t BestSum = 0;
+    std::int32_t D = 0;  // Black's best, after weighting and bonuses
+    std::int32_t H = 0;  // White's best, after weighting and bonuses
+    Point Chosen;
+    std::int32_t ChosenScore = 0;
+};
+
+inline constexpr std::int32_t FiveBonus = 50000;
+inline constexpr std::int32_t OpenFourBonus = 5000;
+inline constexpr float OpeningWeight = 0.9f;
+inline constexpr double SumFactor = 1.2;
+
+// The weight of the computer's own best: the level's, or the opening weight while a computer
+// above level 5 plays White in the first 31 moves.
+float SearchWeight(const GameState& s);
+
+// Searches for the computer playing s.PcSide with s.SideToMove to move.  One draw of `rng` is
+// made per point scored.  When no candidate was ever taken the choice is (0, 0), which may be
+// occupied: see RandomEmptyPoint.
+SearchResult SearchMove(const GameState& s, Random& rng);
+
+// Whether the computer, having searched, agrees to a draw.
+bool AcceptsDraw(const SearchResult& result, Stone pcSide, int moveTop);
+
+// Random points until an empty one comes up; nullopt on a full board.
+std::optional<Point> RandomEmptyPoint(const GameState& s, Random& rng);
+
+}  // namespace stonemark
