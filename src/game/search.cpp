@@ -116,4 +116,16 @@ std::optional<Point> RandomEmptyPoint(const GameState& s, Random& rng) {
     }
 }
 
+bool ChooseHint(GameState& s, Random& rng) {
+    Point hint = SearchMove(s, rng).Chosen;
+    if (s.Board[hint.X][hint.Y] != Empty) {
+        const auto fallback = RandomEmptyPoint(s, rng);
+        if (!fallback) return false;
+        hint = *fallback;
+    }
+    s.HintX = hint.X;
+    s.HintY = hint.Y;
+    return true;
+}
+
 }  // namespace stonemark

@@ -48,4 +48,10 @@ bool AcceptsDraw(const SearchResult& result, Stone pcSide, int moveTop);
 // Random points until an empty one comes up; nullopt on a full board.
 std::optional<Point> RandomEmptyPoint(const GameState& s, Random& rng);
 
+// The computer's advice for the side to move, stored in HintX and HintY.  The hint is always an
+// empty point: when the search never took a candidate and (0, 0) is occupied, the random
+// fallback of the computer's own move is used.  Returns false, and changes nothing, on a
+// full board.
+bool ChooseHint(GameState& s, Random& rng);
+
 }  // namespace stonemark

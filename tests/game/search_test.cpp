@@ -191,5 +191,24 @@ TEST(RandomEmptyPoint, DrawsUntilAnEmptyPointAndGivesUpOnAFullBoard) {
     EXPECT_EQ(*p, (Point{3, 4}));
 }
 
+TEST(ChooseHint, GivesTheChoiceOrAnEmptyPointInstead) {
+    GameState s = ComputerToMove(White);
+    Play(s, Black, {{7, 6}, {7, 7}, {7, 8}});
+    Play(s, White, {{6, 7}, {8, 8}});
+    SeededRandom rng(1);
+    ASSERT_TRUE(ChooseHint(s, rng));
+    EXPECT_EQ(s.HintX, 7);
+    EXPECT_EQ(s.HintY, 9);
+
+    // At level 1 a lone corner stone scores nothing anywhere; with every tie refused no
+    // candidate is taken and the choice stays on the occupied (0, 0).
+    GameState t = ComputerToMove(Black, 1);
+    Play(t, White, {{0, 0}});
+    ScriptedRandom draws({}, 0, {0.0, 0.0, 0.5, 0.5});
+    ASSERT_TRUE(ChooseHint(t, draws));
+    EXPECT_EQ(t.HintX, 7);
+    EXPECT_EQ(t.HintY, 7);
+}
+
 }  // namespace
 }  // namespace stonemark
