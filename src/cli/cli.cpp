@@ -1,6 +1,8 @@
 #include "cli.h"
 
 #include <charconv>
+#include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "files/text_board.h"
 #include "game/engine.h"
 #include "game/evaluation.h"
 #include "game/five.h"
@@ -30,6 +33,12 @@ constexpr const char* kUsage =
 
 // A bad command line: the message is printed on one line and the program exits with 2.
 struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Bad input data (a move, a game file) or a file that cannot be written: exit status 2 too,
+// with no pointer to the usage.
+struct InputError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
@@ -89,21 +98,38 @@ void PlaceMoves(GameState& s, const std::string& moves) {
     Stone side = Black;
     while (tokens >> token) {
         const auto p = ParsePointName(token, n);
-        if (!p) throw UsageError("'" + token + "' is not a point from A1 to O15");
-        if (s.Board[p->X][p->Y] != Empty) throw UsageError("'" + token + "' is already taken");
-        if (!PushMove(s, p->X, p->Y, side)) throw UsageError("too many moves at '" + token + "'");
+        if (!p) throw InputError("'" + token + "' is not a point from A1 to O15");
+        if (s.Board[p->X][p->Y] != Empty) throw InputError("'" + token + "' is already taken");
+        if (!PushMove(s, p->X, p->Y, side)) throw InputError("too many moves at '" + token + "'");
         s.Board[p->X][p->Y] = side;
         side = static_cast<Stone>(-side);
     }
 }
 
+// Places the moves of a text board game file in order.
+void PlaceFileMoves(GameState& s, const std::string& path) {
+    TextBoardReader reader;
+    if (!reader.Open(path) || !reader.ReadHeader(false) || !reader.ReadMoves(BoardSizeOf(s))) {
+        throw InputError(std::string(LoadFailedMessage) + " " + path + ": " + reader.problem());
+    }
+    for (const MoveEntry& m : reader.moves()) {
+        PushMove(s, m.X, m.Y, m.Side);
+        s.Board[m.X][m.Y] = m.Side;
+    }
+}
+
 int Analyse(const std::vector<std::string>& args, std::ostream& out) {
-    const Options options = ParseOptions(args, 1, {"--level", "--rule", "--seed", "--moves"});
+    const Options options =
+        ParseOptions(args, 1, {"--level", "--rule", "--seed", "--moves", "--file"});
     GameState s;
     InitEngine(s, static_cast<int>(NumberOption(options, "--level", 10, 1, 10)));
     s.Settings.Rule = RuleOption(options);
     auto rng = RandomOption(options);
+    if (options.count("--moves") && options.count("--file")) {
+        throw UsageError("give either --moves or --file, not both");
+    }
     if (const auto it = options.find("--moves"); it != options.end()) PlaceMoves(s, it->second);
+    if (const auto it = options.find("--file"); it != options.end()) PlaceFileMoves(s, it->second);
 
     const int n = BoardSizeOf(s);
     s.SideToMove = s.MoveTop < 0 ? Black : static_cast<Stone>(-s.Moves[s.MoveTop].Side);
@@ -161,15 +187,13 @@ struct Computer {
     explicit Computer(int level) { InitEngine(mind, level); }
 };
 
-struct GameResult {
-    Stone winner = Empty;
-    int stones = 0;
-};
-
-GameResult PlayComputerGame(std::array<Computer, 2>& computers, std::int16_t rule, Random& rng) {
+// Plays one game, Black opening on the centre, and returns it with Winner and GameOver set.
+GameState PlayComputerGame(std::array<Computer, 2>& computers, std::int16_t rule, Random& rng) {
     GameState game;
     InitEngine(game, 1);
     game.Settings.Rule = rule;
+    game.Settings.Mode = GameMode::PcVsPc;
+    game.GameOver = false;
     const int n = BoardSizeOf(game);
     const std::int16_t centre = static_cast<std::int16_t>(n / 2);
     game.Board[centre][centre] = Black;
@@ -190,41 +214,68 @@ GameResult PlayComputerGame(std::array<Computer, 2>& computers, std::int16_t rul
         if (game.Board[p.X][p.Y] != Empty) p = *RandomEmptyPoint(game, rng);
         game.Board[p.X][p.Y] = side;
         PushMove(game, p.X, p.Y, side);
-        const int stones = game.MoveTop + 1;
-        if (stones == n * n) return {Empty, stones};
-        if (const auto five = FindFive(game, p.X, p.Y)) return {five->Winner, stones};
+        const auto five = FindFive(game, p.X, p.Y);
+        if (five || game.MoveTop + 1 == n * n) {
+            game.Winner = five ? five->Winner : Empty;
+            game.GameOver = true;
+            return game;
+        }
         game.SideToMove = static_cast<Stone>(-side);
+    }
+}
+
+// Writes a finished computer game as a text board game file in `folder`.
+void RecordGame(GameState& game, const std::filesystem::path& folder, long long number,
+                std::array<int, 2> levels) {
+    game.Player1 = {Black, "PC" + std::to_string(levels[0])};
+    game.Player2 = {White, "PC" + std::to_string(levels[1])};
+    char name[32];
+    std::snprintf(name, sizeof name, "game-%03lld.txt", number);
+    const std::filesystem::path path = folder / name;
+    if (!WriteTextBoard(game, false, path, false, 0, SavedAtNow())) {
+        throw InputError("cannot write " + path.string());
     }
 }
 
 int Match(const std::vector<std::string>& args, std::ostream& out) {
     const Options options =
-        ParseOptions(args, 1, {"--black", "--white", "--rule", "--games", "--seed"});
+        ParseOptions(args, 1, {"--black", "--white", "--rule", "--games", "--seed", "--record"});
     if (!options.count("--black") || !options.count("--white")) {
         throw UsageError("match needs --black and --white levels");
     }
-    std::array<Computer, 2> computers = {
-        Computer(static_cast<int>(NumberOption(options, "--black", 10, 1, 10))),
-        Computer(static_cast<int>(NumberOption(options, "--white", 10, 1, 10)))};
+    const std::array<int, 2> levels = {
+        static_cast<int>(NumberOption(options, "--black", 10, 1, 10)),
+        static_cast<int>(NumberOption(options, "--white", 10, 1, 10))};
+    std::array<Computer, 2> computers = {Computer(levels[0]), Computer(levels[1])};
+    std::optional<std::filesystem::path> folder;
+    if (const auto it = options.find("--record"); it != options.end()) {
+        folder = it->second;
+        std::error_code ec;
+        std::filesystem::create_directories(*folder, ec);
+        if (!std::filesystem::is_directory(*folder, ec)) {
+            throw InputError("cannot make the folder " + it->second);
+        }
+    }
     const std::int16_t rule = RuleOption(options);
     const long long games = NumberOption(options, "--games", 1, 1, 100000);
     auto rng = RandomOption(options);
 
     int blackWins = 0, whiteWins = 0, draws = 0;
     for (long long g = 1; g <= games; ++g) {
-        const GameResult result = PlayComputerGame(computers, rule, *rng);
+        GameState game = PlayComputerGame(computers, rule, *rng);
+        if (folder) RecordGame(game, *folder, g, levels);
         out << "game " << g << ": ";
-        if (result.winner == Black) {
+        if (game.Winner == Black) {
             ++blackWins;
             out << "Black wins";
-        } else if (result.winner == White) {
+        } else if (game.Winner == White) {
             ++whiteWins;
             out << "White wins";
         } else {
             ++draws;
             out << "draw, the board is full";
         }
-        out << " in " << result.stones << " stones\n";
+        out << " in " << game.MoveTop + 1 << " stones\n";
     }
     out << "Black " << blackWins << ", White " << whiteWins << ", draws " << draws << "\n";
     return 0;
@@ -244,6 +295,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         throw UsageError("unknown command '" + args[0] + "'");
     } catch (const UsageError& e) {
         err << "stonemark-cli: " << e.what() << " (stonemark-cli --help shows the usage)\n";
+        return 2;
+    } catch (const InputError& e) {
+        err << "stonemark-cli: " << e.what() << "\n";
         return 2;
     }
 }

@@ -89,6 +89,10 @@ struct GameState {
     std::int16_t SavedRule = 0;
     std::int16_t MarkedPoint = 0;
     std::string EmailGameFile;
+    std::string YourName;  // the e-mail game's two players
+    std::string YourEmail;
+    std::string RemoteName;
+    std::string RemoteEmail;
     bool ReplayPaused = false;
     bool ReplayCancelled = false;
 

@@ -4,6 +4,9 @@
 
 #include <sstream>
 
+#include "files/text_board.h"
+#include "support/temp_dir.h"
+
 namespace stonemark {
 namespace {
 
@@ -121,6 +124,56 @@ TEST(Match, PlaysTheGamesAndSumsThemUp) {
     EXPECT_EQ(r.out,
               Cli({"match", "--black", "10", "--white", "1", "--games", "3", "--seed", "5"}).out)
         << "a seed replays the same games";
+}
+
+TEST(Analyse, ReadsThePositionOfAGameFile) {
+    testing::TempDir dir;
+    testing::WriteBytes(dir / "game.txt",
+                        "    ----- Text Board -----\r\n      Eks      Ohs\r\n     User - PC5\r\n"
+                        "      1 G8     2 H9 \r\n      3 H8     4 I7 \r\n      5 I8 \r\n");
+    const std::string path = (dir / "game.txt").string();
+    const CliRun fromFile = Cli({"analyse", "--seed", "7", "--file", path});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, Cli({"analyse", "--seed", "7", "--moves", "G8 H9 H8 I7 I8"}).out);
+
+    testing::WriteBytes(dir / "bad.txt", "Eks Ohs\nA - B\n1 H8 2 H8\n");
+    for (const std::string& bad : {(dir / "bad.txt").string(), (dir / "none.txt").string()}) {
+        const CliRun r = Cli({"analyse", "--file", bad});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("Fail to load game / position."), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(bad), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Cli({"analyse", "--file", path, "--moves", "H8"}).status, 2);
+}
+
+TEST(Match, RecordsEachGameAsAFileThatLoadsBack) {
+    testing::TempDir dir;
+    const std::string folder = (dir / "games").string();
+    const CliRun r = Cli({"match", "--black", "7", "--white", "3", "--games", "2", "--seed", "11",
+                          "--record", folder});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* name : {"game-001.txt", "game-002.txt"}) {
+        TextBoardReader reader;
+        ASSERT_TRUE(reader.Open(dir / "games" / name)) << name;
+        ASSERT_TRUE(reader.ReadHeader(false)) << reader.problem();
+        EXPECT_TRUE(reader.header().finished);
+        EXPECT_EQ(reader.header().mode, GameMode::PcVsPc);
+        EXPECT_EQ(reader.header().blackName, "PC7");
+        EXPECT_EQ(reader.header().whiteName, "PC3");
+        ASSERT_TRUE(reader.ReadMoves(15)) << reader.problem();
+        ASSERT_FALSE(reader.moves().empty());
+        EXPECT_EQ(reader.moves()[0].X, 7) << "Black opens on the centre";
+        EXPECT_EQ(reader.moves()[0].Y, 7);
+        const std::string stones = " in " + std::to_string(reader.moves().size()) + " stones";
+        EXPECT_NE(r.out.find(stones), std::string::npos) << r.out;
+    }
+
+    testing::WriteBytes(dir / "a-file", "");
+    const CliRun blocked =
+        Cli({"match", "--black", "1", "--white", "1", "--record", (dir / "a-file").string()});
+    EXPECT_EQ(blocked.status, 2);
+    EXPECT_EQ(blocked.out, "");
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include "contacts_file.h"
+
+#include <optional>
+
+#include "atomic_file.h"
+#include "text.h"
+
+namespace stonemark {
+
+namespace {
+
+constexpr std::string_view kSeparator = "###";
+
+std::optional<Contact> ParseContact(std::string_view line) {
+    const std::string_view trimmed = TrimSpaces(line);
+    const std::size_t at = trimmed.find(kSeparator);
+    if (at == std::string_view::npos) return std::nullopt;
+    return Contact{std::string(trimmed.substr(0, at)),
+                   std::string(trimmed.substr(at + kSeparator.size()))};
+}
+
+}  // namespace
+
+Contacts LoadContacts(const std::filesystem::path& path) {
+    const auto text = ReadWholeFile(path);
+    return text ? ParseContacts(*text) : Contacts{};
+}
+
+Contacts ParseContacts(std::string_view text) {
+    Contacts contacts;
+    const std::vector<std::string> lines = SplitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto contact = ParseContact(lines[i]);
+        if (!contact) continue;
+        if (i == 0) {
+            contacts.you = *contact;
+        } else {
+            contacts.list.push_back(*contact);
+        }
+    }
+    return contacts;
+}
+
+bool WriteContacts(const std::filesystem::path& path, const Contacts& contacts) {
+    std::string text;
+    auto line = [&text](const Contact& c) {
+        text += c.name;
+        text += kSeparator;
+        text += c.email;
+        text += "\r\n";
+    };
+    line(contacts.you);
+    for (const Contact& c : contacts.list)
+        line(c);
+    return WriteFileAtomically(path, text);
+}
+
+}  // namespace stonemark

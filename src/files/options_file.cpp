@@ -1,0 +1,61 @@
+#include "options_file.h"
+
+#include <string>
+
+#include "atomic_file.h"
+#include "text.h"
+
+namespace stonemark {
+
+OptionsRead ReadOptionsFile(const std::filesystem::path& path, SettingsRecord& settings,
+                            std::int16_t& emailReminder) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return OptionsRead::Missing;
+    const auto text = ReadWholeFile(path);
+    if (!text) return OptionsRead::Unrecognised;
+    return ReadOptionsText(*text, settings, emailReminder);
+}
+
+OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
+                            std::int16_t& emailReminder) {
+    for (const std::string& line : SplitLines(text)) {
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = UpperAscii(std::string_view(line).substr(0, equals));
+        const auto value = ToInt16(LeadingValue(std::string_view(line).substr(equals + 1)));
+        if (!value) return OptionsRead::Unrecognised;
+        if (key == "MODE") {
+            settings.Mode = *value;
+            settings.PcOpponent = *value == GameMode::PcVsUser || *value == GameMode::UserVsPc;
+        } else if (key == "SOUND") {
+            settings.Sound = *value;
+        } else if (key == "REMIND") {
+            settings.Remind = *value;
+        } else if (key == "RULE") {
+            settings.Rule = *value;
+        } else if (key == "EMAILREMINDER") {
+            emailReminder = *value;
+        }
+    }
+    return OptionsRead::Ok;
+}
+
+bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& settings,
+                      std::int16_t emailReminder) {
+    std::string text;
+    auto line = [&text](std::string_view key, int value) {
+        text += key;
+        text += '=';
+        text += std::to_string(value);
+        text += "\r\n";
+    };
+    line("Mode", settings.Mode);
+    line("Rule", settings.Rule);
+    line("Remind", settings.Remind);
+    line("Sound", settings.Sound);
+    line("Music", settings.Music);
+    line("EmailReminder", emailReminder);
+    return WriteFileAtomically(path, text);
+}
+
+}  // namespace stonemark

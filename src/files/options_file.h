@@ -1,0 +1,37 @@
+// The options file: the mode and a few options kept from one run to the next, as six
+// "Key=value" lines.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "game/state.h"
+
+namespace stonemark {
+
+inline constexpr std::string_view OptionsFileName = "default.qop";
+inline constexpr std::string_view OptionsMissingMessage = "File doesn't exist";
+inline constexpr std::string_view OptionsUnrecognisedMessage =
+    "The file is not recognized as a good option file. Default option used.";
+
+enum class OptionsRead {
+    Ok,
+    Missing,       // show OptionsMissingMessage
+    Unrecognised,  // show OptionsUnrecognisedMessage; keys read before the fault are kept
+};
+
+// Reads the file into `settings` and `emailReminder`.  Keys are matched upper-cased; Music is
+// never read.  Nothing is validated: a mode or rule out of range is stored as it is.
+OptionsRead ReadOptionsFile(const std::filesystem::path& path, SettingsRecord& settings,
+                            std::int16_t& emailReminder);
+
+// The same, from the file's text.
+OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
+                            std::int16_t& emailReminder);
+
+// Writes Mode, Rule, Remind, Sound, Music and EmailReminder, whole or not at all.
+bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& settings,
+                      std::int16_t emailReminder);
+
+}  // namespace stonemark

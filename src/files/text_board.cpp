@@ -1,0 +1,277 @@
+#include "text_board.h"
+
+#include <ctime>
+
+#include "atomic_file.h"
+#include "text.h"
+
+namespace stonemark {
+
+namespace {
+
+constexpr std::string_view kEol = "\r\n";
+
+struct Names {
+    std::string black;
+    std::string white;
+};
+
+// Black's and White's names: panel 2's name is Black's when panel 2 plays Black.
+Names NamesBySide(const GameState& s) {
+    if (s.Player2.Side == Black) return {s.Player2.Name, s.Player1.Name};
+    return {s.Player1.Name, s.Player2.Name};
+}
+
+std::string ResultLine(const GameState& s, bool position) {
+    if (position) return "Game is not over yet.";
+    if (s.Winner == s.Player2.Side) return "Game won by " + s.Player2.Name;
+    if (s.Winner == s.Player1.Side) return "Game won by " + s.Player1.Name;
+    if (s.Winner == Empty) return "Game was a tie.";
+    return "";
+}
+
+std::string LetterLine(int n) {
+    std::string line = "   ";
+    for (int y = 0; y < n; ++y) {
+        line += ' ';
+        line += static_cast<char>('A' + y);
+    }
+    return line + "    ";
+}
+
+std::string BoardRow(const GameState& s, int x) {
+    const int n = BoardSizeOf(s);
+    const std::string label = std::to_string(n - x);
+    const std::string pad = x <= n - 10 ? " " : "  ";
+    std::string row = pad;
+    row += label;
+    for (int y = 0; y < n; ++y) {
+        row += ' ';
+        row += CellChar(s.Board[x][y]);
+    }
+    row += ' ';
+    row += label;
+    row += pad;
+    return row;
+}
+
+}  // namespace
+
+std::string CellChar(Stone cell) {
+    if (cell == Black) return "X";
+    if (cell == White) return "O";
+    if (cell == Empty) return ".";
+    return "";
+}
+
+std::string MoveText(const MoveEntry& move, int index) {
+    std::string number = std::to_string(index + 1);
+    if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
+    std::string text = number + " " + static_cast<char>('A' + move.Y) + std::to_string(15 - move.X);
+    if (text.size() == 6) text += ' ';
+    return text;
+}
+
+std::string FormatTextBoard(const GameState& s, bool isPosition,
+                            const std::optional<EmailLines>& email, std::string_view savedAt) {
+    const std::int16_t flag = email ? email->flag : 0;
+    const bool position = isPosition && flag < 3;
+    const Names names = NamesBySide(s);
+    const int n = BoardSizeOf(s);
+
+    std::string out;
+    auto line = [&out](std::string_view text) {
+        out += text;
+        out += kEol;
+    };
+    line(names.black + "(Black) vs " + names.white + "(White)");
+    if (email) {
+        line(email->remoteEmail + " vs " + email->yourEmail);
+        line("EmailGameFlag: " + std::to_string(email->flag));
+        line("Flag Constant: 1-normal 2-Draw Request 3-Resign 4-Draw 5-Win");
+    }
+    line("Mode: " + std::to_string(s.Settings.Mode));
+    const char* rule = s.Settings.Rule == 0 ? "Free" : s.Settings.Rule == 1 ? "Advanced" : "";
+    line(std::string("Rule: ") + rule);
+    line("Game saved at: " + std::string(savedAt));
+    line("");
+    line(ResultLine(s, position));
+    line("");
+    line("          X=Black   O=White          ");
+    line(std::string(37, ' '));
+    line(LetterLine(n));
+    for (int x = 0; x < n; ++x)
+        line(BoardRow(s, x));
+    line(LetterLine(n));
+    line("");
+    line("    ----- Text Board -----");
+    line("      Eks      Ohs");
+    std::string players = "     " + names.black + " - " + names.white;
+    if (!position) {
+        players += s.Winner == Black ? " 1-0" : s.Winner == White ? " 0-1" : " 0.5-0.5";
+    }
+    line(players);
+    for (int i = 0; i <= s.MoveTop; i += 2) {
+        std::string moves = "    " + MoveText(s.Moves[i], i);
+        if (i + 1 <= s.MoveTop) moves += "  " + MoveText(s.Moves[i + 1], i + 1);
+        line(moves);
+    }
+    return out;
+}
+
+bool WriteTextBoard(const GameState& s, bool isPosition, const std::filesystem::path& path,
+                    bool isEmail, std::int16_t emailFlag, std::string_view savedAt) {
+    std::optional<EmailLines> email;
+    if (isEmail) email = EmailLines{s.RemoteEmail, s.YourEmail, emailFlag};
+    return WriteFileAtomically(path, FormatTextBoard(s, isPosition, email, savedAt));
+}
+
+std::string SavedAtNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#if defined(_WIN32)
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char text[64];
+    const std::size_t length = std::strftime(text, sizeof text, "%x %X", &local);
+    return std::string(text, length);
+}
+
+std::int16_t ModeFromNames(std::string_view blackName, std::string_view whiteName) {
+    const bool blackPc = blackName.substr(0, 2) == "PC";
+    const bool whitePc = whiteName.substr(0, 2) == "PC";
+    if (blackPc && whitePc) return GameMode::PcVsPc;
+    if (blackPc) return GameMode::PcVsUser;
+    if (whitePc) return GameMode::UserVsPc;
+    return GameMode::UserVsUser;
+}
+
+bool TextBoardReader::Open(const std::filesystem::path& path) {
+    const auto text = ReadWholeFile(path);
+    if (!text) return Fail("cannot open " + path.string());
+    OpenText(*text);
+    return true;
+}
+
+void TextBoardReader::OpenText(std::string_view text) {
+    lines_ = SplitLines(text);
+    next_ = 0;
+    header_ = {};
+    moves_.clear();
+    problem_.clear();
+}
+
+bool TextBoardReader::Fail(std::string problem) {
+    problem_ = std::move(problem);
+    return false;
+}
+
+bool TextBoardReader::ReadHeader(bool isEmail) {
+    TextBoardHeader& h = header_;
+    bool ended = false;
+    while (!ended && next_ < lines_.size()) {
+        const std::string& line = lines_[next_++];
+        if (Has(line, "won") && Has(line, "Game")) {
+            h.finished = true;
+        } else if (Has(line, "tie") && Has(line, "Game")) {
+            h.finished = true;
+        } else if (Has(line, "Free") && Has(line, "Rule:")) {
+            h.rule = 0;
+        } else if (Has(line, "Advanced") && Has(line, "Rule:")) {
+            h.rule = 1;
+        } else if (Has(line, "Mode: ")) {
+            const auto mode = ToInt16(LeadingValue(line.substr(line.find(": ") + 2)));
+            if (!mode) return Fail("the mode in \"" + line + "\" is out of range");
+            h.mode = mode;
+        } else if (Has(line, "Flag: ")) {
+            const auto flag = ToInt16(LeadingValue(line.substr(line.find(": ") + 2)));
+            if (!flag) return Fail("the flag in \"" + line + "\" is out of range");
+            h.emailFlag = *flag;
+        } else if (isEmail && Has(line, " vs ") && Has(line, "@")) {
+            const std::size_t vs = line.find(" vs ");
+            h.addresses = {line.substr(0, vs), line.substr(vs + 4)};
+        } else if (Has(line, "- Text Board -")) {
+            if (next_ >= lines_.size()) break;
+            ++next_;  // the "Eks Ohs" line
+            ended = true;
+        } else if (Has(line, "Ohs") && Has(line, "Eks")) {
+            ended = true;
+        }
+    }
+    if (!ended || next_ >= lines_.size()) return Fail("the file ends before its players line");
+
+    h.playersLine = std::string(TrimSpaces(lines_[next_++]));
+    const std::string_view players = h.playersLine;
+    if (!players.empty() && Has(players, " - ")) {
+        const std::size_t dash = players.find(" - ");
+        h.blackName = std::string(players.substr(0, dash));
+        const std::string_view rest = TrimSpaces(players.substr(dash + 3));
+        std::size_t end = rest.find(" 0");
+        if (end == std::string_view::npos) end = rest.find(" 1");
+        h.whiteName = std::string(rest.substr(0, end));
+    } else if (Has(players, " ")) {
+        const std::size_t space = players.find(' ');
+        h.blackName = std::string(players.substr(0, space));
+        h.whiteName = std::string(players.substr(space + 1));
+    }
+    if (Has(players, " 1-0") || Has(players, " 0-1")) h.finished = true;
+
+    const bool pcAgainstUser = UpperAscii(std::string_view(h.blackName).substr(0, 2)) == "PC" &&
+                               UpperAscii(std::string_view(h.whiteName).substr(0, 4)) == "USER";
+    PlayerInfo black{Black, h.blackName};
+    PlayerInfo white{White, h.whiteName};
+    h.player1 = pcAgainstUser ? white : black;
+    h.player2 = pcAgainstUser ? black : white;
+    return true;
+}
+
+bool TextBoardReader::ParseMove(std::string_view text, Stone side, int boardSize) {
+    const std::string token(text);
+    if (text.empty()) return Fail("an empty move");
+    const int y = static_cast<unsigned char>(text[0]) - 65;
+    const auto row = ToInt16(LeadingValue(text.substr(1)));
+    if (!row) return Fail("the move \"" + token + "\" is off the board");
+    const int x = 15 - *row;
+    if (x < 0 || x >= boardSize || y < 0 || y >= boardSize) {
+        return Fail("the move \"" + token + "\" is off the board");
+    }
+    if (moves_.size() >= static_cast<std::size_t>(MoveCapacity)) {
+        return Fail("more moves than a game can hold");
+    }
+    for (const MoveEntry& m : moves_) {
+        if (m.X == x && m.Y == y) return Fail("the point of \"" + token + "\" is taken twice");
+    }
+    moves_.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), side});
+    return true;
+}
+
+bool TextBoardReader::ReadMoves(int boardSize) {
+    moves_.clear();
+    while (next_ < lines_.size()) {
+        const std::string_view line = TrimSpaces(lines_[next_++]);
+        if (line.empty()) break;
+        const std::size_t space = line.find(' ');
+        if (space == std::string_view::npos) {
+            return Fail("the move line \"" + std::string(line) + "\" has no number");
+        }
+        const std::string_view rest = TrimSpaces(line.substr(space + 1));
+        const std::size_t blackEnd = rest.find(' ');
+        if (blackEnd == std::string_view::npos) {
+            if (!ParseMove(rest, Black, boardSize)) return false;
+            break;  // a single move ends the list
+        }
+        if (!ParseMove(rest.substr(0, blackEnd), Black, boardSize)) return false;
+        const std::string_view white = TrimSpaces(rest.substr(blackEnd + 1));
+        if (white.empty()) break;
+        const std::size_t whiteSpace = white.find(' ');
+        if (whiteSpace == std::string_view::npos) {
+            return Fail("White's move in \"" + std::string(line) + "\" has no number");
+        }
+        if (!ParseMove(TrimSpaces(white.substr(whiteSpace + 1)), White, boardSize)) return false;
+    }
+    return true;
+}
+
+}  // namespace stonemark

@@ -1,0 +1,95 @@
+#include "files/options_file.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace stonemark {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+struct Read {
+    OptionsRead result;
+    SettingsRecord settings;
+    std::int16_t emailReminder = 1;
+};
+
+Read ReadFrom(const TempDir& dir, std::string_view text) {
+    WriteBytes(dir / "default.qop", text);
+    Read r;
+    r.result = ReadOptionsFile(dir / "default.qop", r.settings, r.emailReminder);
+    return r;
+}
+
+TEST(OptionsFile, WritesSixLinesInOrder) {
+    TempDir dir;
+    SettingsRecord s;
+    s.Mode = GameMode::UserVsUser;
+    s.Rule = 1;
+    s.Remind = 0;
+    s.Sound = 0;
+    s.Music = 3;
+    ASSERT_TRUE(WriteOptionsFile(dir / "default.qop", s, 0));
+    EXPECT_EQ(ReadBytes(dir / "default.qop"),
+              "Mode=4\r\nRule=1\r\nRemind=0\r\nSound=0\r\nMusic=3\r\nEmailReminder=0\r\n");
+}
+
+TEST(OptionsFile, RoundTripsButNeverReadsMusic) {
+    TempDir dir;
+    SettingsRecord written;
+    written.Mode = GameMode::PcVsPc;
+    written.Rule = 1;
+    written.Remind = 0;
+    written.Music = 9;
+    ASSERT_TRUE(WriteOptionsFile(dir / "default.qop", written, 0));
+    Read r;
+    ASSERT_EQ(ReadOptionsFile(dir / "default.qop", r.settings, r.emailReminder), OptionsRead::Ok);
+    EXPECT_EQ(r.settings.Mode, GameMode::PcVsPc);
+    EXPECT_FALSE(r.settings.PcOpponent);
+    EXPECT_EQ(r.settings.Rule, 1);
+    EXPECT_EQ(r.settings.Remind, 0);
+    EXPECT_EQ(r.settings.Sound, 1);
+    EXPECT_EQ(r.settings.Music, 0);
+    EXPECT_EQ(r.emailReminder, 0);
+}
+
+TEST(OptionsFile, KeysAndValuesAreReadAsWritten) {
+    TempDir dir;
+    const Read empty = ReadFrom(dir, "");
+    EXPECT_EQ(empty.result, OptionsRead::Ok);
+    EXPECT_EQ(empty.settings, SettingsRecord{});
+
+    const Read r = ReadFrom(dir,
+                            "mode=1\nRULE =1\nrEmInD=0\nno equals sign\nSound=2.5\nRule=7\n"
+                            "Mode=x\nOther=5\n");
+    EXPECT_EQ(r.result, OptionsRead::Ok);
+    EXPECT_EQ(r.settings.Mode, 0) << "\"x\" reads as 0, the last Mode line wins";
+    EXPECT_TRUE(r.settings.PcOpponent);
+    EXPECT_EQ(r.settings.Rule, 7) << "\"RULE \" with its space is another key; 7 is kept as read";
+    EXPECT_EQ(r.settings.Remind, 0);
+    EXPECT_EQ(r.settings.Sound, 2) << "2.5 rounds to even";
+}
+
+TEST(OptionsFile, AValueBeyond16BitsStopsTheReadKeepingEarlierKeys) {
+    TempDir dir;
+    const Read r = ReadFrom(dir, "Mode=4\r\nRule=40000\r\nSound=0\r\n");
+    EXPECT_EQ(r.result, OptionsRead::Unrecognised);
+    EXPECT_EQ(r.settings.Mode, GameMode::UserVsUser);
+    EXPECT_FALSE(r.settings.PcOpponent);
+    EXPECT_EQ(r.settings.Rule, 0);
+    EXPECT_EQ(r.settings.Sound, 1);
+}
+
+TEST(OptionsFile, AMissingFileIsSaidSo) {
+    TempDir dir;
+    SettingsRecord s;
+    std::int16_t reminder = 1;
+    EXPECT_EQ(ReadOptionsFile(dir / "default.qop", s, reminder), OptionsRead::Missing);
+    EXPECT_FALSE(WriteOptionsFile(dir / "no-folder" / "default.qop", s, reminder));
+}
+
+}  // namespace
+}  // namespace stonemark
