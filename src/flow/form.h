@@ -1,0 +1,71 @@
+// The main window as plain data: what every control shows and whether it can be used.
+//
+// The game flow writes it; the Qt window draws it and sends clicks, keys and ticks back; tests
+// read it, e.g. form[mnuToolsUndo].Enabled.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "game/types.h"
+
+namespace stonemark {
+
+enum Control : int {
+#define STONEMARK_CONTROL(name) name,
+#include "controls.def"
+#undef STONEMARK_CONTROL
+    ControlCount
+};
+
+std::string_view ControlName(Control c);
+
+// The pictures the program's controls can show (drawn by the window).
+enum class Picture {
+    None,
+    SideBlack,
+    SideWhite,
+    Pause,
+    Continue,
+    Stop,
+    Swap,
+    Undo,
+    Draw,
+    Giveup,
+};
+
+struct ControlState {
+    bool Enabled = true;
+    bool Checked = false;
+    bool Visible = true;
+    std::string Caption;
+    std::string ToolTip;
+    stonemark::Picture Picture = stonemark::Picture::None;
+};
+
+inline constexpr int BoardPoints = 15 * 15;
+
+struct FormModel {
+    std::array<ControlState, ControlCount> controls{};
+    // What each point picture shows: a stone of that side on its zone's tile, or the empty tile.
+    std::array<Stone, BoardPoints> points{};
+    int replaySpeed = 1;  // the slider's value, 1 (fast) to 5 (slow)
+
+    ControlState& operator[](Control c) { return controls[c]; }
+    const ControlState& operator[](Control c) const { return controls[c]; }
+};
+
+// The captions, shortcuts' texts, tool tips and design-time states of every control.
+void InitForm(FormModel& form);
+
+// The shortcut of a menu item as Qt writes it ("F2", "Ctrl+S"), or "".
+std::string_view ShortcutOf(Control c);
+
+bool IsMenu(Control c);       // a top-level menu
+bool IsMenuItem(Control c);   // an item of a menu, separators included
+bool IsSeparator(Control c);  // a menu's separator line
+Control MenuOf(Control item);  // the top-level menu an item belongs to
+
+}  // namespace stonemark

@@ -1,0 +1,561 @@
+#include "main_form.h"
+
+#include "files/options_file.h"
+#include "files/record_file.h"
+#include "game/five.h"
+#include "game/levels.h"
+#include "game/patterns.h"
+#include "game/random.h"
+#include "game/rules.h"
+#include "game/search.h"
+
+namespace stonemark {
+
+namespace {
+
+int N(const GameState& s) { return BoardSizeOf(s); }
+
+Stone Opposite(Stone side) { return static_cast<Stone>(-side); }
+
+std::string Seconds(std::int16_t seconds) { return std::to_string(seconds) + " S"; }
+
+bool BoardFull(const GameState& s) { return s.MoveTop + 1 >= N(s) * N(s); }
+
+}  // namespace
+
+MainForm::MainForm(GameState& state, FormModel& form, Ports ports, std::filesystem::path folder)
+    : s_(state), form_(form), ports_(ports), folder_(std::move(folder)) {}
+
+std::filesystem::path MainForm::OptionsPath() const { return folder_ / OptionsFileName; }
+std::filesystem::path MainForm::RecordPath() const { return folder_ / RecordFileName; }
+
+Answer MainForm::Ask(const char* title, const std::string& text, Buttons buttons, Icon icon) {
+    return ports_.dialogs.Show({title, text, buttons, icon});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and shutdown
+
+void MainForm::Form_Load() {
+    InitForm(form_);
+    InitDefaultSettings(s_);
+    LoadOptions(false);
+    BuildLevelTable(s_.LevelTable);
+
+    Record record;
+    switch (ReadRecordFile(RecordPath(), record)) {
+        case RecordRead::Ok:
+        case RecordRead::Missing:
+            break;
+        case RecordRead::Invalid:
+            Ask("Warning", std::string(RecordInvalidMessage), Buttons::Ok);
+            break;
+        case RecordRead::SecondCheckFailed:
+            Ask(DefaultTitle, std::string(RecordSecondCheckMessage), Buttons::Ok);
+            break;
+    }
+    s_.UserLevel = record.level;
+    s_.UserWinsVsPc = record.wins;
+    s_.UserDrawsVsPc = record.draws;
+    s_.UserLossesVsPc = record.losses;
+
+    SetPcLevel(s_.UserLevel);
+    BuildPatternText(s_.PatternText);
+    LoadLevelPatterns(s_);
+    DrawEmptyBoard();
+    EndGame();
+    AssignPlayers();
+    RefreshPlayerPanels();
+    form_[lbStatus3].Enabled = true;
+    form_[lbStatus].Enabled = false;
+    form_[lbStatus2].Enabled = false;
+    UpdateStatus();
+    UpdateSettingsStatus();
+    s_.MoveTop = -1;
+    s_.RuleFromFile = false;
+    form_[cmdReplayPause].Picture = Picture::Pause;
+    form_[cmdReplayCancel].Picture = Picture::Stop;
+    form_[cmdSwapSide].Picture = Picture::Swap;
+    HideReplayControls();
+    form_.replaySpeed = 1;
+}
+
+bool MainForm::Form_QueryUnload() {
+    if (s_.Challenging) {
+        return Ask("Warning", "You are in the middle of challenging, are you sure you want to quit?",
+                   Buttons::YesNo) == Answer::Yes;
+    }
+    if (!s_.GameOver) {
+        return Ask("Warning", "Game is not over yet, do you want to terminate it? ",
+                   Buttons::YesNo) == Answer::Yes;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One game
+
+void MainForm::Newgame() {
+    form_[imgGameOver].Visible = false;
+    form_[imgWebLink].Visible = false;
+    form_[mnuGameSavePosition].Enabled = s_.Settings.Mode != GameMode::PcVsPc;
+    DrawEmptyBoard();
+    AssignPlayers();
+    s_.Winner = Empty;
+    s_.SidesSwapped = false;
+    s_.GameOver = false;
+    s_.MoveTop = -1;
+    s_.UndoCount = 0;
+    ResetMoves(s_);
+
+    s_.SideToMove = Black;
+    switch (s_.Settings.Mode) {
+        case GameMode::PcVsUser:
+            s_.PcSide = Black;
+            s_.UserSide = White;
+            break;
+        case GameMode::UserVsPc:
+            s_.PcSide = White;
+            s_.UserSide = Black;
+            break;
+        case GameMode::PcVsPc:
+            s_.PcSide = Black;
+            s_.UserSide = Empty;
+            break;
+        case GameMode::UserVsUser:
+        case GameMode::EmailGame:
+            s_.PcSide = Empty;
+            s_.UserSide = Black;
+            break;
+        case GameMode::UserPair:
+            s_.PcSide = Empty;
+            break;
+        default:
+            break;
+    }
+    form_[cmdSwapSide].Visible = s_.Settings.Mode == GameMode::UserVsUser;
+
+    const int c = N(s_) / 2;
+    const int centre = N(s_) * N(s_) / 2;
+    switch (s_.Settings.Mode) {
+        case GameMode::PcVsUser:
+        case GameMode::PcVsPc:
+            s_.Board[c][c] = Black;
+            SetPointImage(c, c, Black);
+            s_.SideToMove = White;
+            PushMove(s_, static_cast<std::int16_t>(c), static_cast<std::int16_t>(c), Black);
+            ShowCurStep(centre);
+            break;
+        case GameMode::UserVsPc:
+        case GameMode::UserVsUser:
+            ShowCurStep(centre);
+            break;
+        default:
+            break;
+    }
+
+    form_[TimerPlayer1].Enabled = false;
+    form_[TimerPlayer2].Enabled = false;
+    s_.Player1.Seconds = 0;
+    s_.Player2.Seconds = 0;
+    ApplyOptionsToMenus();
+    SwitchClocks();
+    RefreshPlayerPanels();
+    UpdateStatus();
+    form_[lbStatus3].Enabled = false;
+    form_[lbStatus].Enabled = true;
+    form_[lbStatus2].Enabled = true;
+    form_[mnuLevel].Enabled = false;
+
+    if (s_.Settings.Mode == GameMode::PcVsPc) {
+        s_.PcSide = White;
+        ComputerTurn(TurnRequest::Move);
+    }
+}
+
+void MainForm::picArray_MouseDown(int pointIndex, int button) {
+    if (s_.HintBusy || s_.GameOver || s_.Settings.Mode == GameMode::PcVsPc ||
+        s_.Settings.Mode == GameMode::Replay || (s_.SideToMove == s_.PcSide && s_.PcSide != Empty)) {
+        return;
+    }
+    if (pointIndex < 0 || pointIndex >= N(s_) * N(s_)) return;
+    const int x = pointIndex / N(s_);
+    const int y = pointIndex % N(s_);
+    if (button != LeftButton) {
+        SwitchClocks();
+        return;
+    }
+    Stone& cell = s_.Board[x][y];
+    if (cell != Empty) {
+        PlayWrongSound();
+        if (s_.Settings.PcOpponent) s_.SideToMove = Opposite(s_.PcSide);
+        return;
+    }
+    if (s_.SideToMove == Black && s_.Settings.Rule > 0) {
+        cell = Black;
+        if (IsForbidden(s_, x, y)) {
+            Ask("Illegal", "Illegal position", Buttons::Ok);
+            cell = Empty;
+            return;
+        }
+    }
+
+    const Stone side = s_.SideToMove;
+    SetPointImage(x, y, side);
+    cell = side;
+    s_.SideToMove = Opposite(side);
+    PlayStoneSound();
+    PushMove(s_, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), side);
+    if (side == Black) form_[cmdSwapSide].Visible = false;
+    ShowCurStep(pointIndex);
+
+    // A five wins even with the stone that fills the board, so five is looked for first.
+    if (CheckFive(x, y)) return;
+    if (BoardFull(s_)) {
+        CountDrawForBothPanels();
+        EndGame();
+        RefreshPlayerPanels();
+        return;
+    }
+    if (s_.Settings.PcOpponent) ComputerTurn(TurnRequest::Move);
+    SwitchClocks();
+}
+
+void MainForm::EndGame() {
+    s_.GameOver = true;
+    form_[imgGameOver].Visible = true;
+    form_[imgWebLink].Visible = true;
+    form_[imgPosNow].Visible = false;
+    RefreshPlayerPanels();
+    form_[TimerPlayer1].Enabled = false;
+    form_[TimerPlayer2].Enabled = false;
+
+    // A challenge series scores its games here and goes on with the next one.
+
+    if (s_.RuleFromFile || s_.Settings.Mode == GameMode::EmailGame) {
+        s_.Settings.Rule = s_.SavedRule;
+        s_.RuleFromFile = false;
+    }
+    UpdateNewGameMenu(true);
+    form_[lbStatus3].Enabled = true;
+    form_[lbStatus].Enabled = false;
+    form_[lbStatus2].Enabled = false;
+    for (Control c : {mnuToolsUndo, mnuToolsHint, cmdPlayer1Undo, cmdPlayer2Undo, cmdPlayer1Giveup,
+                      cmdPlayer1Draw, cmdPlayer2Giveup, cmdPlayer2Draw}) {
+        form_[c].Enabled = false;
+    }
+    HideReplayControls();
+    form_[cmdSwapSide].Visible = false;
+}
+
+void MainForm::SwitchClocks() {
+    bool first = false;
+    bool second = false;
+    if (!s_.GameOver) {
+        if (s_.SideToMove == s_.Player1.Side) {
+            first = true;
+        } else if (s_.SideToMove == s_.Player2.Side) {
+            second = true;
+        }
+    }
+    form_[TimerPlayer1].Enabled = first;
+    form_[TimerPlayer2].Enabled = second;
+}
+
+void MainForm::TimerPlayer1_Timer() {
+    CountOne(s_.Player1.Seconds);
+    form_[lbTimePlayer1].Caption = Seconds(s_.Player1.Seconds);
+}
+
+void MainForm::TimerPlayer2_Timer() {
+    CountOne(s_.Player2.Seconds);
+    form_[lbTimePlayer2].Caption = Seconds(s_.Player2.Seconds);
+}
+
+void MainForm::CountDrawForBothPanels() {
+    CountOne(s_.Player1.Draws);
+    CountOne(s_.Player2.Draws);
+    if (s_.Settings.PcOpponent) {
+        CountOne(s_.UserDrawsVsPc);
+        SaveRecord();
+    }
+}
+
+void MainForm::SaveRecord() {
+    WriteRecordFile(RecordPath(),
+                    {s_.UserLevel, s_.UserWinsVsPc, s_.UserDrawsVsPc, s_.UserLossesVsPc},
+                    ports_.random);
+}
+
+bool MainForm::CheckFive(int x, int y) {
+    s_.Winner = Empty;
+    const auto five = FindFive(s_, x, y);
+    if (!five) return false;
+    s_.Winner = five->Winner;
+
+    form_[TimerPlayer1].Enabled = false;
+    form_[TimerPlayer2].Enabled = false;
+    for (int blink = 0; blink < 4; ++blink) {
+        ports_.waits.SleepMs(500);
+        for (const Point& p : five->Points) SetPointImage(p.X, p.Y, blink % 2 ? s_.Winner : Empty);
+    }
+
+    if (s_.Settings.Mode != GameMode::PcVsPc) {
+        if (s_.Winner == s_.Player2.Side) {
+            CountOne(s_.Player2.Wins);
+            CountOne(s_.Player1.Losses);
+            if (s_.Settings.PcOpponent) {
+                CountOne(s_.UserLossesVsPc);
+                SaveRecord();
+            }
+            Ask("Win", s_.Player2.Name + " Wins!", Buttons::Ok);
+        } else if (s_.Winner == s_.Player1.Side) {
+            CountOne(s_.Player1.Wins);
+            CountOne(s_.Player2.Losses);
+            Ask("Win", s_.Player1.Name + " Wins!", Buttons::Ok);
+            if (s_.Settings.PcOpponent) {
+                CountOne(s_.UserWinsVsPc);
+                SaveRecord();
+            }
+        }
+    }
+    EndGame();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The computer's turn
+
+void MainForm::ComputerTurn(TurnRequest request) {
+    if (s_.GameOver) return;
+    if (request == TurnRequest::Hint) {
+        ChooseHint(s_, ports_.random);
+        form_[mnuToolsSwapSides].Enabled = true;
+        return;
+    }
+    do {
+        const SearchResult r = SearchMove(s_, ports_.random);
+        if (request == TurnRequest::Draw) {
+            if (AcceptsDraw(r, s_.PcSide, s_.MoveTop)) {
+                Ask("Accepted", "Draw request accepted", Buttons::Ok);
+                CountDrawForBothPanels();
+                EndGame();
+                RefreshPlayerPanels();
+            } else {
+                Ask("Refuse", "Draw request refused!", Buttons::Ok);
+            }
+            return;
+        }
+        PlaceComputerStone(r.Chosen);
+        if (s_.Settings.Mode != GameMode::PcVsPc) {
+            form_[mnuToolsSwapSides].Enabled = false;
+            return;
+        }
+        s_.PcSide = Opposite(s_.PcSide);  // the demonstration plays the other colour next
+    } while (BetweenDemoMoves());
+}
+
+void MainForm::PlaceComputerStone(Point chosen) {
+    Point p = chosen;
+    if (s_.Board[p.X][p.Y] != Empty) {
+        const auto empty = RandomEmptyPoint(s_, ports_.random);
+        if (!empty) return;  // a full board has ended the game already
+        p = *empty;
+    }
+    const Stone side = s_.PcSide;
+    PlayStoneSound();
+    SetPointImage(p.X, p.Y, side);
+    ports_.waits.SleepMs(300);
+    SetPointImage(p.X, p.Y, Empty);
+    ports_.waits.SleepMs(300);
+    SetPointImage(p.X, p.Y, side);
+
+    s_.Board[p.X][p.Y] = side;
+    PushMove(s_, p.X, p.Y, side);
+    ShowCurStep(PointIndex(s_, p));
+    if (s_.Settings.Remind == 1) ThreatAlert(p.X, p.Y);
+    SwitchClocks();
+    PlayerInfo& panel = s_.Player1.Side == side ? s_.Player1 : s_.Player2;
+    CountOne(panel.Seconds);
+    form_[&panel == &s_.Player1 ? lbTimePlayer1 : lbTimePlayer2].Caption = Seconds(panel.Seconds);
+
+    // A five wins even with the stone that fills the board, so five is looked for first.
+    const bool five = CheckFive(p.X, p.Y);
+    if (!five && BoardFull(s_)) {
+        CountDrawForBothPanels();
+        EndGame();
+        RefreshPlayerPanels();
+        return;
+    }
+    s_.SideToMove = Opposite(side);
+    SwitchClocks();
+}
+
+bool MainForm::BetweenDemoMoves() {
+    bool waited = false;
+    for (;;) {
+        if (s_.GameOver) return false;
+        if (s_.ReplayCancelled || ports_.waits.Closing()) {
+            EndGame();
+            return false;
+        }
+        if (s_.ReplayPaused) {
+            ports_.waits.SleepMs(100);
+            continue;
+        }
+        // Cancel and pause are looked at again after the wait, so that a press during it
+        // takes effect before the next stone.
+        if (waited) return true;
+        ports_.waits.WaitSeconds(form_.replaySpeed);
+        waited = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names, clocks and status lines
+
+void MainForm::AssignPlayers() {
+    form_[fraPlayer1Info].Visible = true;
+    form_[fraPlayer2Info].Visible = true;
+    const std::string pc = "PC" + std::to_string(s_.PcLevel);
+    PlayerInfo& p1 = s_.Player1;
+    PlayerInfo& p2 = s_.Player2;
+    switch (s_.Settings.Mode) {
+        case GameMode::PcVsUser:
+            p1.Name = "User";
+            p1.Side = White;
+            p2.Name = pc;
+            p2.Side = Black;
+            break;
+        case GameMode::UserVsPc:
+            p1.Name = "User";
+            p1.Side = Black;
+            p2.Name = pc;
+            p2.Side = White;
+            break;
+        case GameMode::PcVsPc:
+            p1.Name = pc + "_A";
+            p1.Side = Black;
+            p2.Name = pc + "_B";
+            p2.Side = White;
+            break;
+        case GameMode::Replay:
+            p1.Name = "Player1";
+            p1.Side = Black;
+            p2.Name = "Player2";
+            p2.Side = White;
+            break;
+        case GameMode::UserVsUser:
+            p1.Name = "User1";
+            if (p1.Side != Black && p1.Side != White) p1.Side = White;
+            p2.Name = "User2";
+            p2.Side = Opposite(p1.Side);
+            break;
+        case GameMode::UserPair:
+            p1.Name = "User1";
+            p1.Side = White;
+            p2.Name = "User2";
+            p2.Side = Black;
+            break;
+        default:  // an e-mail game keeps the names and sides it was set up with
+            break;
+    }
+    p1.Seconds = 0;
+    p2.Seconds = 0;
+}
+
+void MainForm::RefreshPlayerPanels() {
+    form_[lbNamePlayer1].Caption = s_.Player1.Name;
+    form_[lbNamePlayer2].Caption = s_.Player2.Name;
+    const bool firstBlack = s_.Player1.Side == Black;
+    form_[imgSidePlayer1].Picture = firstBlack ? Picture::SideBlack : Picture::SideWhite;
+    form_[imgSidePlayer2].Picture = firstBlack ? Picture::SideWhite : Picture::SideBlack;
+    form_[lbTimePlayer1].Caption = Seconds(s_.Player1.Seconds);
+    form_[lbTimePlayer2].Caption = Seconds(s_.Player2.Seconds);
+    form_[lbWinCountPlayer1].Caption = "Win:  " + std::to_string(s_.Player1.Wins);
+    form_[lbDrawCountPlayer1].Caption = "Draw: " + std::to_string(s_.Player1.Draws);
+    form_[lbLoseCountPlayer1].Caption = "Lost: " + std::to_string(s_.Player1.Losses);
+    form_[lbWinCountPlayer2].Caption = "Win:  " + std::to_string(s_.Player2.Wins);
+    form_[lbDrawCountPlayer2].Caption = "Draw: " + std::to_string(s_.Player2.Draws);
+    form_[lbLoseCountPlayer2].Caption = "Lost: " + std::to_string(s_.Player2.Losses);
+}
+
+void MainForm::UpdateStatus() {
+    std::string prefix = "Practise: ";
+    if (s_.Challenging) {
+        prefix = "Challenge: ";
+    } else if (s_.Settings.Mode == GameMode::PcVsPc) {
+        prefix = "Demo: ";
+    } else if (s_.Settings.Mode == GameMode::Replay) {
+        prefix = "Replay: ";
+    } else if (s_.Settings.Mode == GameMode::EmailGame) {
+        prefix = "Email Game: ";
+    }
+    const bool secondBlack = s_.Player2.Side == Black;
+    form_[lbStatus].Caption = prefix + s_.Player2.Name + (secondBlack ? "(Black) vs " : "(White) vs ") +
+                              s_.Player1.Name + (secondBlack ? "(White)" : "(Black)");
+    std::string rule = s_.Settings.Rule == 0   ? "Free Rule"
+                       : s_.Settings.Rule == 1 ? "Advanced Rule"
+                                               : "Unknown Rule";
+    if (s_.Settings.Mode == GameMode::PcVsUser || s_.Settings.Mode == GameMode::UserVsPc) {
+        rule += "   User Level:" + std::to_string(s_.UserLevel) +
+                "   PC Level:" + std::to_string(s_.PcLevel);
+    }
+    form_[lbStatus2].Caption = rule;
+}
+
+void MainForm::UpdateSettingsStatus() {
+    std::string text = "Current Settings: ";
+    if (form_[mnuOptionsModePCPC].Checked) {
+        text += "   MODE: PC vs PC";
+    } else if (form_[mnuOptionsModePCUser].Checked) {
+        text += "   MODE: PC vs USER";
+    } else if (form_[mnuOptionsModeUserPC].Checked) {
+        text += "   MODE: USER vs PC";
+    } else if (form_[mnuOptionsModeUserUser].Checked) {
+        text += "   MODE: USER vs USER";
+    }
+    text += s_.Settings.Rule == 1 ? "    RULE: Advanced " : "    RULE: Free ";
+    text += "    LEVEL: User-" + std::to_string(s_.UserLevel) + " PC-" + std::to_string(s_.PcLevel);
+    form_[lbStatus3].Caption = text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Board view
+
+void MainForm::DrawEmptyBoard() {
+    for (int x = 0; x < N(s_); ++x) {
+        for (int y = 0; y < N(s_); ++y) {
+            SetPointImage(x, y, Empty);
+            s_.Board[x][y] = Empty;
+        }
+    }
+    form_[imgPosNow].Visible = false;
+}
+
+bool MainForm::SetPointImage(int x, int y, Stone side) {
+    if (side == Black || side == White || side == Empty) form_.points[x * N(s_) + y] = side;
+    return true;
+}
+
+void MainForm::ShowCurStep(int pointIndex) {
+    form_[imgPosNow].Visible = true;
+    s_.MarkedPoint = static_cast<std::int16_t>(pointIndex);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sounds
+
+void MainForm::PlayStoneSound() {
+    if (s_.Settings.Sound == 1) ports_.sounds.Play(Sound::Stone);
+}
+
+void MainForm::PlayWrongSound() {
+    if (s_.Settings.Sound == 1) ports_.sounds.Play(Sound::Wrong);
+}
+
+void MainForm::ThreatAlert(int x, int y) {
+    if (s_.Settings.Remind == 1 && FormsThreat(s_, x, y)) ports_.sounds.Play(Sound::Alert);
+}
+
+}  // namespace stonemark

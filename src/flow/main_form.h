@@ -1,0 +1,151 @@
+// The main window's logic: one game from Newgame to EndGame, the computer's turn, the clocks,
+// names and status lines, the menus and start-up.  It reads and writes the game state and the
+// form model and reaches the world only through the ports.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "form.h"
+#include "game/state.h"
+#include "ports.h"
+
+namespace stonemark {
+
+class Random;
+
+enum class TurnRequest { Move = 0, Hint = 1, Draw = 2 };
+
+struct Ports {
+    DialogPort& dialogs;
+    SoundPort& sounds;
+    WaitPort& waits;
+    Random& random;
+};
+
+// Key codes the window's key handler understands.
+struct Key {
+    static constexpr int Enter = 13;
+    static constexpr int Escape = 27;
+    static constexpr int Left = 37;
+    static constexpr int Up = 38;
+    static constexpr int Right = 39;
+    static constexpr int Down = 40;
+    static constexpr int D = 68;
+    static constexpr int G = 71;
+    static constexpr int U = 85;
+    static constexpr int F2 = 113;
+    static constexpr int F3 = 114;
+    static constexpr int F4 = 115;
+    static constexpr int F5 = 116;
+    static constexpr int F6 = 117;
+    static constexpr int F7 = 118;
+    static constexpr int F8 = 119;
+    static constexpr int F9 = 120;
+};
+
+inline constexpr int LeftButton = 1;
+
+class MainForm {
+public:
+    // `folder` is the program's folder, where the options and record files live.
+    MainForm(GameState& state, FormModel& form, Ports ports, std::filesystem::path folder);
+
+    // Start-up: settings, options, levels, record, patterns, an empty board, idle.
+    void Form_Load();
+    // Whether the window may close now (asks before abandoning a series or a game).
+    bool Form_QueryUnload();
+
+    // The game.
+    void Newgame();
+    void picArray_MouseDown(int pointIndex, int button);
+    void EndGame();
+    void SwitchClocks();
+    bool CheckFive(int x, int y);
+    void ComputerTurn(TurnRequest request);
+    void TimerPlayer1_Timer();
+    void TimerPlayer2_Timer();
+
+    // Player commands.
+    void mnuToolsUndo_Click();
+    void mnuToolsHint_Click();
+    void mnuToolsSwapSides_Click();
+    void SwapSides();
+    void cmdSwapSide_Click();
+    void cmdPlayer1Undo_Click();
+    void cmdPlayer2Undo_Click();
+    void cmdPlayer1Draw_Click();
+    void cmdPlayer2Draw_Click();
+    void cmdPlayer1Giveup_Click();
+    void cmdPlayer2Giveup_Click();
+    void cmdReplayPause_Click();
+    void cmdReplayCancel_Click();
+
+    // Menus.
+    void mnuGameNewGame_Click();
+    void mnuOptionsModePCUser_Click();
+    void mnuOptionsModeUserPC_Click();
+    void mnuOptionsModeUserUser_Click();
+    void mnuOptionsModePCPC_Click();
+    void mnuOptionsRuleNoRules_Click();
+    void mnuOptionsRuleDisable3344_Click();
+    void mnuOptionsRuleRemind_Click();
+    void mnuOptionsSound_Click();
+    void mnuOptionRemember_Click();
+    void mnuOptionLoadDefault_Click();
+    void mnuLevel_Click(int level);
+    // Runs the command of a menu item, as a click on it or its shortcut would (only while the
+    // item is enabled).  Returns false for an item whose command is not built yet.
+    bool RunMenuCommand(Control item);
+
+    // The keyboard (the window sees every key first).  `modifiers` is non-zero while Shift,
+    // Ctrl or Alt is held.
+    void Form_KeyDown(int key, int modifiers);
+    void imgPosNow_Click();
+
+    // Helpers other parts of the window use.
+    void AssignPlayers();
+    void RefreshPlayerPanels();
+    void UpdateStatus();
+    void UpdateSettingsStatus();
+    void UpdateNewGameMenu(bool enable);
+    void UpdateCheckGameMenu();
+    void ApplyOptionsToMenus();
+    void SaveOptionsIfRemembered();
+    void LoadOptions(bool defaultsOnly);
+    void SetPcLevel(int level);
+    void EnableLevelMenus();
+    void UnCheckAllLevels();
+    void DisableAllLevels();
+    void DrawEmptyBoard();
+    bool SetPointImage(int x, int y, Stone side);
+    void ShowCurStep(int pointIndex);
+    void PlayStoneSound();
+    void PlayWrongSound();
+    void ThreatAlert(int x, int y);
+
+    std::filesystem::path OptionsPath() const;
+    std::filesystem::path RecordPath() const;
+
+private:
+    void ModeCommand(std::int16_t mode);
+    void ShowReplayControls();
+    void HideReplayControls();
+    void SetPlayerButtons(bool panel1, bool panel2);
+    void SaveRecord();
+    void CountDrawForBothPanels();
+    void TakeBackLastStone();
+    void GiveUpChallengeAnswer();
+    Answer Ask(const char* title, const std::string& text, Buttons buttons,
+               Icon icon = Icon::None);
+    void PlaceComputerStone(Point chosen);
+    // Waits between two stones of the demonstration; false when it has ended or was cancelled.
+    bool BetweenDemoMoves();
+
+    GameState& s_;
+    FormModel& form_;
+    Ports ports_;
+    std::filesystem::path folder_;
+};
+
+}  // namespace stonemark

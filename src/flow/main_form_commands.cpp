@@ -1,0 +1,512 @@
+// The main window's commands: menus, options, levels, the player buttons and the keyboard.
+#include <cstdlib>
+
+#include "files/options_file.h"
+#include "game/levels.h"
+#include "game/patterns.h"
+#include "main_form.h"
+
+namespace stonemark {
+
+namespace {
+
+constexpr Control kLevelItems[] = {mnuLevel1, mnuLevel2, mnuLevel3, mnuLevel4, mnuLevel5,
+                                   mnuLevel6, mnuLevel7, mnuLevel8, mnuLevel9, mnuLevel10};
+
+Stone Opposite(Stone side) { return static_cast<Stone>(-side); }
+
+bool AgainstComputer(std::int16_t mode) {
+    return mode == GameMode::PcVsUser || mode == GameMode::UserVsPc;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Menu state
+
+void MainForm::UpdateNewGameMenu(bool enable) {
+    for (Control c : {mnuChallengeLevel, mnuLevelChallenge, mnuGameNewGame, mnuOptionsModePCUser,
+                      mnuOptionsModeUserPC, mnuOptionsModePCPC, mnuOptionsModeUserUser,
+                      mnuOptionsModeStartEmail, mnuOptionsModeLoadEmail, mnuGameLoadPosition,
+                      mnuGameReplayGame}) {
+        form_[c].Enabled = enable;
+    }
+    form_[mnuGameSavePosition].Enabled = !enable;
+    for (Control c : {mnuOptionsRuleNoRules, mnuOptionsRuleDisable3344, mnuOptionLoadDefault, mnuLevel}) {
+        form_[c].Enabled = enable;
+    }
+}
+
+void MainForm::UpdateCheckGameMenu() {
+    if (s_.Settings.Mode == GameMode::EmailGame) return;
+    for (Control c : {mnuChallengeLevel, mnuOptionsModePCUser, mnuOptionsModeUserPC, mnuOptionsModePCPC,
+                      mnuOptionsModeUserUser}) {
+        form_[c].Checked = false;
+    }
+    switch (s_.Settings.Mode) {
+        case GameMode::PcVsUser:
+            form_[mnuOptionsModePCUser].Checked = true;
+            break;
+        case GameMode::UserVsPc:
+            form_[mnuOptionsModeUserPC].Checked = true;
+            break;
+        case GameMode::PcVsPc:
+            form_[mnuOptionsModePCPC].Checked = true;
+            break;
+        case GameMode::UserVsUser:
+            form_[mnuOptionsModeUserUser].Checked = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void MainForm::ApplyOptionsToMenus() {
+    if (s_.Settings.Rule != 0 && s_.Settings.Rule != 1) s_.Settings.Rule = 0;
+    form_[mnuOptionsRuleNoRules].Checked = s_.Settings.Rule == 0;
+    form_[mnuOptionsRuleDisable3344].Checked = s_.Settings.Rule == 1;
+    form_[mnuOptionsRuleRemind].Checked = s_.Settings.Remind != 0;
+    form_[mnuOptionsSound].Checked = s_.Settings.Sound != 0;
+    form_[mnuToolsHint].Enabled = s_.Settings.HintAllowed != 0;
+    form_[mnuToolsUndo].Enabled = s_.Settings.UndoLimit != 0;
+    form_[mnuOptions].Enabled = !s_.Challenging;
+    form_[mnuLevel].Enabled = !s_.Challenging;
+}
+
+void MainForm::SaveOptionsIfRemembered() {
+    if (form_[mnuOptionRemember].Checked) WriteOptionsFile(OptionsPath(), s_.Settings, s_.EmailReminder);
+}
+
+void MainForm::LoadOptions(bool defaultsOnly) {
+    s_.Settings = s_.DefaultSettings;
+    s_.EmailReminder = 1;
+    if (!defaultsOnly) {
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(OptionsPath(), ec);
+        form_[mnuOptionRemember].Checked = exists;
+        if (exists) {
+            switch (ReadOptionsFile(OptionsPath(), s_.Settings, s_.EmailReminder)) {
+                case OptionsRead::Ok:
+                    break;
+                case OptionsRead::Missing:
+                    Ask("Error", std::string(OptionsMissingMessage), Buttons::Ok);
+                    break;
+                case OptionsRead::Unrecognised:
+                    Ask("Error", std::string(OptionsUnrecognisedMessage), Buttons::Ok);
+                    break;
+            }
+        }
+    }
+    s_.PcLevel = s_.UserLevel;
+    ApplyOptionsToMenus();
+    UpdateCheckGameMenu();
+    UpdateSettingsStatus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Levels
+
+void MainForm::UnCheckAllLevels() {
+    for (Control c : kLevelItems) form_[c].Checked = false;
+}
+
+void MainForm::DisableAllLevels() {
+    for (Control c : kLevelItems) form_[c].Enabled = false;
+}
+
+void MainForm::EnableLevelMenus() {
+    DisableAllLevels();
+    for (int level = 1; level <= 10; ++level) {
+        if (s_.UserLevel >= level) form_[kLevelItems[level - 1]].Enabled = true;
+    }
+}
+
+void MainForm::SetPcLevel(int level) {
+    stonemark::SetPcLevel(s_, level);
+    UnCheckAllLevels();
+    form_[kLevelItems[s_.PcLevel - 1]].Checked = true;
+    EnableLevelMenus();
+}
+
+void MainForm::mnuLevel_Click(int level) {
+    if (level < 1 || level > 10) return;
+    if (level >= 2 && s_.UserLevel < level) {
+        Ask(DefaultTitle,
+            "You level is " + std::to_string(s_.UserLevel) +
+                ", so you can't play with PC on this level yet. \r\nYou need to do the challenge "
+                "to get to this level. ",
+            Buttons::Ok);
+        return;
+    }
+    UnCheckAllLevels();
+    form_[kLevelItems[level - 1]].Checked = true;
+    s_.PcLevel = static_cast<std::int16_t>(level);
+    s_.Settings.LevelWeight = level == 10 ? Level10MenuWeight : s_.LevelTable[level].LevelWeight;
+    LoadLevelPatterns(s_);
+    UpdateSettingsStatus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// New games
+
+void MainForm::SetPlayerButtons(bool panel1, bool panel2) {
+    for (Control c : {cmdPlayer1Undo, cmdPlayer1Giveup, cmdPlayer1Draw}) form_[c].Enabled = panel1;
+    for (Control c : {cmdPlayer2Undo, cmdPlayer2Giveup, cmdPlayer2Draw}) form_[c].Enabled = panel2;
+}
+
+void MainForm::ShowReplayControls() {
+    for (Control c : {sldReplaySpeed, lbFast, lbSlow, cmdReplayPause, cmdReplayCancel}) {
+        form_[c].Visible = true;
+    }
+    form_[cmdReplayPause].Picture = Picture::Pause;
+    form_[cmdReplayPause].ToolTip = "Pause Replaying";
+}
+
+void MainForm::HideReplayControls() {
+    for (Control c : {sldReplaySpeed, lbFast, lbSlow, cmdReplayPause, cmdReplayCancel}) {
+        form_[c].Visible = false;
+    }
+}
+
+void MainForm::ModeCommand(std::int16_t mode) {
+    const std::int16_t current = s_.Settings.Mode;
+    const bool againstComputer = AgainstComputer(mode);
+    if ((againstComputer && !AgainstComputer(current)) ||
+        (mode == GameMode::UserVsUser && current != GameMode::UserVsUser)) {
+        ResetScores(s_);
+    }
+    s_.Settings.Mode = mode;
+    s_.Settings.PcOpponent = againstComputer;
+    s_.Settings.UndoLimit = againstComputer ? 5 : mode == GameMode::UserVsUser ? 10000 : 0;
+    s_.Settings.HintAllowed = againstComputer ? 1 : 0;
+    form_[mnuToolsUndo].Enabled = mode != GameMode::PcVsPc;
+    form_[mnuToolsHint].Enabled = againstComputer;
+    SetPlayerButtons(mode != GameMode::PcVsPc, mode == GameMode::UserVsUser);
+    form_[mnuChallengeLevel].Checked = false;
+    UpdateNewGameMenu(false);
+    UpdateCheckGameMenu();
+    SaveOptionsIfRemembered();
+    if (mode == GameMode::PcVsPc) {
+        ShowReplayControls();
+        s_.ReplayCancelled = false;
+        s_.ReplayPaused = false;
+    }
+    UpdateSettingsStatus();
+    Newgame();
+}
+
+void MainForm::mnuOptionsModePCUser_Click() { ModeCommand(GameMode::PcVsUser); }
+void MainForm::mnuOptionsModeUserPC_Click() { ModeCommand(GameMode::UserVsPc); }
+void MainForm::mnuOptionsModeUserUser_Click() { ModeCommand(GameMode::UserVsUser); }
+void MainForm::mnuOptionsModePCPC_Click() { ModeCommand(GameMode::PcVsPc); }
+
+void MainForm::mnuGameNewGame_Click() { Form_KeyDown(Key::F2, 0); }
+
+// ---------------------------------------------------------------------------------------------
+// Options
+
+void MainForm::mnuOptionsRuleNoRules_Click() {
+    s_.Settings.Rule = 0;
+    form_[mnuOptionsRuleNoRules].Checked = true;
+    form_[mnuOptionsRuleDisable3344].Checked = false;
+    SaveOptionsIfRemembered();
+    UpdateSettingsStatus();
+}
+
+void MainForm::mnuOptionsRuleDisable3344_Click() {
+    s_.Settings.Rule = 1;
+    form_[mnuOptionsRuleNoRules].Checked = false;
+    form_[mnuOptionsRuleDisable3344].Checked = true;
+    SaveOptionsIfRemembered();
+    UpdateSettingsStatus();
+}
+
+void MainForm::mnuOptionsRuleRemind_Click() {
+    bool& ticked = form_[mnuOptionsRuleRemind].Checked;
+    ticked = !ticked;
+    s_.Settings.Remind = ticked ? 1 : 0;
+    SaveOptionsIfRemembered();
+}
+
+void MainForm::mnuOptionsSound_Click() {
+    bool& ticked = form_[mnuOptionsSound].Checked;
+    ticked = !ticked;
+    s_.Settings.Sound = ticked ? 1 : 0;
+    SaveOptionsIfRemembered();
+}
+
+void MainForm::mnuOptionRemember_Click() {
+    bool& ticked = form_[mnuOptionRemember].Checked;
+    ticked = !ticked;
+    if (ticked) {
+        WriteOptionsFile(OptionsPath(), s_.Settings, s_.EmailReminder);
+    } else {
+        std::error_code ec;
+        std::filesystem::remove(OptionsPath(), ec);  // nothing to delete is fine
+    }
+}
+
+void MainForm::mnuOptionLoadDefault_Click() {
+    LoadOptions(true);
+    SaveOptionsIfRemembered();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Player commands
+
+void MainForm::TakeBackLastStone() {
+    MoveEntry& m = s_.Moves[s_.MoveTop];
+    SetPointImage(m.X, m.Y, Empty);
+    s_.Board[m.X][m.Y] = Empty;
+    m.Side = Empty;
+    --s_.MoveTop;
+}
+
+void MainForm::mnuToolsUndo_Click() {
+    if (s_.Settings.Mode == GameMode::PcVsPc || s_.Winner != Empty) return;
+    if (s_.GameOver) {
+        s_.GameOver = false;
+        form_[imgGameOver].Visible = false;
+        form_[imgWebLink].Visible = false;
+    }
+    if (s_.MoveTop < 1) return;
+    if (s_.Settings.Mode <= GameMode::UserVsPc) {
+        TakeBackLastStone();
+        TakeBackLastStone();
+        CountOne(s_.UndoCount);
+        if (s_.UndoCount >= s_.Settings.UndoLimit) {
+            form_[mnuToolsUndo].Enabled = false;
+            form_[cmdPlayer1Undo].Enabled = false;
+        }
+    } else {
+        TakeBackLastStone();
+        s_.SideToMove = Opposite(s_.SideToMove);
+    }
+}
+
+void MainForm::cmdPlayer1Undo_Click() {
+    if (s_.Winner != Empty) return;
+    if (form_[mnuToolsUndo].Enabled) mnuToolsUndo_Click();
+}
+
+void MainForm::cmdPlayer2Undo_Click() {
+    if (form_[mnuToolsUndo].Enabled) mnuToolsUndo_Click();
+}
+
+void MainForm::mnuToolsHint_Click() {
+    if (!s_.Settings.PcOpponent || s_.GameOver || s_.HintBusy) return;
+    s_.HintBusy = true;
+    ComputerTurn(TurnRequest::Hint);
+    const Stone shown = s_.PcSide == White ? Black : White;
+    const int x = s_.HintX;
+    const int y = s_.HintY;
+    SetPointImage(x, y, shown);
+    ports_.waits.SleepMs(200);
+    SetPointImage(x, y, Empty);
+    ports_.waits.SleepMs(200);
+    SetPointImage(x, y, shown);
+    ports_.waits.SleepMs(200);
+    SetPointImage(x, y, Empty);
+    s_.Board[x][y] = Empty;
+    s_.HintBusy = false;
+}
+
+void MainForm::cmdSwapSide_Click() {
+    if (s_.Settings.Mode != GameMode::UserVsUser || s_.MoveTop != -1) return;
+    const Stone side = s_.Player1.Side;
+    s_.Player1.Side = Opposite(side);
+    s_.Player2.Side = side;
+    Newgame();
+}
+
+void MainForm::SwapSides() {
+    s_.SidesSwapped = true;
+    s_.Player1.Side = Opposite(s_.Player1.Side);
+    s_.Player2.Side = Opposite(s_.Player2.Side);
+    RefreshPlayerPanels();
+}
+
+void MainForm::mnuToolsSwapSides_Click() {
+    if (Ask("Swap Sides", "You are going to swap side, are you sure?", Buttons::YesNo) != Answer::Yes) {
+        return;
+    }
+    if (AgainstComputer(s_.Settings.Mode)) {
+        s_.PcSide = Opposite(s_.PcSide);
+        s_.UserSide = Opposite(s_.UserSide);
+        SwapSides();
+        ComputerTurn(TurnRequest::Move);
+    } else if (s_.Settings.Mode == GameMode::UserVsUser || s_.Settings.Mode == GameMode::UserPair) {
+        s_.UserSide = Opposite(s_.UserSide);
+        SwapSides();
+    }
+}
+
+void MainForm::cmdPlayer1Draw_Click() {
+    if (s_.GameOver || s_.Winner != Empty) return;
+    if (s_.Settings.Mode == GameMode::EmailGame && s_.MoveTop == -1) return;
+    if (AgainstComputer(s_.Settings.Mode)) {
+        ComputerTurn(TurnRequest::Draw);
+    } else if (s_.Settings.Mode == GameMode::UserVsUser) {
+        cmdPlayer2Draw_Click();
+    }
+}
+
+void MainForm::cmdPlayer2Draw_Click() {
+    if (s_.Settings.Mode != GameMode::UserVsUser || s_.GameOver) return;
+    if (Ask("Draw", "Do both of you agree with a DRAW?", Buttons::YesNo) != Answer::Yes) return;
+    CountOne(s_.Player1.Draws);
+    CountOne(s_.Player2.Draws);
+    EndGame();
+}
+
+void MainForm::cmdPlayer1Giveup_Click() {
+    if (s_.Winner != Empty || s_.GameOver) return;
+    if (s_.Settings.Mode == GameMode::EmailGame && s_.MoveTop == -1) return;
+    if (Ask("Warning", "You are going to give up the game, you'll be counted as losing the game, are you sure?",
+            Buttons::YesNo) != Answer::Yes) {
+        return;
+    }
+    s_.Winner = s_.Player2.Side;
+    CountOne(s_.Player1.Losses);
+    CountOne(s_.Player2.Wins);
+    if (s_.Settings.PcOpponent) {
+        CountOne(s_.UserLossesVsPc);
+        SaveRecord();
+    }
+    EndGame();
+}
+
+void MainForm::cmdPlayer2Giveup_Click() {
+    if (s_.Settings.Mode != GameMode::UserVsUser || s_.GameOver) return;
+    if (Ask("Warning", "You are going to give up the game, you'll be counted as losing the game, are you sure?",
+            Buttons::YesNo) != Answer::Yes) {
+        return;
+    }
+    CountOne(s_.Player2.Losses);
+    CountOne(s_.Player1.Wins);
+    EndGame();
+}
+
+void MainForm::cmdReplayPause_Click() {
+    s_.ReplayPaused = !s_.ReplayPaused;
+    form_[cmdReplayPause].Picture = s_.ReplayPaused ? Picture::Continue : Picture::Pause;
+    form_[cmdReplayPause].ToolTip = s_.ReplayPaused ? "Continue Replaying" : "Pause Replaying";
+}
+
+void MainForm::cmdReplayCancel_Click() { s_.ReplayCancelled = true; }
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+void MainForm::Form_KeyDown(int key, int modifiers) {
+    auto runIfEnabled = [this](Control item) {
+        if (form_[item].Enabled) RunMenuCommand(item);
+    };
+    switch (key) {
+        case Key::F2:
+            if (!form_[mnuGameNewGame].Enabled) break;
+            if (s_.Challenging) {
+                RunMenuCommand(mnuChallengeLevel);
+                break;
+            }
+            for (Control item : {mnuOptionsModePCUser, mnuOptionsModeUserPC, mnuOptionsModeUserUser,
+                                 mnuOptionsModePCPC}) {
+                if (form_[item].Checked) {
+                    RunMenuCommand(item);
+                    return;
+                }
+            }
+            RunMenuCommand(mnuOptionsModePCUser);
+            break;
+        case Key::F3:
+            runIfEnabled(mnuOptionsModePCUser);
+            break;
+        case Key::F4:
+            runIfEnabled(mnuOptionsModeUserPC);
+            break;
+        case Key::F5:
+            runIfEnabled(mnuOptionsModeUserUser);
+            break;
+        case Key::F6:
+            runIfEnabled(mnuOptionsModePCPC);
+            break;
+        case Key::F7:
+            runIfEnabled(mnuOptionsModeStartEmail);
+            break;
+        case Key::F8:
+            runIfEnabled(mnuOptionsModeLoadEmail);
+            break;
+        case Key::F9:
+            runIfEnabled(mnuChallengeLevel);
+            break;
+        case Key::Escape:
+            if (AgainstComputer(s_.Settings.Mode)) {
+                cmdPlayer1Giveup_Click();
+            } else if (s_.Settings.Mode == GameMode::PcVsPc || s_.Settings.Mode == GameMode::Replay) {
+                cmdReplayCancel_Click();
+            } else if (!s_.Challenging) {
+                EndGame();
+            }
+            break;
+        case Key::Up:
+        case Key::Down:
+        case Key::Left:
+        case Key::Right:
+        case Key::Enter: {
+            const bool replayBlocks = key != Key::Up && s_.Settings.Mode == GameMode::Replay;
+            if (s_.GameOver || !form_[imgPosNow].Visible || s_.Settings.Mode == GameMode::PcVsPc ||
+                replayBlocks) {
+                break;
+            }
+            if (key == Key::Enter) {
+                picArray_MouseDown(s_.MarkedPoint, LeftButton);
+                break;
+            }
+            const int n = BoardSizeOf(s_);
+            int x = s_.MarkedPoint / n;
+            int y = s_.MarkedPoint % n;
+            if (key == Key::Up && x > 0) --x;
+            if (key == Key::Down && x < n - 1) ++x;
+            if (key == Key::Left && y > 0) --y;
+            if (key == Key::Right && y < n - 1) ++y;
+            ShowCurStep(x * n + y);
+            break;
+        }
+        default:
+            break;
+    }
+    if (modifiers != 0) {
+        if (key == Key::G && form_[cmdPlayer1Giveup].Enabled) cmdPlayer1Giveup_Click();
+        if (key == Key::D && form_[cmdPlayer1Draw].Enabled) cmdPlayer1Draw_Click();
+        if (key == Key::U && form_[cmdPlayer1Undo].Enabled) cmdPlayer1Undo_Click();
+    }
+}
+
+void MainForm::imgPosNow_Click() { Form_KeyDown(Key::Enter, 0); }
+
+bool MainForm::RunMenuCommand(Control item) {
+    if (!form_[item].Enabled) return true;
+    if (item >= mnuLevel1 && item <= mnuLevel10) {
+        mnuLevel_Click(item - mnuLevel1 + 1);
+        return true;
+    }
+    switch (item) {
+        case mnuGameNewGame: mnuGameNewGame_Click(); return true;
+        case mnuOptionsModePCUser: mnuOptionsModePCUser_Click(); return true;
+        case mnuOptionsModeUserPC: mnuOptionsModeUserPC_Click(); return true;
+        case mnuOptionsModeUserUser: mnuOptionsModeUserUser_Click(); return true;
+        case mnuOptionsModePCPC: mnuOptionsModePCPC_Click(); return true;
+        case mnuOptionsRuleNoRules: mnuOptionsRuleNoRules_Click(); return true;
+        case mnuOptionsRuleDisable3344: mnuOptionsRuleDisable3344_Click(); return true;
+        case mnuOptionsRuleRemind: mnuOptionsRuleRemind_Click(); return true;
+        case mnuOptionsSound: mnuOptionsSound_Click(); return true;
+        case mnuOptionRemember: mnuOptionRemember_Click(); return true;
+        case mnuOptionLoadDefault: mnuOptionLoadDefault_Click(); return true;
+        case mnuToolsUndo: mnuToolsUndo_Click(); return true;
+        case mnuToolsHint: mnuToolsHint_Click(); return true;
+        case mnuToolsSwapSides: mnuToolsSwapSides_Click(); return true;
+        default: return false;
+    }
+}
+
+}  // namespace stonemark

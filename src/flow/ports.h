@@ -1,0 +1,52 @@
+// Everything the game flow needs from outside: message boxes, sounds and the clock.  The Qt
+// window implements them; tests use fakes with a script and a virtual clock.
+#pragma once
+
+#include <string>
+
+namespace stonemark {
+
+enum class Buttons { Ok, YesNo };
+enum class Icon { None, Information, Warning, Error, Question, Exclamation };
+enum class Answer { Ok, Yes, No };
+
+struct MessageBox {
+    std::string title;
+    std::string text;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+};
+
+// The title a box gets when the program names none.
+inline constexpr const char* DefaultTitle = "Stonemark";
+
+class DialogPort {
+public:
+    virtual ~DialogPort() = default;
+    // Shows the box modally; the window stays drawn and live meanwhile.
+    virtual Answer Show(const MessageBox& box) = 0;
+};
+
+enum class Sound { Stone, Wrong, Alert };
+
+class SoundPort {
+public:
+    virtual ~SoundPort() = default;
+    // Starts the sound and returns at once; a missing file or device stays silent.
+    virtual void Play(Sound sound) = 0;
+};
+
+class WaitPort {
+public:
+    virtual ~WaitPort() = default;
+    // Both waits let other events (clicks, keys, menu commands, timer ticks) run meanwhile.
+    virtual void SleepMs(int ms) = 0;
+    // Between `seconds` and `seconds` + 1 seconds: until the whole-second clock has moved on
+    // by more than `seconds`.
+    virtual void WaitSeconds(int seconds) = 0;
+    // True once the program is closing: every wait then returns at once, and loops that wait
+    // (the demonstration) stop.
+    virtual bool Closing() const = 0;
+};
+
+}  // namespace stonemark

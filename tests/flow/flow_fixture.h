@@ -1,0 +1,32 @@
+// A started main window over fake ports, in a folder of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "flow/main_form.h"
+#include "game/random.h"
+#include "support/temp_dir.h"
+
+namespace stonemark::testing {
+
+class FlowTest : public ::testing::Test {
+protected:
+    void Start() { flow.Form_Load(); }
+    void Click(int x, int y, int button = LeftButton) { flow.picArray_MouseDown(x * 15 + y, button); }
+    void Put(std::initializer_list<std::pair<int, int>> points) {
+        for (auto [x, y] : points) Click(x, y);
+    }
+    int Stones() const { return s.MoveTop + 1; }
+
+    TempDir dir;
+    GameState s;
+    FormModel form;
+    FakeDialogs dialogs;
+    FakeSounds sounds;
+    VirtualClock clock;
+    SeededRandom random{1};
+    MainForm flow{s, form, Ports{dialogs, sounds, clock, random}, dir.path()};
+};
+
+}  // namespace stonemark::testing
