@@ -79,7 +79,15 @@ constexpr Control kMenus[] = {mnuGame, mnuOptions, mnuLevel, mnuTools, mnuHelp};
 
 }  // namespace
 
-std::string_view ControlName(Control c) { return kNames[c]; }
+std::string_view ControlName(Control c) {
+    return kNames[c];
+}
+
+int StoneImageZone(int x, int y, int boardSize) {
+    const int zx = (boardSize + x - 3) / (boardSize - 2);
+    const int zy = (boardSize + y - 3) / (boardSize - 2);
+    return 3 * zx + zy;
+}
 
 bool IsMenu(Control c) {
     for (Control m : kMenus) {
@@ -88,9 +96,13 @@ bool IsMenu(Control c) {
     return false;
 }
 
-bool IsMenuItem(Control c) { return c <= mnuHelpAbout && !IsMenu(c); }
+bool IsMenuItem(Control c) {
+    return c <= mnuHelpAbout && !IsMenu(c);
+}
 
-bool IsSeparator(Control c) { return IsMenuItem(c) && ControlName(c).find("Cross") != std::string_view::npos; }
+bool IsSeparator(Control c) {
+    return IsMenuItem(c) && ControlName(c).find("Cross") != std::string_view::npos;
+}
 
 Control MenuOf(Control item) {
     Control menu = mnuGame;
@@ -109,7 +121,8 @@ std::string_view ShortcutOf(Control c) {
 
 void InitForm(FormModel& form) {
     form = FormModel{};
-    for (const MenuEntry& e : kMenu) form[e.item].Caption = std::string(e.caption);
+    for (const MenuEntry& e : kMenu)
+        form[e.item].Caption = std::string(e.caption);
     form[mnuOptionsModePCUser].Checked = true;
     form[mnuToolsSwapSides].Enabled = false;
 
@@ -148,9 +161,12 @@ void InitForm(FormModel& form) {
         form[t.control].Caption = std::string(t.caption);
         form[t.control].ToolTip = std::string(t.toolTip);
     }
-    for (Control c : {cmdPlayer1Giveup, cmdPlayer2Giveup}) form[c].Picture = Picture::Giveup;
-    for (Control c : {cmdPlayer1Draw, cmdPlayer2Draw}) form[c].Picture = Picture::Draw;
-    for (Control c : {cmdPlayer1Undo, cmdPlayer2Undo}) form[c].Picture = Picture::Undo;
+    for (Control c : {cmdPlayer1Giveup, cmdPlayer2Giveup})
+        form[c].Picture = Picture::Giveup;
+    for (Control c : {cmdPlayer1Draw, cmdPlayer2Draw})
+        form[c].Picture = Picture::Draw;
+    for (Control c : {cmdPlayer1Undo, cmdPlayer2Undo})
+        form[c].Picture = Picture::Undo;
     form[imgPosNow].Visible = false;
     form[TimerPlayer1].Enabled = false;
     form[TimerPlayer2].Enabled = false;

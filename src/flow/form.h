@@ -57,15 +57,19 @@ struct FormModel {
     const ControlState& operator[](Control c) const { return controls[c]; }
 };
 
+// The tile zone of a point: 0 to 8 for the top-left corner, top edge, top-right corner, left
+// edge, inside, right edge, bottom-left corner, bottom edge and bottom-right corner.
+int StoneImageZone(int x, int y, int boardSize = 15);
+
 // The captions, shortcuts' texts, tool tips and design-time states of every control.
 void InitForm(FormModel& form);
 
 // The shortcut of a menu item as Qt writes it ("F2", "Ctrl+S"), or "".
 std::string_view ShortcutOf(Control c);
 
-bool IsMenu(Control c);       // a top-level menu
-bool IsMenuItem(Control c);   // an item of a menu, separators included
-bool IsSeparator(Control c);  // a menu's separator line
+bool IsMenu(Control c);        // a top-level menu
+bool IsMenuItem(Control c);    // an item of a menu, separators included
+bool IsSeparator(Control c);   // a menu's separator line
 Control MenuOf(Control item);  // the top-level menu an item belongs to
 
 }  // namespace stonemark

@@ -13,21 +13,33 @@ namespace stonemark {
 
 namespace {
 
-int N(const GameState& s) { return BoardSizeOf(s); }
+int N(const GameState& s) {
+    return BoardSizeOf(s);
+}
 
-Stone Opposite(Stone side) { return static_cast<Stone>(-side); }
+Stone Opposite(Stone side) {
+    return static_cast<Stone>(-side);
+}
 
-std::string Seconds(std::int16_t seconds) { return std::to_string(seconds) + " S"; }
+std::string Seconds(std::int16_t seconds) {
+    return std::to_string(seconds) + " S";
+}
 
-bool BoardFull(const GameState& s) { return s.MoveTop + 1 >= N(s) * N(s); }
+bool BoardFull(const GameState& s) {
+    return s.MoveTop + 1 >= N(s) * N(s);
+}
 
 }  // namespace
 
 MainForm::MainForm(GameState& state, FormModel& form, Ports ports, std::filesystem::path folder)
     : s_(state), form_(form), ports_(ports), folder_(std::move(folder)) {}
 
-std::filesystem::path MainForm::OptionsPath() const { return folder_ / OptionsFileName; }
-std::filesystem::path MainForm::RecordPath() const { return folder_ / RecordFileName; }
+std::filesystem::path MainForm::OptionsPath() const {
+    return folder_ / OptionsFileName;
+}
+std::filesystem::path MainForm::RecordPath() const {
+    return folder_ / RecordFileName;
+}
 
 Answer MainForm::Ask(const char* title, const std::string& text, Buttons buttons, Icon icon) {
     return ports_.dialogs.Show({title, text, buttons, icon});
@@ -82,7 +94,8 @@ void MainForm::Form_Load() {
 
 bool MainForm::Form_QueryUnload() {
     if (s_.Challenging) {
-        return Ask("Warning", "You are in the middle of challenging, are you sure you want to quit?",
+        return Ask("Warning",
+                   "You are in the middle of challenging, are you sure you want to quit?",
                    Buttons::YesNo) == Answer::Yes;
     }
     if (!s_.GameOver) {
@@ -175,7 +188,8 @@ void MainForm::Newgame() {
 
 void MainForm::picArray_MouseDown(int pointIndex, int button) {
     if (s_.HintBusy || s_.GameOver || s_.Settings.Mode == GameMode::PcVsPc ||
-        s_.Settings.Mode == GameMode::Replay || (s_.SideToMove == s_.PcSide && s_.PcSide != Empty)) {
+        s_.Settings.Mode == GameMode::Replay ||
+        (s_.SideToMove == s_.PcSide && s_.PcSide != Empty)) {
         return;
     }
     if (pointIndex < 0 || pointIndex >= N(s_) * N(s_)) return;
@@ -297,7 +311,8 @@ bool MainForm::CheckFive(int x, int y) {
     form_[TimerPlayer2].Enabled = false;
     for (int blink = 0; blink < 4; ++blink) {
         ports_.waits.SleepMs(500);
-        for (const Point& p : five->Points) SetPointImage(p.X, p.Y, blink % 2 ? s_.Winner : Empty);
+        for (const Point& p : five->Points)
+            SetPointImage(p.X, p.Y, blink % 2 ? s_.Winner : Empty);
     }
 
     if (s_.Settings.Mode != GameMode::PcVsPc) {
@@ -492,8 +507,9 @@ void MainForm::UpdateStatus() {
         prefix = "Email Game: ";
     }
     const bool secondBlack = s_.Player2.Side == Black;
-    form_[lbStatus].Caption = prefix + s_.Player2.Name + (secondBlack ? "(Black) vs " : "(White) vs ") +
-                              s_.Player1.Name + (secondBlack ? "(White)" : "(Black)");
+    form_[lbStatus].Caption = prefix + s_.Player2.Name +
+                              (secondBlack ? "(Black) vs " : "(White) vs ") + s_.Player1.Name +
+                              (secondBlack ? "(White)" : "(Black)");
     std::string rule = s_.Settings.Rule == 0   ? "Free Rule"
                        : s_.Settings.Rule == 1 ? "Advanced Rule"
                                                : "Unknown Rule";

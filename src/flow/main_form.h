@@ -47,7 +47,7 @@ struct Key {
 inline constexpr int LeftButton = 1;
 
 class MainForm {
-public:
+  public:
     // `folder` is the program's folder, where the options and record files live.
     MainForm(GameState& state, FormModel& form, Ports ports, std::filesystem::path folder);
 
@@ -127,7 +127,7 @@ public:
     std::filesystem::path OptionsPath() const;
     std::filesystem::path RecordPath() const;
 
-private:
+  private:
     void ModeCommand(std::int16_t mode);
     void ShowReplayControls();
     void HideReplayControls();
@@ -136,8 +136,7 @@ private:
     void CountDrawForBothPanels();
     void TakeBackLastStone();
     void GiveUpChallengeAnswer();
-    Answer Ask(const char* title, const std::string& text, Buttons buttons,
-               Icon icon = Icon::None);
+    Answer Ask(const char* title, const std::string& text, Buttons buttons, Icon icon = Icon::None);
     void PlaceComputerStone(Point chosen);
     // Waits between two stones of the demonstration; false when it has ended or was cancelled.
     bool BetweenDemoMoves();

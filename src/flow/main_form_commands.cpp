@@ -13,7 +13,9 @@ namespace {
 constexpr Control kLevelItems[] = {mnuLevel1, mnuLevel2, mnuLevel3, mnuLevel4, mnuLevel5,
                                    mnuLevel6, mnuLevel7, mnuLevel8, mnuLevel9, mnuLevel10};
 
-Stone Opposite(Stone side) { return static_cast<Stone>(-side); }
+Stone Opposite(Stone side) {
+    return static_cast<Stone>(-side);
+}
 
 bool AgainstComputer(std::int16_t mode) {
     return mode == GameMode::PcVsUser || mode == GameMode::UserVsPc;
@@ -32,15 +34,16 @@ void MainForm::UpdateNewGameMenu(bool enable) {
         form_[c].Enabled = enable;
     }
     form_[mnuGameSavePosition].Enabled = !enable;
-    for (Control c : {mnuOptionsRuleNoRules, mnuOptionsRuleDisable3344, mnuOptionLoadDefault, mnuLevel}) {
+    for (Control c :
+         {mnuOptionsRuleNoRules, mnuOptionsRuleDisable3344, mnuOptionLoadDefault, mnuLevel}) {
         form_[c].Enabled = enable;
     }
 }
 
 void MainForm::UpdateCheckGameMenu() {
     if (s_.Settings.Mode == GameMode::EmailGame) return;
-    for (Control c : {mnuChallengeLevel, mnuOptionsModePCUser, mnuOptionsModeUserPC, mnuOptionsModePCPC,
-                      mnuOptionsModeUserUser}) {
+    for (Control c : {mnuChallengeLevel, mnuOptionsModePCUser, mnuOptionsModeUserPC,
+                      mnuOptionsModePCPC, mnuOptionsModeUserUser}) {
         form_[c].Checked = false;
     }
     switch (s_.Settings.Mode) {
@@ -74,7 +77,8 @@ void MainForm::ApplyOptionsToMenus() {
 }
 
 void MainForm::SaveOptionsIfRemembered() {
-    if (form_[mnuOptionRemember].Checked) WriteOptionsFile(OptionsPath(), s_.Settings, s_.EmailReminder);
+    if (form_[mnuOptionRemember].Checked)
+        WriteOptionsFile(OptionsPath(), s_.Settings, s_.EmailReminder);
 }
 
 void MainForm::LoadOptions(bool defaultsOnly) {
@@ -107,11 +111,13 @@ void MainForm::LoadOptions(bool defaultsOnly) {
 // Levels
 
 void MainForm::UnCheckAllLevels() {
-    for (Control c : kLevelItems) form_[c].Checked = false;
+    for (Control c : kLevelItems)
+        form_[c].Checked = false;
 }
 
 void MainForm::DisableAllLevels() {
-    for (Control c : kLevelItems) form_[c].Enabled = false;
+    for (Control c : kLevelItems)
+        form_[c].Enabled = false;
 }
 
 void MainForm::EnableLevelMenus() {
@@ -150,8 +156,10 @@ void MainForm::mnuLevel_Click(int level) {
 // New games
 
 void MainForm::SetPlayerButtons(bool panel1, bool panel2) {
-    for (Control c : {cmdPlayer1Undo, cmdPlayer1Giveup, cmdPlayer1Draw}) form_[c].Enabled = panel1;
-    for (Control c : {cmdPlayer2Undo, cmdPlayer2Giveup, cmdPlayer2Draw}) form_[c].Enabled = panel2;
+    for (Control c : {cmdPlayer1Undo, cmdPlayer1Giveup, cmdPlayer1Draw})
+        form_[c].Enabled = panel1;
+    for (Control c : {cmdPlayer2Undo, cmdPlayer2Giveup, cmdPlayer2Draw})
+        form_[c].Enabled = panel2;
 }
 
 void MainForm::ShowReplayControls() {
@@ -195,12 +203,22 @@ void MainForm::ModeCommand(std::int16_t mode) {
     Newgame();
 }
 
-void MainForm::mnuOptionsModePCUser_Click() { ModeCommand(GameMode::PcVsUser); }
-void MainForm::mnuOptionsModeUserPC_Click() { ModeCommand(GameMode::UserVsPc); }
-void MainForm::mnuOptionsModeUserUser_Click() { ModeCommand(GameMode::UserVsUser); }
-void MainForm::mnuOptionsModePCPC_Click() { ModeCommand(GameMode::PcVsPc); }
+void MainForm::mnuOptionsModePCUser_Click() {
+    ModeCommand(GameMode::PcVsUser);
+}
+void MainForm::mnuOptionsModeUserPC_Click() {
+    ModeCommand(GameMode::UserVsPc);
+}
+void MainForm::mnuOptionsModeUserUser_Click() {
+    ModeCommand(GameMode::UserVsUser);
+}
+void MainForm::mnuOptionsModePCPC_Click() {
+    ModeCommand(GameMode::PcVsPc);
+}
 
-void MainForm::mnuGameNewGame_Click() { Form_KeyDown(Key::F2, 0); }
+void MainForm::mnuGameNewGame_Click() {
+    Form_KeyDown(Key::F2, 0);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Options
@@ -327,7 +345,8 @@ void MainForm::SwapSides() {
 }
 
 void MainForm::mnuToolsSwapSides_Click() {
-    if (Ask("Swap Sides", "You are going to swap side, are you sure?", Buttons::YesNo) != Answer::Yes) {
+    if (Ask("Swap Sides", "You are going to swap side, are you sure?", Buttons::YesNo) !=
+        Answer::Yes) {
         return;
     }
     if (AgainstComputer(s_.Settings.Mode)) {
@@ -362,7 +381,9 @@ void MainForm::cmdPlayer2Draw_Click() {
 void MainForm::cmdPlayer1Giveup_Click() {
     if (s_.Winner != Empty || s_.GameOver) return;
     if (s_.Settings.Mode == GameMode::EmailGame && s_.MoveTop == -1) return;
-    if (Ask("Warning", "You are going to give up the game, you'll be counted as losing the game, are you sure?",
+    if (Ask("Warning",
+            "You are going to give up the game, you'll be counted as losing the game, are you "
+            "sure?",
             Buttons::YesNo) != Answer::Yes) {
         return;
     }
@@ -378,7 +399,9 @@ void MainForm::cmdPlayer1Giveup_Click() {
 
 void MainForm::cmdPlayer2Giveup_Click() {
     if (s_.Settings.Mode != GameMode::UserVsUser || s_.GameOver) return;
-    if (Ask("Warning", "You are going to give up the game, you'll be counted as losing the game, are you sure?",
+    if (Ask("Warning",
+            "You are going to give up the game, you'll be counted as losing the game, are you "
+            "sure?",
             Buttons::YesNo) != Answer::Yes) {
         return;
     }
@@ -393,7 +416,9 @@ void MainForm::cmdReplayPause_Click() {
     form_[cmdReplayPause].ToolTip = s_.ReplayPaused ? "Continue Replaying" : "Pause Replaying";
 }
 
-void MainForm::cmdReplayCancel_Click() { s_.ReplayCancelled = true; }
+void MainForm::cmdReplayCancel_Click() {
+    s_.ReplayCancelled = true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Keys
@@ -442,7 +467,8 @@ void MainForm::Form_KeyDown(int key, int modifiers) {
         case Key::Escape:
             if (AgainstComputer(s_.Settings.Mode)) {
                 cmdPlayer1Giveup_Click();
-            } else if (s_.Settings.Mode == GameMode::PcVsPc || s_.Settings.Mode == GameMode::Replay) {
+            } else if (s_.Settings.Mode == GameMode::PcVsPc ||
+                       s_.Settings.Mode == GameMode::Replay) {
                 cmdReplayCancel_Click();
             } else if (!s_.Challenging) {
                 EndGame();
@@ -482,7 +508,9 @@ void MainForm::Form_KeyDown(int key, int modifiers) {
     }
 }
 
-void MainForm::imgPosNow_Click() { Form_KeyDown(Key::Enter, 0); }
+void MainForm::imgPosNow_Click() {
+    Form_KeyDown(Key::Enter, 0);
+}
 
 bool MainForm::RunMenuCommand(Control item) {
     if (!form_[item].Enabled) return true;
@@ -491,21 +519,50 @@ bool MainForm::RunMenuCommand(Control item) {
         return true;
     }
     switch (item) {
-        case mnuGameNewGame: mnuGameNewGame_Click(); return true;
-        case mnuOptionsModePCUser: mnuOptionsModePCUser_Click(); return true;
-        case mnuOptionsModeUserPC: mnuOptionsModeUserPC_Click(); return true;
-        case mnuOptionsModeUserUser: mnuOptionsModeUserUser_Click(); return true;
-        case mnuOptionsModePCPC: mnuOptionsModePCPC_Click(); return true;
-        case mnuOptionsRuleNoRules: mnuOptionsRuleNoRules_Click(); return true;
-        case mnuOptionsRuleDisable3344: mnuOptionsRuleDisable3344_Click(); return true;
-        case mnuOptionsRuleRemind: mnuOptionsRuleRemind_Click(); return true;
-        case mnuOptionsSound: mnuOptionsSound_Click(); return true;
-        case mnuOptionRemember: mnuOptionRemember_Click(); return true;
-        case mnuOptionLoadDefault: mnuOptionLoadDefault_Click(); return true;
-        case mnuToolsUndo: mnuToolsUndo_Click(); return true;
-        case mnuToolsHint: mnuToolsHint_Click(); return true;
-        case mnuToolsSwapSides: mnuToolsSwapSides_Click(); return true;
-        default: return false;
+        case mnuGameNewGame:
+            mnuGameNewGame_Click();
+            return true;
+        case mnuOptionsModePCUser:
+            mnuOptionsModePCUser_Click();
+            return true;
+        case mnuOptionsModeUserPC:
+            mnuOptionsModeUserPC_Click();
+            return true;
+        case mnuOptionsModeUserUser:
+            mnuOptionsModeUserUser_Click();
+            return true;
+        case mnuOptionsModePCPC:
+            mnuOptionsModePCPC_Click();
+            return true;
+        case mnuOptionsRuleNoRules:
+            mnuOptionsRuleNoRules_Click();
+            return true;
+        case mnuOptionsRuleDisable3344:
+            mnuOptionsRuleDisable3344_Click();
+            return true;
+        case mnuOptionsRuleRemind:
+            mnuOptionsRuleRemind_Click();
+            return true;
+        case mnuOptionsSound:
+            mnuOptionsSound_Click();
+            return true;
+        case mnuOptionRemember:
+            mnuOptionRemember_Click();
+            return true;
+        case mnuOptionLoadDefault:
+            mnuOptionLoadDefault_Click();
+            return true;
+        case mnuToolsUndo:
+            mnuToolsUndo_Click();
+            return true;
+        case mnuToolsHint:
+            mnuToolsHint_Click();
+            return true;
+        case mnuToolsSwapSides:
+            mnuToolsSwapSides_Click();
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -21,7 +21,7 @@ struct MessageBox {
 inline constexpr const char* DefaultTitle = "Stonemark";
 
 class DialogPort {
-public:
+  public:
     virtual ~DialogPort() = default;
     // Shows the box modally; the window stays drawn and live meanwhile.
     virtual Answer Show(const MessageBox& box) = 0;
@@ -30,14 +30,14 @@ public:
 enum class Sound { Stone, Wrong, Alert };
 
 class SoundPort {
-public:
+  public:
     virtual ~SoundPort() = default;
     // Starts the sound and returns at once; a missing file or device stays silent.
     virtual void Play(Sound sound) = 0;
 };
 
 class WaitPort {
-public:
+  public:
     virtual ~WaitPort() = default;
     // Both waits let other events (clicks, keys, menu commands, timer ticks) run meanwhile.
     virtual void SleepMs(int ms) = 0;

@@ -1,10 +1,357 @@
 #include "main_window.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSlider>
+#include <QToolButton>
+
+#include "board_view.h"
+#include "layout.h"
+#include "platform/qt_ports.h"
+
 namespace stonemark {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+constexpr int kLines = 15;
+constexpr int kClientWidth = 682;  // the client area inside the window's 688-pixel frame
+constexpr int kClientHeight = 500;
+
+QRect ToRect(const Box& b) {
+    return {int(b.left), int(b.top), int(b.width), int(b.height)};
+}
+
+// A child placed in twips, as the player panels measure their children.
+QRect Twips(int left, int top, int width, int height) {
+    return {qRound(left / 15.0), qRound(top / 15.0), qRound(width / 15.0), qRound(height / 15.0)};
+}
+
+bool Checkable(Control c) {
+    return (c >= mnuOptionsModePCUser && c <= mnuOptionsModePCPC) || c == mnuChallengeLevel ||
+           c == mnuOptionsRuleNoRules || c == mnuOptionsRuleDisable3344 ||
+           c == mnuOptionsRuleRemind || c == mnuOptionsSound || c == mnuOptionRemember ||
+           (c >= mnuLevel1 && c <= mnuLevel10);
+}
+
+// The key codes the game flow knows, from Qt's.
+int KeyCode(int qtKey) {
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 112 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return Key::Enter;
+        case Qt::Key_Escape:
+            return Key::Escape;
+        case Qt::Key_Left:
+            return Key::Left;
+        case Qt::Key_Up:
+            return Key::Up;
+        case Qt::Key_Right:
+            return Key::Right;
+        case Qt::Key_Down:
+            return Key::Down;
+        default:
+            break;
+    }
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 'A' + (qtKey - Qt::Key_A);
+    return 0;
+}
+
+QLabel* Label(QWidget* parent, const QRect& at, const QFont& font) {
+    auto* label = new QLabel(parent);
+    label->setGeometry(at);
+    label->setFont(font);
+    return label;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder, Random& random,
+                       PortOverrides overrides, QWidget* parent)
+    : QMainWindow(parent), state_(state), form_(form), art_(qApp->devicePixelRatio()) {
     setWindowTitle(QStringLiteral("Stonemark"));
-    resize(640, 520);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    waits_ = std::make_unique<QtWaits>([this] { Render(); });
+    dialogs_ = std::make_unique<QtDialogs>(
+        this, [this] { Render(); }, *waits_);
+    sounds_ = std::make_unique<QtSounds>(folder);
+    const Ports ports{overrides.dialogs ? *overrides.dialogs : *dialogs_,
+                      overrides.sounds ? *overrides.sounds : *sounds_,
+                      overrides.waits ? *overrides.waits : *waits_, random};
+    flow_ = std::make_unique<MainForm>(state_, form_, ports, folder.toStdString());
+    InitForm(form_);
+    BuildMenus();
+    BuildControls();
+
+    timer1_.setInterval(1000);
+    timer2_.setInterval(1000);
+    connect(&timer1_, &QTimer::timeout, this,
+            [this] { Run([this] { flow_->TimerPlayer1_Timer(); }); });
+    connect(&timer2_, &QTimer::timeout, this,
+            [this] { Run([this] { flow_->TimerPlayer2_Timer(); }); });
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+}
+
+QSize MainWindow::ClientSize() const {
+    return {kClientWidth, kClientHeight};
+}
+
+void MainWindow::BuildMenus() {
+    QMenu* menu = nullptr;
+    for (int i = mnuGame; i <= mnuHelpAbout; ++i) {
+        const auto c = static_cast<Control>(i);
+        const QString caption = QString::fromStdString(form_[c].Caption);
+        if (IsMenu(c)) {
+            menu = menuBar()->addMenu(caption);
+            menu->setObjectName(QString::fromLatin1(ControlName(c).data(), ControlName(c).size()));
+            actions_[c] = menu->menuAction();
+            continue;
+        }
+        QAction* action = IsSeparator(c) ? menu->addSeparator() : menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(ControlName(c).data(), ControlName(c).size()));
+        const auto shortcut = ShortcutOf(c);
+        if (!shortcut.empty()) {
+            action->setShortcut(
+                QKeySequence(QString::fromLatin1(shortcut.data(), shortcut.size())));
+        }
+        action->setCheckable(Checkable(c));
+        connect(action, &QAction::triggered, this, [this, c] { Run([this, c] { OnMenu(c); }); });
+        actions_[c] = action;
+    }
+}
+
+void MainWindow::BuildControls() {
+    auto* client = new QWidget(this);
+    client->setFixedSize(kClientWidth, kClientHeight);
+    client->setAutoFillBackground(true);
+    QPalette wood = client->palette();
+    wood.setBrush(QPalette::Window, QBrush(art_.Wood(client->size())));
+    client->setPalette(wood);
+    setCentralWidget(client);
+
+    const WindowLayout l = ComputeLayout(kLines);
+    auto frame = [&](Control c, const QRect& at) {
+        auto* f = new QFrame(client);
+        f->setObjectName(QString::fromLatin1(ControlName(c).data(), ControlName(c).size()));
+        f->setGeometry(at);
+        f->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        widgets_[c] = f;
+        return f;
+    };
+
+    auto* line = new QFrame(client);
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    line->setGeometry(0, 0, kClientWidth, 2);
+    widgets_[fraMenu] = line;
+
+    QFont small = font();
+    small.setPixelSize(12);
+    QFont tiny = font();
+    tiny.setPixelSize(9);
+    QFont name(QStringLiteral("Serif"));
+    name.setBold(true);
+    name.setPixelSize(15);
+    QFont fixed(QStringLiteral("Monospace"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setPixelSize(13);
+
+    QFrame* s1 = frame(fraStatus1, ToRect(l.status1));
+    widgets_[lbStatus3] = Label(s1, {7, 0, 676, 17}, small);
+
+    board_ = new BoardView(form_, art_, client);
+    board_->setGeometry(ToRect(l.board));
+    widgets_[fraBoard] = board_;
+    connect(board_, &BoardView::pointPressed, this, [this](int p, int button) {
+        Run([this, p, button] { flow_->picArray_MouseDown(p, button); });
+    });
+    connect(board_, &BoardView::markerClicked, this,
+            [this] { Run([this] { flow_->imgPosNow_Click(); }); });
+
+    QFrame* s2 = frame(fraStatus2, ToRect(l.status2));
+    widgets_[lbStatus] = Label(s2, {7, 0, 400, 17}, small);
+    widgets_[lbStatus2] = Label(s2, {7, 14, 400, 17}, small);
+    widgets_[lbFast] = Label(s2, {194, 19, 20, 10}, tiny);
+    widgets_[lbSlow] = Label(s2, {254, 19, 22, 10}, tiny);
+    slider_ = new QSlider(Qt::Horizontal, s2);
+    slider_->setGeometry(214, 22, 41, 11);
+    slider_->setRange(1, 5);
+    widgets_[sldReplaySpeed] = slider_;
+    connect(slider_, &QSlider::valueChanged, this, [this](int v) { form_.replaySpeed = v; });
+
+    auto button = [&](Control c, QWidget* parent, const QRect& at, void (MainForm::*handler)()) {
+        auto* b = new QToolButton(parent);
+        b->setObjectName(QString::fromLatin1(ControlName(c).data(), ControlName(c).size()));
+        b->setGeometry(at);
+        b->setAutoRaise(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setIconSize(at.size() * 0.7);
+        connect(b, &QToolButton::clicked, this, [this, handler] { RunButton(handler); });
+        widgets_[c] = b;
+    };
+    button(cmdReplayPause, s2, {276, 14, 26, 26}, &MainForm::cmdReplayPause_Click);
+    button(cmdSwapSide, s2, {278, 14, 45, 26}, &MainForm::cmdSwapSide_Click);
+    button(cmdReplayCancel, s2, {300, 14, 26, 26}, &MainForm::cmdReplayCancel_Click);
+
+    QFrame* p1 = frame(fraPlayer1Info, ToRect(l.panel1));
+    widgets_[lbNamePlayer1] = Label(p1, Twips(72, 108, 1356, 288), name);
+    widgets_[imgSidePlayer1] = Label(p1, Twips(156, 420, 528, 372), small);
+    widgets_[lbTimePlayer1] = Label(p1, Twips(156, 840, 948, 228), small);
+    widgets_[lbWinCountPlayer1] = Label(p1, Twips(156, 1140, 972, 252), fixed);
+    widgets_[lbDrawCountPlayer1] = Label(p1, Twips(156, 1380, 888, 252), fixed);
+    widgets_[lbLoseCountPlayer1] = Label(p1, Twips(156, 1620, 888, 252), fixed);
+
+    QFrame* p2 = frame(fraPlayer2Info, ToRect(l.panel2));
+    widgets_[lbNamePlayer2] = Label(p2, Twips(72, 120, 1320, 312), name);
+    widgets_[imgSidePlayer2] = Label(p2, Twips(108, 396, 528, 408), small);
+    widgets_[lbTimePlayer2] = Label(p2, Twips(120, 840, 1152, 228), small);
+    widgets_[lbWinCountPlayer2] = Label(p2, Twips(156, 1176, 1152, 288), fixed);
+    widgets_[lbDrawCountPlayer2] = Label(p2, Twips(156, 1416, 1128, 252), fixed);
+    widgets_[lbLoseCountPlayer2] = Label(p2, Twips(156, 1656, 1092, 252), fixed);
+
+    button(cmdPlayer1Giveup, client, ToRect(l.panel1Buttons[0]), &MainForm::cmdPlayer1Giveup_Click);
+    button(cmdPlayer1Draw, client, ToRect(l.panel1Buttons[1]), &MainForm::cmdPlayer1Draw_Click);
+    button(cmdPlayer1Undo, client, ToRect(l.panel1Buttons[2]), &MainForm::cmdPlayer1Undo_Click);
+    button(cmdPlayer2Giveup, client, ToRect(l.panel2Buttons[0]), &MainForm::cmdPlayer2Giveup_Click);
+    button(cmdPlayer2Draw, client, ToRect(l.panel2Buttons[1]), &MainForm::cmdPlayer2Draw_Click);
+    button(cmdPlayer2Undo, client, ToRect(l.panel2Buttons[2]), &MainForm::cmdPlayer2Undo_Click);
+
+    for (int i = 0; i < ControlCount; ++i) {
+        if (widgets_[i] && widgets_[i]->objectName().isEmpty()) {
+            const auto n = ControlName(static_cast<Control>(i));
+            widgets_[i]->setObjectName(QString::fromLatin1(n.data(), n.size()));
+        }
+    }
+}
+
+void MainWindow::Start() {
+    Run([this] { flow_->Form_Load(); });
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    show();
+    CentreOnScreen();
+    board_->setFocus();
+}
+
+void MainWindow::CentreOnScreen() {
+    if (isMinimized() || !screen()) return;
+    const QRect area = screen()->availableGeometry();
+    const QRect outer = frameGeometry();
+    move(area.left() + (area.width() - outer.width()) / 2,
+         area.top() + (area.height() - outer.height()) / 2);
+}
+
+void MainWindow::Run(const std::function<void()>& command) {
+    command();
+    Render();
+}
+
+void MainWindow::RunButton(void (MainForm::*handler)()) {
+    Run([this, handler] { (flow_.get()->*handler)(); });
+    board_->setFocus();  // every button hands the keys back to the board
+}
+
+void MainWindow::OnMenu(Control item) {
+    if (flow_->RunMenuCommand(item)) return;
+    if (item == mnuGameExit) close();
+}
+
+void MainWindow::Render() {
+    for (int i = 0; i < ControlCount; ++i) {
+        const auto c = static_cast<Control>(i);
+        const ControlState& state = form_[c];
+        if (QAction* action = actions_[c]) {
+            action->setEnabled(state.Enabled);
+            if (action->isCheckable()) action->setChecked(state.Checked);
+            continue;
+        }
+        QWidget* w = widgets_[c];
+        if (!w) continue;
+        if (w->isVisibleTo(w->parentWidget()) != state.Visible) w->setVisible(state.Visible);
+        if (w->isEnabled() != state.Enabled) w->setEnabled(state.Enabled);
+        const QString tip = QString::fromStdString(state.ToolTip);
+        if (w->toolTip() != tip) w->setToolTip(tip);
+        if (auto* button = qobject_cast<QToolButton*>(w)) {
+            if (shownPictures_[c] != state.Picture || button->icon().isNull()) {
+                button->setIcon(art_.Icon(state.Picture));
+                shownPictures_[c] = state.Picture;
+            }
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (c == imgSidePlayer1 || c == imgSidePlayer2) {
+                if (shownPictures_[c] != state.Picture || label->pixmap().isNull()) {
+                    label->setPixmap(art_.Icon(state.Picture).pixmap(27, 27));
+                    shownPictures_[c] = state.Picture;
+                }
+            } else {
+                const QString text = QString::fromStdString(state.Caption);
+                if (label->text() != text) label->setText(text);
+            }
+        }
+    }
+    if (slider_->value() != form_.replaySpeed) slider_->setValue(form_.replaySpeed);
+    if (timer1_.isActive() != form_[TimerPlayer1].Enabled) {
+        form_[TimerPlayer1].Enabled ? timer1_.start() : timer1_.stop();
+    }
+    if (timer2_.isActive() != form_[TimerPlayer2].Enabled) {
+        form_[TimerPlayer2].Enabled ? timer2_.start() : timer2_.stop();
+    }
+    board_->SetMarkedPoint(state_.MarkedPoint);
+    board_->update();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || closing_)
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int code = KeyCode(key->key());
+    const int modifiers =
+        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) ? 1 : 0;
+    const bool ours = (code >= Key::F2 && code <= Key::F9) || code == Key::Enter ||
+                      code == Key::Escape || (code >= Key::Left && code <= Key::Down) ||
+                      (modifiers && (code == Key::G || code == Key::D || code == Key::U));
+    if (!ours) return QMainWindow::eventFilter(watched, event);
+    board_->setFocus();
+    Run([this, code, modifiers] { flow_->Form_KeyDown(code, modifiers); });
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    bool close = false;
+    Run([this, &close] { close = flow_->Form_QueryUnload(); });
+    if (!close) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    timer1_.stop();
+    timer2_.stop();
+    waits_->StartClosing();
+    event->accept();
+    QApplication::quit();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized()) CentreOnScreen();
 }
 
 }  // namespace stonemark

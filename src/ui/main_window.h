@@ -1,14 +1,84 @@
-// The main window of Stonemark.
+// The main window: draws the form model and sends every click, key, tick and menu command to
+// the game flow, then draws the model again.
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "artwork.h"
+#include "flow/form.h"
+#include "flow/main_form.h"
+
+class QAction;
+class QMenu;
+class QSlider;
 
 namespace stonemark {
+
+class BoardView;
+class QtDialogs;
+class QtSounds;
+class QtWaits;
+class Random;
+
+// Ports a test puts in place of the window's own (message boxes, sounds, waits).
+struct PortOverrides {
+    DialogPort* dialogs = nullptr;
+    SoundPort* sounds = nullptr;
+    WaitPort* waits = nullptr;
+};
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // `folder` is the program's folder: options, record and wave files live there.
+    MainWindow(GameState& state, FormModel& form, const QString& folder, Random& random,
+               PortOverrides overrides = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up: the flow's load, then the window is drawn and shown centred on the screen.
+    void Start();
+    // Draws the whole form model.
+    void Render();
+
+    MainForm& Flow() { return *flow_; }
+    QWidget* Widget(Control c) const { return widgets_[c]; }
+    QAction* Action(Control c) const { return actions_[c]; }
+    BoardView* Board() const { return board_; }
+    QSize ClientSize() const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void BuildMenus();
+    void BuildControls();
+    void Run(const std::function<void()>& command);
+    void RunButton(void (MainForm::*handler)());
+    void OnMenu(Control item);
+    void CentreOnScreen();
+
+    GameState& state_;
+    FormModel& form_;
+    Artwork art_;
+    std::unique_ptr<QtWaits> waits_;
+    std::unique_ptr<QtDialogs> dialogs_;
+    std::unique_ptr<QtSounds> sounds_;
+    std::unique_ptr<MainForm> flow_;
+
+    std::array<QWidget*, ControlCount> widgets_{};
+    std::array<QAction*, ControlCount> actions_{};
+    std::array<Picture, ControlCount> shownPictures_{};
+    BoardView* board_ = nullptr;
+    QSlider* slider_ = nullptr;
+    QTimer timer1_;
+    QTimer timer2_;
+    bool closing_ = false;
 };
 
 }  // namespace stonemark

@@ -14,7 +14,7 @@
 namespace stonemark::testing {
 
 class FakeDialogs final : public DialogPort {
-public:
+  public:
     Answer Show(const MessageBox& box) override {
         shown.push_back(box);
         if (!answers.empty()) {
@@ -26,7 +26,8 @@ public:
     }
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
-        for (const auto& b : shown) texts.push_back(b.text);
+        for (const auto& b : shown)
+            texts.push_back(b.text);
         return texts;
     }
 
@@ -35,18 +36,19 @@ public:
 };
 
 class FakeSounds final : public SoundPort {
-public:
+  public:
     void Play(Sound sound) override { played.push_back(sound); }
     int Count(Sound sound) const {
         int n = 0;
-        for (Sound s : played) n += s == sound;
+        for (Sound s : played)
+            n += s == sound;
         return n;
     }
     std::vector<Sound> played;
 };
 
 class VirtualClock final : public WaitPort {
-public:
+  public:
     void SleepMs(int ms) override {
         sleeps.push_back(ms);
         AdvanceTo(nowMs + ms);
@@ -58,7 +60,9 @@ public:
     bool Closing() const override { return closing; }
 
     // Runs `event` when the clock reaches `atMs`, inside whatever wait is running then.
-    void At(std::int64_t atMs, std::function<void()> event) { events.emplace(atMs, std::move(event)); }
+    void At(std::int64_t atMs, std::function<void()> event) {
+        events.emplace(atMs, std::move(event));
+    }
     void After(std::int64_t ms, std::function<void()> event) { At(nowMs + ms, std::move(event)); }
 
     std::int64_t nowMs = 0;
@@ -66,7 +70,7 @@ public:
     std::vector<int> sleeps;
     std::vector<int> secondWaits;
 
-private:
+  private:
     void AdvanceTo(std::int64_t target) {
         while (!events.empty() && events.begin()->first <= target) {
             auto event = std::move(events.begin()->second);

@@ -11,11 +11,14 @@
 namespace stonemark::testing {
 
 class FlowTest : public ::testing::Test {
-protected:
+  protected:
     void Start() { flow.Form_Load(); }
-    void Click(int x, int y, int button = LeftButton) { flow.picArray_MouseDown(x * 15 + y, button); }
+    void Click(int x, int y, int button = LeftButton) {
+        flow.picArray_MouseDown(x * 15 + y, button);
+    }
     void Put(std::initializer_list<std::pair<int, int>> points) {
-        for (auto [x, y] : points) Click(x, y);
+        for (auto [x, y] : points)
+            Click(x, y);
     }
     int Stones() const { return s.MoveTop + 1; }
 

@@ -166,7 +166,8 @@ TEST_F(FlowTest, AFiveBlinksIsAnnouncedAndCounted) {
     Put({{7, 3}, {0, 0}, {7, 4}, {0, 2}, {7, 5}, {0, 4}, {7, 6}, {0, 6}});
     clock.sleeps.clear();
     std::vector<Stone> blink;
-    for (int t = 250; t < 2000; t += 500) clock.At(clock.nowMs + t, [&] { blink.push_back(form.points[7 * 15 + 5]); });
+    for (int t = 250; t < 2000; t += 500)
+        clock.At(clock.nowMs + t, [&] { blink.push_back(form.points[7 * 15 + 5]); });
     Click(7, 7);
     EXPECT_EQ(clock.sleeps, (std::vector<int>{500, 500, 500, 500}));
     EXPECT_EQ(blink, (std::vector<Stone>{Black, Empty, Black, Empty}));
@@ -190,7 +191,8 @@ TEST_F(FlowTest, TheUsersFiveAgainstThePcIsRecordedAndThePcDoesNotMove) {
     Start();
     flow.RunMenuCommand(mnuOptionsModeUserPC);
     // Black four with the computer's stones elsewhere: lay the position out directly.
-    for (int y = 3; y <= 6; ++y) s.Board[7][y] = Black;
+    for (int y = 3; y <= 6; ++y)
+        s.Board[7][y] = Black;
     s.Board[0][0] = s.Board[0][2] = s.Board[0][4] = s.Board[0][6] = White;
     s.MoveTop = 7;
     Click(7, 7);
@@ -229,7 +231,8 @@ TEST_F(FlowTest, AFullBoardIsADraw) {
 TEST_F(FlowTest, ClocksTickForTheSideToMove) {
     Start();
     flow.RunMenuCommand(mnuOptionsModeUserUser);
-    for (int i = 0; i < 75; ++i) flow.TimerPlayer1_Timer();
+    for (int i = 0; i < 75; ++i)
+        flow.TimerPlayer1_Timer();
     EXPECT_EQ(form[lbTimePlayer1].Caption, "75 S");
     const bool panel1Black = s.Player1.Side == Black;
     EXPECT_EQ(form[TimerPlayer1].Enabled, panel1Black);
@@ -309,7 +312,8 @@ TEST_F(FlowTest, SoundsFollowTheOptions) {
     // The alert does not depend on the sound option.
     flow.EndGame();
     flow.RunMenuCommand(mnuOptionsModeUserPC);
-    for (int y = 4; y <= 5; ++y) s.Board[3][y] = White;
+    for (int y = 4; y <= 5; ++y)
+        s.Board[3][y] = White;
     s.PcSide = White;
     s.SideToMove = White;
     s.Board[3][6] = White;

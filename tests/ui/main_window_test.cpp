@@ -1,17 +1,141 @@
+// The real main window, offscreen, over fake message boxes, sounds and a virtual clock.
 #include "ui/main_window.h"
 
+#include <QAction>
+#include <QImage>
+#include <QMenuBar>
 #include <QtTest>
+#include <memory>
+
+#include "flow/fakes.h"
+#include "game/random.h"
+#include "support/temp_dir.h"
+#include "ui/board_view.h"
+
+using namespace stonemark;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
+
+    struct World {
+        testing::TempDir dir;
+        GameState state;
+        FormModel form;
+        testing::FakeDialogs dialogs;
+        testing::FakeSounds sounds;
+        testing::VirtualClock clock;
+        SeededRandom random{3};
+        MainWindow window{state, form, QString::fromStdString(dir.path().string()), random,
+                          PortOverrides{&dialogs, &sounds, &clock}};
+        World() { window.Start(); }
+    };
+
+    static QPoint Centre(int pointIndex) { return BoardView::PointRect(pointIndex).center(); }
+
   private slots:
-    void opensWithItsTitleAndClosesCleanly() {
-        stonemark::MainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.windowTitle(), QStringLiteral("Stonemark"));
-        QVERIFY(window.close());
-        QVERIFY(!window.isVisible());
+    void hasTheFixedLayout() {
+        World w;
+        QCOMPARE(w.window.windowTitle(), QStringLiteral("Stonemark"));
+        QCOMPARE(w.window.centralWidget()->size(), QSize(682, 500));
+        QCOMPARE(w.window.minimumSize(), w.window.maximumSize());
+        QVERIFY(!(w.window.windowFlags() & Qt::WindowMaximizeButtonHint));
+
+        const struct {
+            Control control;
+            QRect at;
+        } figures[] = {
+            {fraStatus1, {5, 5, 672, 25}},          {fraBoard, {139, 32, 405, 405}},
+            {fraPlayer2Info, {6, 72, 129, 202}},    {fraPlayer1Info, {547, 72, 129, 202}},
+            {fraStatus2, {139, 437, 405, 50}},      {cmdPlayer2Giveup, {6, 285, 43, 43}},
+            {cmdPlayer2Draw, {49, 285, 43, 43}},    {cmdPlayer2Undo, {92, 285, 43, 43}},
+            {cmdPlayer1Giveup, {547, 285, 43, 43}}, {cmdPlayer1Draw, {590, 285, 43, 43}},
+            {cmdPlayer1Undo, {633, 285, 43, 43}},   {lbStatus, {7, 0, 400, 17}},
+            {lbStatus2, {7, 14, 400, 17}},          {cmdReplayPause, {276, 14, 26, 26}},
+            {cmdReplayCancel, {300, 14, 26, 26}},
+        };
+        for (const auto& f : figures) {
+            QCOMPARE(w.window.Widget(f.control)->geometry(), f.at);
+        }
+        QCOMPARE(BoardView::PointRect(112), QRect(189, 189, 27, 27));
+        QCOMPARE(BoardView::MarkerRect(112).topLeft(), QPoint(198, 198));
+        QCOMPARE(w.window.Widget(cmdPlayer1Undo)->toolTip(), QStringLiteral("Undo previous stone"));
+    }
+
+    void hasTheWholeMenuTree() {
+        World w;
+        const QList<QAction*> menus = w.window.menuBar()->actions();
+        QCOMPARE(menus.size(), 5);
+        QCOMPARE(menus[0]->text(), QStringLiteral("Game"));
+        QCOMPARE(w.window.Action(mnuOptionRemember)->text(),
+                 QStringLiteral("Remember Last Mode && Options"));
+        QCOMPARE(w.window.Action(mnuGameNewGame)->shortcut(), QKeySequence(Qt::Key_F2));
+        QCOMPARE(w.window.Action(mnuGameSaveGame)->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+S")));
+        QVERIFY(w.window.Action(mnuOptionsModePCUser)->isChecked());
+        QVERIFY(!w.window.Action(mnuToolsSwapSides)->isEnabled());
+        QVERIFY(!w.window.Action(mnuGameSavePosition)->isEnabled());
+    }
+
+    void playsAGameWithTheMouse() {
+        World w;
+        w.window.Action(mnuOptionsModeUserPC)->trigger();
+        QVERIFY(!w.window.Action(mnuGameNewGame)->isEnabled());
+        QTest::mouseClick(w.window.Board(), Qt::LeftButton, {}, Centre(112));
+        QCOMPARE(w.state.MoveTop, 1);
+        QCOMPARE(w.state.Board[7][7], Black);
+        const MoveEntry reply = w.state.Moves[1];
+        QCOMPARE(reply.Side, White);
+
+        const QImage board = w.window.Board()->grab().toImage();
+        const qreal ratio = board.devicePixelRatio();
+        const auto pixel = [&](QPoint p) { return QColor(board.pixel(p * ratio)); };
+        QCOMPARE(pixel(Centre(112) + QPoint(-7, 5)), QColor(Qt::black));
+        QCOMPARE(pixel(Centre(reply.X * 15 + reply.Y) + QPoint(-7, 5)), QColor(192, 192, 192));
+        QCOMPARE(pixel(Centre(16) + QPoint(-7, 5)), QColor(255, 128, 64));
+        QCOMPARE(pixel(Centre(0) + QPoint(-7, 5)), QColor(128, 64, 0));  // the corner's border band
+        QCOMPARE(pixel(QPoint(2, 2)), QColor(192, 192, 192));            // and its margin
+        const QRect marker = BoardView::MarkerRect(reply.X * 15 + reply.Y);
+        QCOMPARE(pixel(marker.center()), QColor(230, 0, 0));
+
+        QTest::mouseClick(w.window.Board(), Qt::LeftButton, {}, Centre(112));
+        QCOMPARE(w.state.MoveTop, 1);
+        QCOMPARE(w.sounds.Count(Sound::Wrong), 1);
+    }
+
+    void playsAGameWithTheKeyboard() {
+        World w;
+        QTest::keyClick(w.window.Board(), Qt::Key_F4);
+        QCOMPARE(w.state.Settings.Mode, GameMode::UserVsPc);
+        QCOMPARE(w.state.MarkedPoint, 112);
+        QTest::keyClick(w.window.Board(), Qt::Key_Up);
+        QTest::keyClick(w.window.Board(), Qt::Key_Left);
+        QCOMPARE(w.state.MarkedPoint, 96);
+        QTest::keyClick(w.window.Board(), Qt::Key_Return);
+        QCOMPARE(w.state.Board[6][6], Black);
+        QCOMPARE(w.state.MoveTop, 1);
+        QTest::keyClick(w.window.Board(), Qt::Key_F3);
+        QCOMPARE(w.state.Settings.Mode, GameMode::UserVsPc);  // F3 waits for the end of this game
+    }
+
+    void closingAsksWhileAGameRuns() {
+        World w;
+        w.window.Action(mnuOptionsModeUserUser)->trigger();
+        w.dialogs.answers = {Answer::No};
+        QVERIFY(!w.window.close());
+        QVERIFY(w.window.isVisible());
+        QCOMPARE(w.dialogs.shown.back().text,
+                 std::string("Game is not over yet, do you want to terminate it? "));
+        w.dialogs.answers = {Answer::Yes};
+        QVERIFY(w.window.close());
+    }
+
+    void theDemonstrationRunsInsideTheCommand() {
+        World w;
+        w.window.Action(mnuOptionsModePCPC)->trigger();
+        QVERIFY(w.state.GameOver);
+        QVERIFY(w.state.MoveTop > 8);
+        QVERIFY(!w.window.Widget(cmdReplayPause)->isVisible());
+        QVERIFY(w.window.Action(mnuGameNewGame)->isEnabled());
     }
 };
 

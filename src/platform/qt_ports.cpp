@@ -1,0 +1,96 @@
+#include "qt_ports.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+#include <QUrl>
+
+namespace stonemark {
+
+QtDialogs::QtDialogs(QWidget* parent, Refresh refresh, const WaitPort& waits)
+    : parent_(parent), refresh_(std::move(refresh)), waits_(waits) {}
+
+Answer QtDialogs::Show(const MessageBox& box) {
+    const bool question = box.buttons == Buttons::YesNo;
+    if (waits_.Closing()) return question ? Answer::No : Answer::Ok;
+    if (refresh_) refresh_();
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (box.icon) {
+        case Icon::None:
+            break;
+        case Icon::Information:
+            icon = QMessageBox::Information;
+            break;
+        case Icon::Warning:
+        case Icon::Exclamation:
+            icon = QMessageBox::Warning;
+            break;
+        case Icon::Error:
+            icon = QMessageBox::Critical;
+            break;
+        case Icon::Question:
+            icon = QMessageBox::Question;
+            break;
+    }
+    QMessageBox dialog(icon, QString::fromStdString(box.title), QString::fromStdString(box.text),
+                       question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent_);
+    const int result = dialog.exec();
+    if (!question) return Answer::Ok;
+    return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+QtSounds::QtSounds(const QString& folder) : folder_(folder) {}
+
+QtSounds::~QtSounds() = default;
+
+void QtSounds::Play(Sound sound) {
+    static constexpr const char* kFiles[] = {"sound.wav", "wrong.wav", "alert.wav"};
+    const int i = static_cast<int>(sound);
+    const QString path = QDir(folder_).filePath(QString::fromLatin1(kFiles[i]));
+    if (!QFileInfo::exists(path)) return;  // no file, no sound
+    auto& effect = effects_[i];
+    if (!effect) {
+        effect = std::make_unique<QSoundEffect>();
+        effect->setSource(QUrl::fromLocalFile(path));
+    }
+    // A new sound cuts the one still playing short.
+    for (auto& other : effects_) {
+        if (other && other.get() != effect.get()) other->stop();
+    }
+    effect->play();
+}
+
+QtWaits::QtWaits(Refresh refresh) : refresh_(std::move(refresh)) {}
+
+void QtWaits::StartClosing() {
+    closing_ = true;
+    emit closingStarted();
+}
+
+void QtWaits::RunEventsFor(int ms) {
+    if (closing_ || ms <= 0) return;
+    if (refresh_) refresh_();
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &QtWaits::closingStarted, &loop, &QEventLoop::quit);
+    timer.start(ms);
+    loop.exec();
+}
+
+void QtWaits::SleepMs(int ms) {
+    RunEventsFor(ms);
+}
+
+void QtWaits::WaitSeconds(int seconds) {
+    // Until the whole-second clock has moved on by more than `seconds`.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 until = (now / 1000 + seconds + 1) * 1000;
+    RunEventsFor(static_cast<int>(until - now));
+}
+
+}  // namespace stonemark

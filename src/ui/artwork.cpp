@@ -1,0 +1,232 @@
+#include "artwork.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+
+namespace stonemark {
+
+namespace {
+
+const QColor kBoard(255, 128, 64);
+const QColor kBand(128, 64, 0);
+const QColor kMargin(192, 192, 192);
+const QColor kWhiteStone(192, 192, 192);
+const QColor kYellow(255, 244, 150);
+const QColor kDark(40, 30, 20);
+
+QPixmap Canvas(int width, int height, qreal ratio) {
+    QPixmap pixmap(qRound(width * ratio), qRound(height * ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+// One 27 x 27 tile.  The grid lines are two pixels wide: the vertical one in columns 12-13,
+// the horizontal one in rows 13-14.  Beyond a border line lie 6 pixels of brown band, then grey.
+QPixmap PaintTile(Stone side, int zone, qreal ratio) {
+    const int zx = zone / 3;  // 0 top row, 1 inside, 2 bottom row
+    const int zy = zone % 3;  // 0 left column, 1 inside, 2 right column
+    QPixmap pixmap = Canvas(27, 27, ratio);
+    QPainter p(&pixmap);
+    p.fillRect(0, 0, 27, 27, kBoard);
+
+    if (zx == 0) p.fillRect(0, 0, 27, 13, kBand);
+    if (zx == 2) p.fillRect(0, 15, 27, 12, kBand);
+    if (zy == 0) p.fillRect(0, 0, 12, 27, kBand);
+    if (zy == 2) p.fillRect(14, 0, 13, 27, kBand);
+    if (zx == 0) p.fillRect(0, 0, 27, 7, kMargin);
+    if (zx == 2) p.fillRect(0, 21, 27, 6, kMargin);
+    if (zy == 0) p.fillRect(0, 0, 6, 27, kMargin);
+    if (zy == 2) p.fillRect(20, 0, 7, 27, kMargin);
+
+    const int vTop = zx == 0 ? 13 : 0;
+    const int vBottom = zx == 2 ? 15 : 27;
+    const int hLeft = zy == 0 ? 12 : 0;
+    const int hRight = zy == 2 ? 14 : 27;
+    p.fillRect(12, vTop, 2, vBottom - vTop, Qt::black);
+    p.fillRect(hLeft, 13, hRight - hLeft, 2, Qt::black);
+
+    if (side != Empty) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF stone(2.5, 3.5, 21, 21);  // centred on the crossing (13, 14)
+        if (side == Black) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+        } else {
+            p.setPen(QPen(QColor(110, 110, 110), 1));
+            p.setBrush(kWhiteStone);
+        }
+        p.drawEllipse(stone);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(15.5, 7.5, 4.5, 3.5));
+    }
+    return pixmap;
+}
+
+QPixmap PaintGameOver(qreal ratio) {
+    QPixmap pixmap = Canvas(150, 58, ratio);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(QPen(kDark, 2));
+    p.setBrush(kYellow);
+    p.drawRect(QRectF(1, 1, 148, 56));
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(12);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRectF(6, 5, 140, 23), Qt::AlignCenter, QStringLiteral("F2 : New Game"));
+    p.drawText(QRectF(6, 29, 140, 23), Qt::AlignCenter, QStringLiteral("F9 : New Challenge"));
+    return pixmap;
+}
+
+QPixmap PaintWebLink(qreal ratio) {
+    QPixmap pixmap = Canvas(167, 32, ratio);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.fillRect(0, 0, 167, 32, kYellow);
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(13);
+    font.setUnderline(true);
+    p.setFont(font);
+    p.setPen(QColor(0, 0, 220));
+    p.drawText(QRectF(0, 0, 167, 32), Qt::AlignCenter, QString::fromLatin1(WebSiteText));
+    return pixmap;
+}
+
+QPixmap PaintIcon(Picture picture, int size, qreal ratio) {
+    QPixmap pixmap = Canvas(size, size, ratio);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);  // drawn on a 32 x 32 grid
+    const QPen outline(kDark, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    switch (picture) {
+        case Picture::SideBlack:
+        case Picture::SideWhite:
+            p.setPen(picture == Picture::SideBlack ? Qt::NoPen : QPen(QColor(110, 110, 110), 1));
+            p.setBrush(picture == Picture::SideBlack ? QColor(Qt::black) : kWhiteStone);
+            p.drawEllipse(QRectF(3, 3, 26, 26));
+            p.setBrush(Qt::white);
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QRectF(18, 8, 5, 4));
+            break;
+        case Picture::Pause:
+            p.fillRect(QRectF(9, 7, 5, 18), kDark);
+            p.fillRect(QRectF(18, 7, 5, 18), kDark);
+            break;
+        case Picture::Continue: {
+            QPainterPath play;
+            play.moveTo(10, 6);
+            play.lineTo(25, 16);
+            play.lineTo(10, 26);
+            play.closeSubpath();
+            p.fillPath(play, QColor(20, 120, 40));
+            break;
+        }
+        case Picture::Stop:
+            p.fillRect(QRectF(8, 8, 16, 16), QColor(180, 30, 30));
+            break;
+        case Picture::Swap: {
+            p.setPen(outline);
+            p.drawLine(QPointF(6, 11), QPointF(25, 11));
+            p.drawLine(QPointF(20, 6), QPointF(25, 11));
+            p.drawLine(QPointF(26, 21), QPointF(7, 21));
+            p.drawLine(QPointF(12, 26), QPointF(7, 21));
+            break;
+        }
+        case Picture::Undo: {
+            p.setPen(QPen(kDark, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            QPainterPath arc;
+            arc.moveTo(9, 13);
+            arc.cubicTo(14, 5, 28, 8, 26, 18);
+            arc.cubicTo(25, 24, 18, 27, 12, 25);
+            p.drawPath(arc);
+            QPainterPath head;
+            head.moveTo(4, 8);
+            head.lineTo(13, 8);
+            head.lineTo(6, 17);
+            head.closeSubpath();
+            p.fillPath(head, kDark);
+            break;
+        }
+        case Picture::Draw:
+            p.setPen(QPen(kDark, 1.5));
+            p.setBrush(Qt::black);
+            p.drawEllipse(QRectF(3, 8, 16, 16));
+            p.setBrush(kWhiteStone);
+            p.drawEllipse(QRectF(13, 8, 16, 16));
+            break;
+        case Picture::Giveup: {
+            p.setPen(QPen(QColor(90, 60, 30), 2.5, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(8, 4), QPointF(8, 29));
+            QPainterPath flag;
+            flag.moveTo(9, 5);
+            flag.cubicTo(14, 3, 18, 8, 26, 6);
+            flag.lineTo(26, 17);
+            flag.cubicTo(18, 19, 14, 14, 9, 16);
+            flag.closeSubpath();
+            p.setPen(QPen(kDark, 1.2));
+            p.setBrush(Qt::white);
+            p.drawPath(flag);
+            break;
+        }
+        case Picture::None:
+            break;
+    }
+    return pixmap;
+}
+
+}  // namespace
+
+Artwork::Artwork(qreal pixelRatio) : ratio_(pixelRatio) {
+    for (int zone = 0; zone < 9; ++zone) {
+        tiles_[0][zone] = PaintTile(Empty, zone, ratio_);
+        tiles_[1][zone] = PaintTile(Black, zone, ratio_);
+        tiles_[2][zone] = PaintTile(White, zone, ratio_);
+    }
+    marker_ = Canvas(9, 9, ratio_);
+    marker_.fill(QColor(230, 0, 0));
+    gameOver_ = PaintGameOver(ratio_);
+    webLink_ = PaintWebLink(ratio_);
+}
+
+const QPixmap& Artwork::Tile(Stone side, int zone) const {
+    return tiles_[side == Black ? 1 : side == White ? 2 : 0][zone];
+}
+
+QPixmap Artwork::Wood(QSize size) const {
+    QPixmap pixmap = Canvas(size.width(), size.height(), ratio_);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRect(QPoint(0, 0), size), QColor(233, 205, 160));
+    QRandomGenerator grain(1857);  // the same grain every time
+    for (int i = 0; i < 220; ++i) {
+        const double y = grain.bounded(size.height() + 40) - 20;
+        const int shade = grain.bounded(2) ? 190 : 245;
+        QColor line(shade, shade - 40 - grain.bounded(20), shade - 90 - grain.bounded(30));
+        line.setAlpha(25 + grain.bounded(45));
+        p.setPen(QPen(line, 0.6 + grain.bounded(16) / 10.0));
+        QPainterPath wave;
+        wave.moveTo(0, y);
+        const double swing = grain.bounded(9) - 4;
+        for (int x = 0; x <= size.width(); x += 40) {
+            wave.quadTo(x + 20, y + swing * ((x / 40) % 2 ? 1 : -1), x + 40, y);
+        }
+        p.drawPath(wave);
+    }
+    return pixmap;
+}
+
+QIcon Artwork::Icon(Picture picture) const {
+    if (picture == Picture::None) return {};
+    QIcon icon;
+    for (int size : {16, 24, 32})
+        icon.addPixmap(PaintIcon(picture, size, ratio_));
+    return icon;
+}
+
+}  // namespace stonemark

@@ -1,0 +1,37 @@
+// Every picture of the main window, painted once at start-up: the 27 board tiles, the marker,
+// the two overlays, the wood background and the button icons.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <array>
+
+#include "flow/form.h"
+#include "game/types.h"
+
+namespace stonemark {
+
+inline constexpr const char* WebSiteAddress = "https://stonemark.example.org";
+inline constexpr const char* WebSiteText = "stonemark.example.org";
+
+class Artwork {
+  public:
+    // `pixelRatio` is the screen's device pixel ratio, so that the pictures stay sharp.
+    explicit Artwork(qreal pixelRatio);
+
+    const QPixmap& Tile(Stone side, int zone) const;
+    const QPixmap& Marker() const { return marker_; }
+    const QPixmap& GameOver() const { return gameOver_; }
+    const QPixmap& WebLink() const { return webLink_; }
+    QPixmap Wood(QSize size) const;
+    QIcon Icon(Picture picture) const;
+
+  private:
+    qreal ratio_;
+    std::array<std::array<QPixmap, 9>, 3> tiles_;  // empty, black, white
+    QPixmap marker_;
+    QPixmap gameOver_;
+    QPixmap webLink_;
+};
+
+}  // namespace stonemark

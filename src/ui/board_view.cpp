@@ -1,0 +1,78 @@
+#include "board_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "artwork.h"
+#include "layout.h"
+
+namespace stonemark {
+
+namespace {
+constexpr int kLines = 15;
+}
+
+BoardView::BoardView(const FormModel& form, const Artwork& art, QWidget* parent)
+    : QWidget(parent), form_(form), art_(art) {
+    setObjectName(QStringLiteral("fraBoard"));
+    setFixedSize(PointPixels * kLines, PointPixels * kLines);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QRect BoardView::PointRect(int pointIndex) {
+    return {PointPixels * (pointIndex % kLines), PointPixels * (pointIndex / kLines), PointPixels,
+            PointPixels};
+}
+
+QRect BoardView::MarkerRect(int pointIndex) {
+    const QRect point = PointRect(pointIndex);
+    return {point.left() + (PointPixels - 9) / 2, point.top() + (PointPixels - 9) / 2, 9, 9};
+}
+
+QRect BoardView::GameOverRect() const {
+    const WindowLayout l = ComputeLayout(kLines);
+    return {int(l.gameOver.left), int(l.gameOver.top), int(l.gameOver.width),
+            int(l.gameOver.height)};
+}
+
+QRect BoardView::WebLinkRect() const {
+    const WindowLayout l = ComputeLayout(kLines);
+    return {int(l.webLink.left), int(l.webLink.top), int(l.webLink.width), int(l.webLink.height)};
+}
+
+void BoardView::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    for (int i = 0; i < kLines * kLines; ++i) {
+        const QRect r = PointRect(i);
+        if (!event->rect().intersects(r)) continue;
+        p.drawPixmap(r.topLeft(),
+                     art_.Tile(form_.points[i], StoneImageZone(i / kLines, i % kLines, kLines)));
+    }
+    if (form_[imgPosNow].Visible) p.drawPixmap(MarkerRect(marked_).topLeft(), art_.Marker());
+    if (form_[imgGameOver].Visible) p.drawPixmap(GameOverRect().topLeft(), art_.GameOver());
+    if (form_[imgWebLink].Visible) p.drawPixmap(WebLinkRect().topLeft(), art_.WebLink());
+}
+
+void BoardView::mousePressEvent(QMouseEvent* event) {
+    setFocus();
+    const QPoint at = event->position().toPoint();
+    if (form_[imgWebLink].Visible && WebLinkRect().contains(at)) {
+        emit webLinkClicked();
+        return;
+    }
+    if (form_[imgGameOver].Visible && GameOverRect().contains(at)) return;
+    if (form_[imgPosNow].Visible && MarkerRect(marked_).contains(at)) {
+        emit markerClicked();
+        return;
+    }
+    const int x = at.y() / PointPixels;
+    const int y = at.x() / PointPixels;
+    if (x < 0 || y < 0 || x >= kLines || y >= kLines) return;
+    const int button = event->button() == Qt::LeftButton    ? 1
+                       : event->button() == Qt::RightButton ? 2
+                                                            : 4;
+    emit pointPressed(x * kLines + y, button);
+}
+
+}  // namespace stonemark
