@@ -1,0 +1,436 @@
+// The commands around a game: undo, hint, swap, draw, give up, the mode, rule and option
+// commands, the levels, the menu states and the keys.
+#include "files/options_file.h"
+#include "files/record_file.h"
+#include "flow_fixture.h"
+#include "support/temp_dir.h"
+
+namespace stonemark {
+namespace {
+
+using testing::FlowTest;
+
+class Commands : public FlowTest {
+protected:
+    // Starts with the user at `level` (written to the record file first).
+    void StartAtLevel(int level) {
+        SeededRandom rng(4);
+        ASSERT_TRUE(WriteRecordFile(flow.RecordPath(), {static_cast<std::int16_t>(level), 0, 0, 0}, rng));
+        Start();
+    }
+    void Mode(Control item) { flow.RunMenuCommand(item); }
+    const MessageBox& LastBox() const { return dialogs.shown.back(); }
+};
+
+TEST_F(Commands, UndoAgainstThePcTakesBackAPairAndCounts) {
+    Start();
+    Mode(mnuOptionsModeUserPC);
+    Put({{7, 7}, {3, 3}, {11, 11}});
+    ASSERT_EQ(Stones(), 6);
+    flow.RunMenuCommand(mnuToolsUndo);
+    EXPECT_EQ(Stones(), 4);
+    EXPECT_EQ(s.SideToMove, Black);
+    EXPECT_EQ(s.UndoCount, 1);
+    for (int i = 0; i < 4; ++i) {
+        Click(0, 2 * i);
+        flow.cmdPlayer1Undo_Click();
+    }
+    EXPECT_EQ(s.UndoCount, 5);
+    EXPECT_FALSE(form[mnuToolsUndo].Enabled);
+    EXPECT_FALSE(form[cmdPlayer1Undo].Enabled);
+    flow.Form_KeyDown(Key::U, 1);
+    EXPECT_EQ(Stones(), 4) << "no sixth undo";
+    EXPECT_EQ(form.points[0], Empty) << "the stones taken back are gone from the board view";
+}
+
+TEST_F(Commands, UndoBetweenPeopleTakesBackOneStoneAndTheTurn) {
+    Start();
+    Mode(mnuOptionsModeUserUser);
+    Put({{7, 7}, {7, 8}, {7, 9}});
+    flow.cmdPlayer2Undo_Click();
+    EXPECT_EQ(Stones(), 2);
+    EXPECT_EQ(s.SideToMove, Black);
+    EXPECT_EQ(s.Board[7][9], Empty);
+    EXPECT_EQ(s.UndoCount, 0);
+}
+
+TEST_F(Commands, UndoCannotReopenAFiveButReopensADraw) {
+    Start();
+    Mode(mnuOptionsModeUserUser);
+    Put({{7, 3}, {0, 0}, {7, 4}, {0, 2}, {7, 5}, {0, 4}, {7, 6}, {0, 6}, {7, 7}});
+    ASSERT_TRUE(s.GameOver);
+    flow.RunMenuCommand(mnuToolsUndo);  // disabled after the game: nothing
+    flow.mnuToolsUndo_Click();          // even when run directly
+    EXPECT_EQ(Stones(), 9);
+    EXPECT_TRUE(s.GameOver);
+
+    Mode(mnuOptionsModeUserUser);
+    Put({{7, 7}, {7, 8}});
+    flow.cmdPlayer1Draw_Click();  // both agree
+    ASSERT_TRUE(s.GameOver);
+    flow.mnuToolsUndo_Click();
+    EXPECT_FALSE(s.GameOver) << "a drawn game is open again";
+    EXPECT_FALSE(form[imgGameOver].Visible);
+    EXPECT_EQ(Stones(), 1);
+}
+
+TEST_F(Commands, HintBlinksTheUsersColourAndChangesNothing) {
+    Start();
+    Mode(mnuOptionsModePCUser);
+    const BoardGrid before = s.Board;
+    std::vector<Stone> seen;
+    for (int t : {100, 300, 500}) {
+        clock.At(clock.nowMs + t, [&] { seen.push_back(form.points[s.HintX * 15 + s.HintY]); });
+    }
+    flow.RunMenuCommand(mnuToolsHint);
+    seen.push_back(form.points[s.HintX * 15 + s.HintY]);
+    EXPECT_EQ(seen, (std::vector<Stone>{White, Empty, White, Empty}));
+    EXPECT_EQ(clock.sleeps, (std::vector<int>{200, 200, 200}));
+    EXPECT_EQ(s.Board, before);
+    EXPECT_EQ(Stones(), 1);
+    EXPECT_FALSE(s.HintBusy);
+    EXPECT_TRUE(form[mnuToolsSwapSides].Enabled);
+    Click(3, 3);
+    EXPECT_FALSE(form[mnuToolsSwapSides].Enabled) << "until the computer's next stone";
+}
+
+TEST_F(Commands, ClicksDuringAHintAreIgnored) {
+    Start();
+    Mode(mnuOptionsModeUserPC);
+    clock.After(250, [&] { Click(2, 2); });
+    flow.RunMenuCommand(mnuToolsHint);
+    EXPECT_EQ(Stones(), 0);
+}
+
+TEST_F(Commands, SwitchSidesAfterAHintMakesTheComputerPlayAtOnce) {
+    Start();
+    Mode(mnuOptionsModeUserPC);
+    flow.RunMenuCommand(mnuToolsHint);
+    dialogs.answers = {Answer::No};
+    flow.RunMenuCommand(mnuToolsSwapSides);
+    EXPECT_EQ(LastBox().text, "You are going to swap side, are you sure?");
+    EXPECT_EQ(LastBox().title, "Swap Sides");
+    EXPECT_EQ(Stones(), 0);
+
+    flow.RunMenuCommand(mnuToolsSwapSides);
+    EXPECT_EQ(Stones(), 1);
+    EXPECT_EQ(s.Moves[0].Side, Black) << "the computer took Black and played";
+    EXPECT_EQ(s.PcSide, Black);
+    EXPECT_EQ(s.Player1.Side, White);
+    EXPECT_EQ(form[imgSidePlayer1].Picture, Picture::SideWhite);
+    EXPECT_TRUE(s.SidesSwapped);
+    EXPECT_FALSE(form[mnuToolsSwapSides].Enabled);
+}
+
+TEST_F(Commands, SwapBeforeTheFirstStoneExchangesColours) {
+    Start();
+    Mode(mnuOptionsModeUserUser);
+    const Stone first = s.Player1.Side;
+    flow.cmdSwapSide_Click();
+    EXPECT_EQ(s.Player1.Side, -first);
+    EXPECT_EQ(s.Player2.Side, first);
+    Click(7, 7);
+    flow.cmdSwapSide_Click();
+    EXPECT_EQ(s.Player1.Side, -first) << "no swap once Black has played";
+}
+
+TEST_F(Commands, TheComputerAnswersADrawOffer) {
+    Start();
+    Mode(mnuOptionsModeUserPC);
+    Click(7, 7);
+    flow.cmdPlayer1Draw_Click();
+    ASSERT_FALSE(dialogs.shown.empty());
+    if (s.GameOver) {
+        EXPECT_EQ(LastBox().text, "Draw request accepted");
+        EXPECT_EQ(LastBox().title, "Accepted");
+        EXPECT_EQ(s.UserDrawsVsPc, 1);
+        EXPECT_EQ(s.Player1.Draws, 1);
+    } else {
+        EXPECT_EQ(LastBox().text, "Draw request refused!");
+        EXPECT_EQ(LastBox().title, "Refuse");
+        EXPECT_EQ(s.Player1.Draws, 0);
+    }
+}
+
+TEST_F(Commands, TwoPeopleAgreeOnADrawOrNot) {
+    Start();
+    Mode(mnuOptionsModeUserUser);
+    Click(7, 7);
+    dialogs.answers = {Answer::No};
+    flow.cmdPlayer2Draw_Click();
+    EXPECT_EQ(LastBox().text, "Do both of you agree with a DRAW?");
+    EXPECT_EQ(LastBox().title, "Draw");
+    EXPECT_FALSE(s.GameOver);
+    flow.cmdPlayer2Draw_Click();
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(s.Player1.Draws, 1);
+    EXPECT_EQ(s.Player2.Draws, 1);
+    EXPECT_EQ(s.UserDrawsVsPc, 0);
+}
+
+TEST_F(Commands, GivingUpAgainstThePcIsALossWithoutAWinnerBox) {
+    Start();
+    Mode(mnuOptionsModePCUser);
+    dialogs.answers = {Answer::No};
+    flow.Form_KeyDown(Key::Escape, 0);
+    EXPECT_EQ(LastBox().text,
+              "You are going to give up the game, you'll be counted as losing the game, are you sure?");
+    EXPECT_FALSE(s.GameOver);
+    flow.Form_KeyDown(Key::G, 1);
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(s.Winner, Black);
+    EXPECT_EQ(s.UserLossesVsPc, 1);
+    EXPECT_EQ(s.Player1.Losses, 1);
+    EXPECT_EQ(s.Player2.Wins, 1);
+    EXPECT_EQ(dialogs.shown.size(), 2u) << "no winner message";
+    Record record;
+    ASSERT_EQ(ReadRecordFile(flow.RecordPath(), record), RecordRead::Ok);
+    EXPECT_EQ(record.losses, 1);
+}
+
+TEST_F(Commands, PanelTwoGivesUpOnlyBetweenPeople) {
+    Start();
+    Mode(mnuOptionsModeUserPC);
+    flow.cmdPlayer2Giveup_Click();
+    EXPECT_TRUE(dialogs.shown.empty());
+    flow.EndGame();
+    Mode(mnuOptionsModeUserUser);
+    flow.cmdPlayer2Giveup_Click();
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(s.Player2.Losses, 1);
+    EXPECT_EQ(s.Player1.Wins, 1);
+    EXPECT_EQ(form[lbWinCountPlayer1].Caption, "Win:  1");
+    EXPECT_EQ(form[lbLoseCountPlayer2].Caption, "Lost: 1");
+}
+
+TEST_F(Commands, ModeCommandsSetTheirSettingsAndKeepOrClearScores) {
+    struct Case {
+        Control item;
+        std::int16_t mode;
+        bool pcOpponent;
+        int undoLimit, hint;
+        bool undo, hintItem, panel1, panel2;
+    };
+    for (const Case& c : {
+             Case{mnuOptionsModePCUser, GameMode::PcVsUser, true, 5, 1, true, true, true, false},
+             Case{mnuOptionsModeUserPC, GameMode::UserVsPc, true, 5, 1, true, true, true, false},
+             Case{mnuOptionsModeUserUser, GameMode::UserVsUser, false, 10000, 0, true, false, true, true},
+         }) {
+        GameState fresh;
+        s = fresh;
+        Start();
+        Mode(c.item);
+        EXPECT_EQ(s.Settings.Mode, c.mode);
+        EXPECT_EQ(s.Settings.PcOpponent, c.pcOpponent);
+        EXPECT_EQ(s.Settings.UndoLimit, c.undoLimit);
+        EXPECT_EQ(s.Settings.HintAllowed, c.hint);
+        EXPECT_EQ(form[mnuToolsUndo].Enabled, c.undo);
+        EXPECT_EQ(form[mnuToolsHint].Enabled, c.hintItem);
+        EXPECT_EQ(form[cmdPlayer1Giveup].Enabled, c.panel1);
+        EXPECT_EQ(form[cmdPlayer2Draw].Enabled, c.panel2);
+        EXPECT_TRUE(form[c.item].Checked);
+    }
+
+    // Scores: PC-USER to USER-PC keeps them, to USER-USER clears them, twice keeps them, and
+    // the demonstration never clears them.
+    auto scoreOnePoint = [&] {
+        CountOne(s.Player1.Wins);
+        flow.EndGame();
+    };
+    flow.EndGame();
+    Mode(mnuOptionsModePCUser);
+    scoreOnePoint();
+    Mode(mnuOptionsModeUserPC);
+    EXPECT_EQ(s.Player1.Wins, 1);
+    flow.EndGame();
+    Mode(mnuOptionsModeUserUser);
+    EXPECT_EQ(s.Player1.Wins, 0);
+    scoreOnePoint();
+    Mode(mnuOptionsModeUserUser);
+    EXPECT_EQ(s.Player1.Wins, 1);
+    flow.EndGame();
+    Mode(mnuOptionsModePCPC);
+    EXPECT_EQ(s.Player1.Wins, 1);
+}
+
+TEST_F(Commands, TheMenusFollowTheGame) {
+    Start();
+    const Control group[] = {mnuChallengeLevel, mnuLevelChallenge, mnuGameNewGame, mnuOptionsModePCUser,
+                             mnuOptionsModeUserPC, mnuOptionsModePCPC, mnuOptionsModeUserUser,
+                             mnuOptionsModeStartEmail, mnuOptionsModeLoadEmail, mnuGameLoadPosition,
+                             mnuGameReplayGame, mnuOptionsRuleNoRules, mnuOptionsRuleDisable3344,
+                             mnuOptionLoadDefault, mnuLevel};
+    auto expectIdle = [&](bool idle) {
+        for (Control c : group) EXPECT_EQ(form[c].Enabled, idle) << ControlName(c);
+        EXPECT_EQ(form[mnuGameSavePosition].Enabled, !idle);
+        EXPECT_TRUE(form[mnuOptions].Enabled);
+        for (Control c : {mnuGameSaveGame, mnuGameExit, mnuOptionsRuleRemind, mnuOptionsSound,
+                          mnuOptionRemember, mnuToolsStatistics, mnuHelpAbout}) {
+            EXPECT_TRUE(form[c].Enabled) << ControlName(c);
+        }
+    };
+    expectIdle(true);
+    Mode(mnuOptionsModeUserPC);
+    expectIdle(false);
+    EXPECT_TRUE(form[mnuToolsUndo].Enabled);
+    EXPECT_TRUE(form[mnuToolsHint].Enabled);
+    flow.Form_KeyDown(Key::F3, 0);
+    flow.RunMenuCommand(mnuGameNewGame);
+    EXPECT_EQ(s.Settings.Mode, GameMode::UserVsPc) << "no new game while one runs";
+    flow.EndGame();
+    expectIdle(true);
+    EXPECT_FALSE(form[mnuToolsUndo].Enabled);
+    EXPECT_FALSE(form[mnuToolsHint].Enabled);
+    EXPECT_TRUE(form[mnuOptionsModeUserPC].Checked);
+    flow.Form_KeyDown(Key::F2, 0);
+    EXPECT_FALSE(s.GameOver) << "New Game repeats the ticked mode";
+    EXPECT_EQ(s.Settings.Mode, GameMode::UserVsPc);
+}
+
+TEST_F(Commands, NewGameWithoutATickedModePlaysPcAgainstUser) {
+    testing::WriteBytes(flow.OptionsPath(), "Mode=3\r\nRule=2\r\n");
+    Start();
+    EXPECT_FALSE(form[mnuOptionsModePCUser].Checked);
+    EXPECT_EQ(s.Settings.Rule, 0) << "a rule other than 0 or 1 becomes the free rule";
+    EXPECT_TRUE(form[mnuOptionsRuleNoRules].Checked);
+    flow.RunMenuCommand(mnuGameNewGame);
+    EXPECT_EQ(s.Settings.Mode, GameMode::PcVsUser);
+}
+
+TEST_F(Commands, RuleAndToggleCommandsSaveWhenRemembered) {
+    Start();
+    flow.RunMenuCommand(mnuOptionsRuleDisable3344);
+    EXPECT_TRUE(form[mnuOptionsRuleDisable3344].Checked);
+    EXPECT_FALSE(form[mnuOptionsRuleNoRules].Checked);
+    EXPECT_NE(form[lbStatus3].Caption.find("RULE: Advanced "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(flow.OptionsPath()));
+
+    flow.RunMenuCommand(mnuOptionRemember);
+    EXPECT_TRUE(form[mnuOptionRemember].Checked);
+    ASSERT_TRUE(std::filesystem::exists(flow.OptionsPath()));
+    flow.RunMenuCommand(mnuOptionsSound);
+    SettingsRecord read;
+    std::int16_t reminder = 1;
+    ASSERT_EQ(ReadOptionsFile(flow.OptionsPath(), read, reminder), OptionsRead::Ok);
+    EXPECT_EQ(read.Rule, 1);
+    EXPECT_EQ(read.Sound, 0);
+
+    flow.RunMenuCommand(mnuOptionRemember);
+    EXPECT_FALSE(std::filesystem::exists(flow.OptionsPath()));
+    flow.RunMenuCommand(mnuOptionRemember);
+    flow.RunMenuCommand(mnuOptionRemember);
+    EXPECT_FALSE(std::filesystem::exists(flow.OptionsPath())) << "on and off again leaves no file";
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Commands, LoadDefaultRestoresTheDefaults) {
+    Start();
+    flow.RunMenuCommand(mnuOptionsRuleDisable3344);
+    flow.RunMenuCommand(mnuOptionsRuleRemind);
+    flow.RunMenuCommand(mnuOptionLoadDefault);
+    EXPECT_EQ(s.Settings, s.DefaultSettings);
+    EXPECT_FALSE(std::filesystem::exists(flow.OptionsPath())) << "not remembered: no file";
+    EXPECT_TRUE(form[mnuOptionsRuleNoRules].Checked);
+    EXPECT_TRUE(form[mnuOptionsRuleRemind].Checked);
+    EXPECT_TRUE(form[mnuToolsUndo].Enabled);
+    EXPECT_TRUE(form[mnuToolsHint].Enabled);
+
+    flow.RunMenuCommand(mnuOptionRemember);
+    flow.RunMenuCommand(mnuOptionsRuleDisable3344);
+    flow.RunMenuCommand(mnuOptionLoadDefault);
+    EXPECT_EQ(testing::ReadBytes(flow.OptionsPath()),
+              "Mode=0\r\nRule=0\r\nRemind=1\r\nSound=1\r\nMusic=0\r\nEmailReminder=1\r\n");
+}
+
+TEST_F(Commands, LevelsUpToTheUsersLevel) {
+    StartAtLevel(3);
+    for (int level = 1; level <= 10; ++level) {
+        EXPECT_EQ(form[static_cast<Control>(mnuLevel1 + level - 1)].Enabled, level <= 3) << level;
+    }
+    flow.RunMenuCommand(mnuLevel2);
+    EXPECT_EQ(s.PcLevel, 2);
+    EXPECT_EQ(s.Settings.LevelWeight, 0.9f);
+    EXPECT_TRUE(form[mnuLevel2].Checked);
+    EXPECT_FALSE(form[mnuLevel3].Checked);
+    EXPECT_EQ(s.Patterns[2][PatternColumn(Black)].Text, "1 111 1") << "level 2's patterns";
+    EXPECT_NE(form[lbStatus3].Caption.find("LEVEL: User-3 PC-2"), std::string::npos);
+
+    flow.mnuLevel_Click(5);  // reached only if the disabled item were used
+    EXPECT_EQ(LastBox().text,
+              "You level is 3, so you can't play with PC on this level yet. \r\nYou need to do the "
+              "challenge to get to this level. ");
+    EXPECT_EQ(LastBox().title, DefaultTitle);
+    EXPECT_EQ(s.PcLevel, 2);
+
+    Mode(mnuOptionsModePCUser);
+    EXPECT_EQ(s.Player2.Name, "PC2");
+}
+
+TEST_F(Commands, Level10FromTheMenuWeighs12) {
+    StartAtLevel(10);
+    EXPECT_EQ(s.Settings.LevelWeight, 1.1f) << "as set at start-up";
+    flow.RunMenuCommand(mnuLevel10);
+    EXPECT_EQ(s.Settings.LevelWeight, 1.2f);
+}
+
+TEST_F(Commands, StatusLinesDescribeTheGame) {
+    StartAtLevel(2);
+    s.UserLevel = 2;
+    Mode(mnuOptionsModePCUser);
+    s.PcLevel = 3;
+    flow.EndGame();
+    Mode(mnuOptionsModePCUser);
+    EXPECT_EQ(form[lbStatus].Caption, "Practise: PC3(Black) vs User(White)");
+    EXPECT_EQ(form[lbStatus2].Caption, "Free Rule   User Level:2   PC Level:3");
+    EXPECT_EQ(form[lbNamePlayer1].Caption, "User");
+    EXPECT_EQ(form[imgSidePlayer1].Picture, Picture::SideWhite);
+    flow.EndGame();
+    flow.RunMenuCommand(mnuOptionsRuleDisable3344);
+    Mode(mnuOptionsModeUserUser);
+    EXPECT_EQ(form[lbStatus2].Caption, "Advanced Rule");
+}
+
+TEST_F(Commands, ArrowKeysMoveTheMarkerWithinTheBoard) {
+    Start();
+    Mode(mnuOptionsModeUserUser);
+    for (int i = 0; i < 9; ++i) flow.Form_KeyDown(Key::Up, 0);
+    EXPECT_EQ(s.MarkedPoint, 7) << "stopped at the top row";
+    for (int i = 0; i < 9; ++i) flow.Form_KeyDown(Key::Right, 0);
+    EXPECT_EQ(s.MarkedPoint, 14);
+    flow.Form_KeyDown(Key::Down, 0);
+    flow.Form_KeyDown(Key::Left, 0);
+    EXPECT_EQ(s.MarkedPoint, 28);
+    flow.Form_KeyDown(Key::Enter, 0);
+    EXPECT_EQ(s.Board[1][13], Black);
+}
+
+TEST_F(Commands, KeysDoNothingWhenNoGameRuns) {
+    Start();
+    for (int key : {Key::Up, Key::Enter, Key::Escape}) flow.Form_KeyDown(key, 0);
+    flow.imgPosNow_Click();
+    EXPECT_EQ(Stones(), 0);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Commands, EscapeEndsAGameBetweenPeopleWithoutCounting) {
+    Start();
+    Mode(mnuOptionsModeUserUser);
+    Click(7, 7);
+    flow.Form_KeyDown(Key::Escape, 0);
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(s.Player1.Losses + s.Player2.Losses + s.Player1.Draws, 0);
+}
+
+TEST_F(Commands, ShiftUUndoesAgainstThePc) {
+    Start();
+    Mode(mnuOptionsModeUserPC);
+    Click(7, 7);
+    flow.Form_KeyDown(Key::U, 1);
+    EXPECT_EQ(Stones(), 0);
+    flow.Form_KeyDown(Key::D, 0);  // no modifier: nothing
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+}  // namespace
+}  // namespace stonemark
