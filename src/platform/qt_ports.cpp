@@ -38,6 +38,7 @@ Answer QtDialogs::Show(const MessageBox& box) {
     QMessageBox dialog(icon, QString::fromStdString(box.title), QString::fromStdString(box.text),
                        question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent_);
     const int result = dialog.exec();
+    if (parent_) parent_->activateWindow();  // back to the window, for its shortcuts
     if (!question) return Answer::Ok;
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }

@@ -130,7 +130,11 @@ void MainWindow::BuildMenus() {
                 QKeySequence(QString::fromLatin1(shortcut.data(), shortcut.size())));
         }
         action->setCheckable(Checkable(c));
-        connect(action, &QAction::triggered, this, [this, c] { Run([this, c] { OnMenu(c); }); });
+        // Queued: a command may run for long (the demonstration plays a whole game inside it),
+        // and shortcuts pressed meanwhile only work once the shortcut that started it is done.
+        connect(
+            action, &QAction::triggered, this, [this, c] { Run([this, c] { OnMenu(c); }); },
+            Qt::QueuedConnection);
         actions_[c] = action;
     }
 }
@@ -243,6 +247,7 @@ void MainWindow::Start() {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     show();
     CentreOnScreen();
+    activateWindow();  // the menu shortcuts work only in the active window
     board_->setFocus();
 }
 

@@ -11,11 +11,12 @@ namespace {
 using testing::FlowTest;
 
 class Commands : public FlowTest {
-protected:
+  protected:
     // Starts with the user at `level` (written to the record file first).
     void StartAtLevel(int level) {
         SeededRandom rng(4);
-        ASSERT_TRUE(WriteRecordFile(flow.RecordPath(), {static_cast<std::int16_t>(level), 0, 0, 0}, rng));
+        ASSERT_TRUE(
+            WriteRecordFile(flow.RecordPath(), {static_cast<std::int16_t>(level), 0, 0, 0}, rng));
         Start();
     }
     void Mode(Control item) { flow.RunMenuCommand(item); }
@@ -173,8 +174,9 @@ TEST_F(Commands, GivingUpAgainstThePcIsALossWithoutAWinnerBox) {
     Mode(mnuOptionsModePCUser);
     dialogs.answers = {Answer::No};
     flow.Form_KeyDown(Key::Escape, 0);
-    EXPECT_EQ(LastBox().text,
-              "You are going to give up the game, you'll be counted as losing the game, are you sure?");
+    EXPECT_EQ(
+        LastBox().text,
+        "You are going to give up the game, you'll be counted as losing the game, are you sure?");
     EXPECT_FALSE(s.GameOver);
     flow.Form_KeyDown(Key::G, 1);
     EXPECT_TRUE(s.GameOver);
@@ -214,7 +216,8 @@ TEST_F(Commands, ModeCommandsSetTheirSettingsAndKeepOrClearScores) {
     for (const Case& c : {
              Case{mnuOptionsModePCUser, GameMode::PcVsUser, true, 5, 1, true, true, true, false},
              Case{mnuOptionsModeUserPC, GameMode::UserVsPc, true, 5, 1, true, true, true, false},
-             Case{mnuOptionsModeUserUser, GameMode::UserVsUser, false, 10000, 0, true, false, true, true},
+             Case{mnuOptionsModeUserUser, GameMode::UserVsUser, false, 10000, 0, true, false, true,
+                  true},
          }) {
         GameState fresh;
         s = fresh;
@@ -255,13 +258,15 @@ TEST_F(Commands, ModeCommandsSetTheirSettingsAndKeepOrClearScores) {
 
 TEST_F(Commands, TheMenusFollowTheGame) {
     Start();
-    const Control group[] = {mnuChallengeLevel, mnuLevelChallenge, mnuGameNewGame, mnuOptionsModePCUser,
-                             mnuOptionsModeUserPC, mnuOptionsModePCPC, mnuOptionsModeUserUser,
-                             mnuOptionsModeStartEmail, mnuOptionsModeLoadEmail, mnuGameLoadPosition,
-                             mnuGameReplayGame, mnuOptionsRuleNoRules, mnuOptionsRuleDisable3344,
-                             mnuOptionLoadDefault, mnuLevel};
+    const Control group[] = {
+        mnuChallengeLevel,         mnuLevelChallenge,        mnuGameNewGame,
+        mnuOptionsModePCUser,      mnuOptionsModeUserPC,     mnuOptionsModePCPC,
+        mnuOptionsModeUserUser,    mnuOptionsModeStartEmail, mnuOptionsModeLoadEmail,
+        mnuGameLoadPosition,       mnuGameReplayGame,        mnuOptionsRuleNoRules,
+        mnuOptionsRuleDisable3344, mnuOptionLoadDefault,     mnuLevel};
     auto expectIdle = [&](bool idle) {
-        for (Control c : group) EXPECT_EQ(form[c].Enabled, idle) << ControlName(c);
+        for (Control c : group)
+            EXPECT_EQ(form[c].Enabled, idle) << ControlName(c);
         EXPECT_EQ(form[mnuGameSavePosition].Enabled, !idle);
         EXPECT_TRUE(form[mnuOptions].Enabled);
         for (Control c : {mnuGameSaveGame, mnuGameExit, mnuOptionsRuleRemind, mnuOptionsSound,
@@ -393,9 +398,11 @@ TEST_F(Commands, StatusLinesDescribeTheGame) {
 TEST_F(Commands, ArrowKeysMoveTheMarkerWithinTheBoard) {
     Start();
     Mode(mnuOptionsModeUserUser);
-    for (int i = 0; i < 9; ++i) flow.Form_KeyDown(Key::Up, 0);
+    for (int i = 0; i < 9; ++i)
+        flow.Form_KeyDown(Key::Up, 0);
     EXPECT_EQ(s.MarkedPoint, 7) << "stopped at the top row";
-    for (int i = 0; i < 9; ++i) flow.Form_KeyDown(Key::Right, 0);
+    for (int i = 0; i < 9; ++i)
+        flow.Form_KeyDown(Key::Right, 0);
     EXPECT_EQ(s.MarkedPoint, 14);
     flow.Form_KeyDown(Key::Down, 0);
     flow.Form_KeyDown(Key::Left, 0);
@@ -406,7 +413,8 @@ TEST_F(Commands, ArrowKeysMoveTheMarkerWithinTheBoard) {
 
 TEST_F(Commands, KeysDoNothingWhenNoGameRuns) {
     Start();
-    for (int key : {Key::Up, Key::Enter, Key::Escape}) flow.Form_KeyDown(key, 0);
+    for (int key : {Key::Up, Key::Enter, Key::Escape})
+        flow.Form_KeyDown(key, 0);
     flow.imgPosNow_Click();
     EXPECT_EQ(Stones(), 0);
     EXPECT_TRUE(dialogs.shown.empty());

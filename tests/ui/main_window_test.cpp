@@ -32,6 +32,12 @@ class MainWindowTest : public QObject {
 
     static QPoint Centre(int pointIndex) { return BoardView::PointRect(pointIndex).center(); }
 
+    // Menu commands run queued, once the event that chose them is handled.
+    static void Choose(QAction* action) {
+        action->trigger();
+        QCoreApplication::sendPostedEvents();
+    }
+
   private slots:
     void hasTheFixedLayout() {
         World w;
@@ -78,7 +84,7 @@ class MainWindowTest : public QObject {
 
     void playsAGameWithTheMouse() {
         World w;
-        w.window.Action(mnuOptionsModeUserPC)->trigger();
+        Choose(w.window.Action(mnuOptionsModeUserPC));
         QVERIFY(!w.window.Action(mnuGameNewGame)->isEnabled());
         QTest::mouseClick(w.window.Board(), Qt::LeftButton, {}, Centre(112));
         QCOMPARE(w.state.MoveTop, 1);
@@ -119,7 +125,7 @@ class MainWindowTest : public QObject {
 
     void closingAsksWhileAGameRuns() {
         World w;
-        w.window.Action(mnuOptionsModeUserUser)->trigger();
+        Choose(w.window.Action(mnuOptionsModeUserUser));
         w.dialogs.answers = {Answer::No};
         QVERIFY(!w.window.close());
         QVERIFY(w.window.isVisible());
@@ -131,7 +137,7 @@ class MainWindowTest : public QObject {
 
     void theDemonstrationRunsInsideTheCommand() {
         World w;
-        w.window.Action(mnuOptionsModePCPC)->trigger();
+        Choose(w.window.Action(mnuOptionsModePCPC));
         QVERIFY(w.state.GameOver);
         QVERIFY(w.state.MoveTop > 8);
         QVERIFY(!w.window.Widget(cmdReplayPause)->isVisible());
