@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QLabel>
 #include <QMenuBar>
 #include <QtTest>
 #include <memory>
@@ -121,6 +122,31 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.state.MoveTop, 1);
         QTest::keyClick(w.window.Board(), Qt::Key_F3);
         QCOMPARE(w.state.Settings.Mode, GameMode::UserVsPc);  // F3 waits for the end of this game
+    }
+
+    void playsAWholeGameWithTheKeyboardAlone() {
+        World w;
+        QWidget* board = w.window.Board();
+        QTest::keyClick(board, Qt::Key_F5);
+        QTest::keyClick(board, Qt::Key_Return);  // Black on the centre
+        for (int pair = 0; pair < 4; ++pair) {
+            QTest::keyClick(board, Qt::Key_Down);  // White below Black's last stone
+            QTest::keyClick(board, Qt::Key_Return);
+            QTest::keyClick(board, Qt::Key_Up);  // Black one further along the row
+            QTest::keyClick(board, Qt::Key_Right);
+            QTest::keyClick(board, Qt::Key_Return);
+        }
+        QCOMPARE(w.state.MoveTop, 8);
+        QVERIFY(w.state.GameOver);
+        QCOMPARE(w.state.Winner, Black);
+        QCOMPARE(w.dialogs.shown.back().text, std::string("User2 Wins!"));
+        QCOMPARE(w.window.focusWidget(), w.window.Widget(fraBoard));
+        QCOMPARE(qobject_cast<QLabel*>(w.window.Widget(lbWinCountPlayer2))->text(), QStringLiteral("Win:  1"));
+
+        QTest::keyClick(board, Qt::Key_F2);  // the next game of the same kind
+        QVERIFY(!w.state.GameOver);
+        QCOMPARE(w.state.Settings.Mode, GameMode::UserVsUser);
+        QCOMPARE(w.state.MoveTop, -1);
     }
 
     void closingAsksWhileAGameRuns() {
