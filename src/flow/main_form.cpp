@@ -78,9 +78,7 @@ void MainForm::Form_Load() {
     EndGame();
     AssignPlayers();
     RefreshPlayerPanels();
-    form_[lbStatus3].Enabled = true;
-    form_[lbStatus].Enabled = false;
-    form_[lbStatus2].Enabled = false;
+    ShowStatusLinesFor(false);
     UpdateStatus();
     UpdateSettingsStatus();
     s_.MoveTop = -1;
@@ -175,9 +173,7 @@ void MainForm::Newgame() {
     SwitchClocks();
     RefreshPlayerPanels();
     UpdateStatus();
-    form_[lbStatus3].Enabled = false;
-    form_[lbStatus].Enabled = true;
-    form_[lbStatus2].Enabled = true;
+    ShowStatusLinesFor(true);
     form_[mnuLevel].Enabled = false;
 
     if (s_.Settings.Mode == GameMode::PcVsPc) {
@@ -251,9 +247,7 @@ void MainForm::EndGame() {
         s_.RuleFromFile = false;
     }
     UpdateNewGameMenu(true);
-    form_[lbStatus3].Enabled = true;
-    form_[lbStatus].Enabled = false;
-    form_[lbStatus2].Enabled = false;
+    ShowStatusLinesFor(false);
     for (Control c : {mnuToolsUndo, mnuToolsHint, cmdPlayer1Undo, cmdPlayer2Undo, cmdPlayer1Giveup,
                       cmdPlayer1Draw, cmdPlayer2Giveup, cmdPlayer2Draw}) {
         form_[c].Enabled = false;
@@ -518,6 +512,12 @@ void MainForm::UpdateStatus() {
                 "   PC Level:" + std::to_string(s_.PcLevel);
     }
     form_[lbStatus2].Caption = rule;
+}
+
+void MainForm::ShowStatusLinesFor(bool gameRunning) {
+    form_[lbStatus].Enabled = gameRunning;
+    form_[lbStatus2].Enabled = gameRunning;
+    form_[lbStatus3].Enabled = !gameRunning;
 }
 
 void MainForm::UpdateSettingsStatus() {

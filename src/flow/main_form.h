@@ -129,6 +129,8 @@ class MainForm {
 
   private:
     void ModeCommand(std::int16_t mode);
+    // The game lines are active during a game, the settings line between games.
+    void ShowStatusLinesFor(bool gameRunning);
     void ShowReplayControls();
     void HideReplayControls();
     void SetPlayerButtons(bool panel1, bool panel2);
