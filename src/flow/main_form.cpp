@@ -368,7 +368,10 @@ void MainForm::PlaceComputerStone(Point chosen) {
     Point p = chosen;
     if (s_.Board[p.X][p.Y] != Empty) {
         const auto empty = RandomEmptyPoint(s_, ports_.random);
-        if (!empty) return;  // a full board has ended the game already
+        if (!empty) {  // nowhere left to play: the game cannot go on
+            EndGame();
+            return;
+        }
         p = *empty;
     }
     const Stone side = s_.PcSide;

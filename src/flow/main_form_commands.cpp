@@ -315,9 +315,13 @@ void MainForm::mnuToolsHint_Click() {
     if (!s_.Settings.PcOpponent || s_.GameOver || s_.HintBusy) return;
     s_.HintBusy = true;
     ComputerTurn(TurnRequest::Hint);
-    const Stone shown = s_.PcSide == White ? Black : White;
     const int x = s_.HintX;
     const int y = s_.HintY;
+    if (s_.Board[x][y] != Empty) {  // no empty point to suggest: never touch a stone
+        s_.HintBusy = false;
+        return;
+    }
+    const Stone shown = s_.PcSide == White ? Black : White;
     SetPointImage(x, y, shown);
     ports_.waits.SleepMs(200);
     SetPointImage(x, y, Empty);

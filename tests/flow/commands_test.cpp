@@ -95,6 +95,19 @@ TEST_F(Commands, HintBlinksTheUsersColourAndChangesNothing) {
     EXPECT_FALSE(form[mnuToolsSwapSides].Enabled) << "until the computer's next stone";
 }
 
+TEST_F(Commands, AHintWithNowhereToPlayTouchesNoStone) {
+    Start();
+    Mode(mnuOptionsModeUserPC);
+    for (int x = 0; x < 15; ++x) {
+        for (int y = 0; y < 15; ++y)
+            s.Board[x][y] = (x + y) % 2 ? White : Black;
+    }
+    const BoardGrid full = s.Board;
+    flow.RunMenuCommand(mnuToolsHint);
+    EXPECT_EQ(s.Board, full);
+    EXPECT_FALSE(s.HintBusy);
+}
+
 TEST_F(Commands, ClicksDuringAHintAreIgnored) {
     Start();
     Mode(mnuOptionsModeUserPC);

@@ -141,7 +141,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.state.Winner, Black);
         QCOMPARE(w.dialogs.shown.back().text, std::string("User2 Wins!"));
         QCOMPARE(w.window.focusWidget(), w.window.Widget(fraBoard));
-        QCOMPARE(qobject_cast<QLabel*>(w.window.Widget(lbWinCountPlayer2))->text(), QStringLiteral("Win:  1"));
+        QCOMPARE(qobject_cast<QLabel*>(w.window.Widget(lbWinCountPlayer2))->text(),
+                 QStringLiteral("Win:  1"));
 
         QTest::keyClick(board, Qt::Key_F2);  // the next game of the same kind
         QVERIFY(!w.state.GameOver);
