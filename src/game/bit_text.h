@@ -8,10 +8,24 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
 namespace stonemark {
+
+// The number of set bits, inline: std::popcount becomes a library call where the build does not
+// allow the processor's own instruction.
+inline int CountBits(std::uint64_t x) {
+#if defined(__POPCNT__) || defined(_MSC_VER)
+    return std::popcount(x);
+#else
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+#endif
+}
 
 // The three characters of an alphabet, in symbol order 0, 1, 2.
 using Alphabet = std::array<char, 3>;

@@ -2,8 +2,15 @@
 //
 // This is the evaluation's inner loop, done with bit masks: a pattern's leftmost match is the
 // lowest bit of its match mask, and using up the stones inside a match is blocking those
-// positions, which is what collapsing them into one "2" does to the text.  Results are memoised
-// by line content, since most lines of the board are the same from one search to the next.
+// positions, which is what collapsing them into one "2" does to the text.
+//
+// A line is scored group by group.  Every pattern holds the side's own stones and spaces only,
+// with at most a few spaces before, between and after its stones (three in the table).  So own
+// stones further apart than that never share a match, and when they are far enough apart that
+// the spaces their matches may cover cannot meet, no match of one group can use up a cell of
+// another.  The score of the line is then the sum of its groups' scores, each group cut out
+// with its margin.  Groups are memoised by content: from one point to the next, and from one
+// search to the next, most of them are the same.
 #pragma once
 
 #include <array>
@@ -38,6 +45,7 @@ class LineScorer {
     struct CompiledPattern {
         BitPattern pattern;
         std::int32_t score = 0;
+        int ownStones = 0;  // a line with fewer of the side's stones cannot hold the pattern
     };
     struct MemoSlot {
         std::uint64_t key = ~std::uint64_t{0};
@@ -46,10 +54,20 @@ class LineScorer {
     static constexpr std::size_t kMemoSlots = std::size_t{1} << 15;
 
     std::int32_t ScoreUncached(BitText line, Stone side) const;
+    std::int32_t ScoreGroup(const BitText& group, Stone side) const;
+
+    // How far a list's matches reach from their own stones.
+    struct Reach {
+        bool groups = false;  // false when a live pattern has no own stone: no grouping then
+        int before = 0;       // the most spaces before a pattern's first own stone
+        int between = 0;      // the most spaces between two of its own stones
+        int after = 0;        // the most spaces after its last own stone
+    };
 
     std::array<std::vector<CompiledPattern>, 2> lists_;  // by PatternColumn
     // The fewest own stones any live pattern of the list holds: a line with fewer scores 0.
     std::array<int, 2> fewestStones_{};
+    std::array<Reach, 2> reach_{};
     mutable std::vector<MemoSlot> memo_;
 };
 

@@ -49,7 +49,7 @@ const RulePatterns& Patterns() {
 }
 
 int BlackStones(const BitText& t) {
-    return std::popcount(t.masks[0]);
+    return CountBits(t.masks[0]);
 }
 
 // Whether the test below can find anything at all: an overline needs five more black stones

@@ -13,10 +13,13 @@
 namespace stonemark {
 namespace {
 
+// Dense short lines and sparse long ones, where the side's stones stand in groups far apart.
 std::string RandomLine(std::mt19937& gen, Stone side) {
     const char border = side == Black ? '0' : '1';
-    std::uniform_int_distribution<int> length(3, 15);
-    std::discrete_distribution<int> cell({45, 30, 25});  // space, own, other
+    const bool sparse = gen() % 2 == 0;
+    std::uniform_int_distribution<int> length(3, sparse ? 20 : 15);
+    std::discrete_distribution<int> cell(sparse ? std::initializer_list<double>{80, 14, 6}
+                                                : std::initializer_list<double>{45, 30, 25});
     const char own = side == Black ? '1' : '0';
     std::string text(1, border);
     for (int n = length(gen); n > 0; --n) {
@@ -38,7 +41,7 @@ TEST(FastPaths, ScoreLineMatchesThePlainScan) {
     std::mt19937 gen(11);
     for (int level = 1; level <= 10; ++level) {
         const GameState s = testing::NewState(level);
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 6000; ++i) {
             const Stone side = i % 2 ? Black : White;
             const std::string text = RandomLine(gen, side);
             ASSERT_EQ(ScoreLine(text, side, s.Scorer), reference::ScoreLine(text, side, s.Patterns))
