@@ -137,7 +137,6 @@ class MainForm {
     void SaveRecord();
     void CountDrawForBothPanels();
     void TakeBackLastStone();
-    void GiveUpChallengeAnswer();
     Answer Ask(const char* title, const std::string& text, Buttons buttons, Icon icon = Icon::None);
     void PlaceComputerStone(Point chosen);
     // Waits between two stones of the demonstration; false when it has ended or was cancelled.
