@@ -9,8 +9,10 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QSlider>
+#include <QStyleOptionMenuItem>
 #include <QToolButton>
 
 #include "board_view.h"
@@ -33,6 +35,24 @@ QRect ToRect(const Box& b) {
 QRect Twips(int left, int top, int width, int height) {
     return {qRound(left / 15.0), qRound(top / 15.0), qRound(width / 15.0), qRound(height / 15.0)};
 }
+
+// Menus that show a tick on a ticked item and nothing on the others, where the default style
+// would draw an empty box.
+class TickOnlyMenuStyle : public QProxyStyle {
+  public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuItem && item &&
+            item->checkType != QStyleOptionMenuItem::NotCheckable && !item->checked) {
+            QStyleOptionMenuItem plain(*item);
+            plain.checkType = QStyleOptionMenuItem::NotCheckable;
+            QProxyStyle::drawControl(element, &plain, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 bool Checkable(Control c) {
     return (c >= mnuOptionsModePCUser && c <= mnuOptionsModePCPC) || c == mnuChallengeLevel ||
@@ -76,7 +96,11 @@ QLabel* Label(QWidget* parent, const QRect& at, const QFont& font) {
 
 MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder, Random& random,
                        PortOverrides overrides, QWidget* parent)
-    : QMainWindow(parent), state_(state), form_(form), art_(qApp->devicePixelRatio()) {
+    : QMainWindow(parent),
+      state_(state),
+      form_(form),
+      art_(qApp->devicePixelRatio()),
+      menuStyle_(std::make_unique<TickOnlyMenuStyle>()) {
     setWindowTitle(QStringLiteral("Stonemark"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -105,6 +129,9 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder,
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
+    // The menus outlive this body; they must not keep a style that goes with the members.
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        menu->setStyle(nullptr);
 }
 
 QSize MainWindow::ClientSize() const {
@@ -118,6 +145,7 @@ void MainWindow::BuildMenus() {
         const QString caption = QString::fromStdString(form_[c].Caption);
         if (IsMenu(c)) {
             menu = menuBar()->addMenu(caption);
+            menu->setStyle(menuStyle_.get());
             menu->setObjectName(QString::fromLatin1(ControlName(c).data(), ControlName(c).size()));
             actions_[c] = menu->menuAction();
             continue;

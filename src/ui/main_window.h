@@ -15,6 +15,7 @@
 class QAction;
 class QMenu;
 class QSlider;
+class QStyle;
 
 namespace stonemark {
 
@@ -66,6 +67,7 @@ class MainWindow : public QMainWindow {
     GameState& state_;
     FormModel& form_;
     Artwork art_;
+    std::unique_ptr<QStyle> menuStyle_;
     std::unique_ptr<QtWaits> waits_;
     std::unique_ptr<QtDialogs> dialogs_;
     std::unique_ptr<QtSounds> sounds_;
