@@ -4,7 +4,6 @@
 #include <QPainter>
 
 #include "artwork.h"
-#include "layout.h"
 
 namespace stonemark {
 
@@ -18,6 +17,9 @@ BoardView::BoardView(const FormModel& form, const Artwork& art, QWidget* parent)
     setFixedSize(PointPixels * kLines, PointPixels * kLines);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    const WindowLayout layout = ComputeLayout(kLines);
+    gameOver_ = ToRect(layout.gameOver);
+    webLink_ = ToRect(layout.webLink);
 }
 
 QRect BoardView::PointRect(int pointIndex) {
@@ -30,17 +32,6 @@ QRect BoardView::MarkerRect(int pointIndex) {
     return {point.left() + (PointPixels - 9) / 2, point.top() + (PointPixels - 9) / 2, 9, 9};
 }
 
-QRect BoardView::GameOverRect() const {
-    const WindowLayout l = ComputeLayout(kLines);
-    return {int(l.gameOver.left), int(l.gameOver.top), int(l.gameOver.width),
-            int(l.gameOver.height)};
-}
-
-QRect BoardView::WebLinkRect() const {
-    const WindowLayout l = ComputeLayout(kLines);
-    return {int(l.webLink.left), int(l.webLink.top), int(l.webLink.width), int(l.webLink.height)};
-}
-
 void BoardView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     for (int i = 0; i < kLines * kLines; ++i) {
@@ -50,18 +41,18 @@ void BoardView::paintEvent(QPaintEvent* event) {
                      art_.Tile(form_.points[i], StoneImageZone(i / kLines, i % kLines, kLines)));
     }
     if (form_[imgPosNow].Visible) p.drawPixmap(MarkerRect(marked_).topLeft(), art_.Marker());
-    if (form_[imgGameOver].Visible) p.drawPixmap(GameOverRect().topLeft(), art_.GameOver());
-    if (form_[imgWebLink].Visible) p.drawPixmap(WebLinkRect().topLeft(), art_.WebLink());
+    if (form_[imgGameOver].Visible) p.drawPixmap(gameOver_.topLeft(), art_.GameOver());
+    if (form_[imgWebLink].Visible) p.drawPixmap(webLink_.topLeft(), art_.WebLink());
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) {
     setFocus();
     const QPoint at = event->position().toPoint();
-    if (form_[imgWebLink].Visible && WebLinkRect().contains(at)) {
+    if (form_[imgWebLink].Visible && webLink_.contains(at)) {
         emit webLinkClicked();
         return;
     }
-    if (form_[imgGameOver].Visible && GameOverRect().contains(at)) return;
+    if (form_[imgGameOver].Visible && gameOver_.contains(at)) return;
     if (form_[imgPosNow].Visible && MarkerRect(marked_).contains(at)) {
         emit markerClicked();
         return;

@@ -4,10 +4,16 @@
 #include <QWidget>
 
 #include "flow/form.h"
+#include "layout.h"
 
 namespace stonemark {
 
 class Artwork;
+
+// A box of the layout as the pixel rectangle a widget takes (half pixels dropped).
+inline QRect ToRect(const Box& b) {
+    return {int(b.left), int(b.top), int(b.width), int(b.height)};
+}
 
 class BoardView : public QWidget {
     Q_OBJECT
@@ -30,11 +36,10 @@ class BoardView : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
-    QRect GameOverRect() const;
-    QRect WebLinkRect() const;
-
     const FormModel& form_;
     const Artwork& art_;
+    QRect gameOver_;  // the two overlays of a game's end
+    QRect webLink_;
     int marked_ = 0;
 };
 

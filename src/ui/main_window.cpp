@@ -27,10 +27,6 @@ constexpr int kLines = 15;
 constexpr int kClientWidth = 682;  // the client area inside the window's 688-pixel frame
 constexpr int kClientHeight = 500;
 
-QRect ToRect(const Box& b) {
-    return {int(b.left), int(b.top), int(b.width), int(b.height)};
-}
-
 // A child placed in twips, as the player panels measure their children.
 QRect Twips(int left, int top, int width, int height) {
     return {qRound(left / 15.0), qRound(top / 15.0), qRound(width / 15.0), qRound(height / 15.0)};
