@@ -240,7 +240,12 @@ void MainForm::EndGame() {
     form_[TimerPlayer1].Enabled = false;
     form_[TimerPlayer2].Enabled = false;
 
-    // A challenge series scores its games here and goes on with the next one.
+    // A challenge series scores its games here and goes on with the next one.  A series
+    // decided by this game leaves the window idle like any other game's end.
+    if (s_.Challenging) {
+        challenge_.ScoreGame();
+        if (s_.Challenging) return;
+    }
 
     if (s_.RuleFromFile || s_.Settings.Mode == GameMode::EmailGame) {
         s_.Settings.Rule = s_.SavedRule;
@@ -391,9 +396,10 @@ void MainForm::PlaceComputerStone(Point chosen) {
     CountOne(panel.Seconds);
     form_[&panel == &s_.Player1 ? lbTimePlayer1 : lbTimePlayer2].Caption = Seconds(panel.Seconds);
 
-    // A five wins even with the stone that fills the board, so five is looked for first.
-    const bool five = CheckFive(p.X, p.Y);
-    if (!five && BoardFull(s_)) {
+    // A five wins even with the stone that fills the board, so five is looked for first.  The
+    // turn is not handed on after a five: in a series the next game has already begun.
+    if (CheckFive(p.X, p.Y)) return;
+    if (BoardFull(s_)) {
         CountDrawForBothPanels();
         EndGame();
         RefreshPlayerPanels();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "challenge.h"
 #include "form.h"
 #include "game/state.h"
 #include "ports.h"
@@ -13,6 +14,7 @@
 namespace stonemark {
 
 class Random;
+class StatisticsWindowPort;
 
 enum class TurnRequest { Move = 0, Hint = 1, Draw = 2 };
 
@@ -94,6 +96,7 @@ class MainForm {
     void mnuOptionRemember_Click();
     void mnuOptionLoadDefault_Click();
     void mnuLevel_Click(int level);
+    void mnuToolsStatistics_Click();
     // Runs the command of a menu item, as a click on it or its shortcut would (only while the
     // item is enabled).  Returns false for an item whose command is not built yet.
     bool RunMenuCommand(Control item);
@@ -127,6 +130,10 @@ class MainForm {
     std::filesystem::path OptionsPath() const;
     std::filesystem::path RecordPath() const;
 
+    // The challenge ladder, and the window the statistics open in.
+    Challenge& Ladder() { return challenge_; }
+    void SetStatisticsWindow(StatisticsWindowPort& window) { statisticsWindow_ = &window; }
+
   private:
     void ModeCommand(std::int16_t mode);
     // The game lines are active during a game, the settings line between games.
@@ -146,6 +153,8 @@ class MainForm {
     FormModel& form_;
     Ports ports_;
     std::filesystem::path folder_;
+    Challenge challenge_{*this, s_, form_, ports_};
+    StatisticsWindowPort* statisticsWindow_ = nullptr;
 };
 
 }  // namespace stonemark

@@ -5,6 +5,7 @@
 #include "game/levels.h"
 #include "game/patterns.h"
 #include "main_form.h"
+#include "statistics_window.h"
 
 namespace stonemark {
 
@@ -150,6 +151,11 @@ void MainForm::mnuLevel_Click(int level) {
     s_.Settings.LevelWeight = level == 10 ? Level10MenuWeight : s_.LevelTable[level].LevelWeight;
     LoadLevelPatterns(s_);
     UpdateSettingsStatus();
+}
+
+void MainForm::mnuToolsStatistics_Click() {
+    if (statisticsWindow_)
+        statisticsWindow_->Open(StatisticsModel(s_, ports_.dialogs, ports_.random, RecordPath()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -367,7 +373,12 @@ void MainForm::mnuToolsSwapSides_Click() {
 void MainForm::cmdPlayer1Draw_Click() {
     if (s_.GameOver || s_.Winner != Empty) return;
     if (s_.Settings.Mode == GameMode::EmailGame && s_.MoveTop == -1) return;
-    if (AgainstComputer(s_.Settings.Mode)) {
+    if (s_.Challenging) {  // granted at once, without asking the computer
+        Ask("Accepted", "Draw request accepted", Buttons::Ok);
+        CountDrawForBothPanels();
+        EndGame();
+        RefreshPlayerPanels();
+    } else if (AgainstComputer(s_.Settings.Mode)) {
         ComputerTurn(TurnRequest::Draw);
     } else if (s_.Settings.Mode == GameMode::UserVsUser) {
         cmdPlayer2Draw_Click();
@@ -383,7 +394,11 @@ void MainForm::cmdPlayer2Draw_Click() {
 }
 
 void MainForm::cmdPlayer1Giveup_Click() {
-    if (s_.Winner != Empty || s_.GameOver) return;
+    if (s_.Winner != Empty) return;
+    if (s_.GameOver) {
+        challenge_.GiveUpBetweenGames();
+        return;
+    }
     if (s_.Settings.Mode == GameMode::EmailGame && s_.MoveTop == -1) return;
     if (Ask("Warning",
             "You are going to give up the game, you'll be counted as losing the game, are you "
@@ -398,6 +413,7 @@ void MainForm::cmdPlayer1Giveup_Click() {
         CountOne(s_.UserLossesVsPc);
         SaveRecord();
     }
+    challenge_.OfferToGiveUpSeries();
     EndGame();
 }
 
@@ -564,6 +580,16 @@ bool MainForm::RunMenuCommand(Control item) {
             return true;
         case mnuToolsSwapSides:
             mnuToolsSwapSides_Click();
+            return true;
+        case mnuChallengeLevel:
+        case mnuLevelChallenge:
+            challenge_.mnuChallengeLevel_Click();
+            return true;
+        case mnuResetUserLevel:
+            challenge_.mnuResetUserLevel_Click();
+            return true;
+        case mnuToolsStatistics:
+            mnuToolsStatistics_Click();
             return true;
         default:
             return false;
