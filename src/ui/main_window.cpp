@@ -18,6 +18,7 @@
 #include "board_view.h"
 #include "layout.h"
 #include "platform/qt_ports.h"
+#include "statistics_dialog.h"
 
 namespace stonemark {
 
@@ -110,6 +111,8 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder,
                       overrides.sounds ? *overrides.sounds : *sounds_,
                       overrides.waits ? *overrides.waits : *waits_, random};
     flow_ = std::make_unique<MainForm>(state_, form_, ports, folder.toStdString());
+    statistics_ = std::make_unique<QtStatisticsWindow>(this);
+    flow_->SetStatisticsWindow(*statistics_);
     InitForm(form_);
     BuildMenus();
     BuildControls();

@@ -22,6 +22,7 @@ namespace stonemark {
 class BoardView;
 class QtDialogs;
 class QtSounds;
+class QtStatisticsWindow;
 class QtWaits;
 class Random;
 
@@ -48,6 +49,7 @@ class MainWindow : public QMainWindow {
     MainForm& Flow() { return *flow_; }
     QWidget* Widget(Control c) const { return widgets_[c]; }
     QAction* Action(Control c) const { return actions_[c]; }
+    QtStatisticsWindow& Statistics() const { return *statistics_; }
     BoardView* Board() const { return board_; }
     QSize ClientSize() const;
 
@@ -72,6 +74,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<QtDialogs> dialogs_;
     std::unique_ptr<QtSounds> sounds_;
     std::unique_ptr<MainForm> flow_;
+    std::unique_ptr<QtStatisticsWindow> statistics_;
 
     std::array<QWidget*, ControlCount> widgets_{};
     std::array<QAction*, ControlCount> actions_{};
