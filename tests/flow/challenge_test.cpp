@@ -198,6 +198,7 @@ TEST_F(Ladder, SeriesAreWonOrLostAsSoonAsTheOutcomeIsCertain) {
             ASSERT_FALSE(s.GameOver);
             EXPECT_EQ(s.UserSide, c.userSides[game]);
             EXPECT_EQ(s.Player1.Side, c.userSides[game]);
+            EXPECT_EQ(s.SideToMove, s.UserSide) << "every game of a series waits for the user";
             EXPECT_EQ(s.Settings.Rule, c.rule);
             EXPECT_EQ(s.PcLevel, c.userLevel + 1);
             EXPECT_EQ(s.Player2.Name, "PC" + std::to_string(c.userLevel + 1));
@@ -419,6 +420,29 @@ TEST_F(Ladder, TheWindowDuringASeries) {
                                    "to quit?"}))
         << "only the challenge question, though a game runs";
     EXPECT_TRUE(flow.Form_QueryUnload());
+}
+
+TEST_F(Ladder, AFullBoardIsADrawOfTheSeries) {
+    StartAt(1);
+    flow.RunMenuCommand(mnuChallengeLevel);
+    ASSERT_EQ(s.UserSide, Black);
+    // Pairs of a colour along each row, alternating from row to row: no five anywhere.
+    auto colour = [](int x, int y) { return (x + y / 2) % 2 == 0 ? Black : White; };
+    for (int x = 0; x < 15; ++x) {
+        for (int y = 0; y < 15; ++y) {
+            if (x == 14 && y == 13) continue;
+            s.Board[x][y] = colour(x, y);
+            PushMove(s, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), colour(x, y));
+        }
+    }
+    ASSERT_EQ(colour(14, 13), Black);
+    Click(14, 13);
+    EXPECT_EQ(s.Player1.Draws, 1);
+    EXPECT_EQ(ReadRecord().draws, 1);
+    EXPECT_TRUE(s.Challenging) << "one draw leaves two wins in reach";
+    EXPECT_FALSE(s.GameOver);
+    EXPECT_EQ(s.UserSide, White);
+    EXPECT_EQ(s.MoveTop, 0) << "the next game opened with the computer's centre stone";
 }
 
 TEST_F(Ladder, GivingUpBetweenGamesOfASeries) {
