@@ -11,7 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace stonemark::brain;
     // Each searched move costs a whole board's evaluation; a short script covers the reader.
     constexpr std::size_t kMaxLines = 48;
-    Brain brain(BrainOptions{.level = 10, .seed = 1});
+    // Setting up the engine's patterns is the slow part; every input starts from one copy.
+    static const Brain fresh(BrainOptions{.level = 10, .seed = 1});
+    Brain brain = fresh;
     LineSplitter splitter;
     std::vector<Line> lines;
     splitter.Feed(std::string_view(reinterpret_cast<const char*>(data), size), lines);

@@ -112,7 +112,6 @@ std::optional<Line> LineSplitter::Finish() {
 }
 
 Brain::Brain(const BrainOptions& options) : options_(options) {
-    if (!options_.seed) random_ = std::make_unique<SeededRandom>();
     SetLevel(options_.level);
 }
 
@@ -332,9 +331,9 @@ std::string Brain::Move() {
         return PointAnswer(centre);
     }
 
-    std::unique_ptr<Random> seeded;
-    if (options_.seed) seeded = std::make_unique<SeededRandom>(*options_.seed);
-    Random& rng = seeded ? *seeded : *random_;
+    std::optional<SeededRandom> seeded;
+    if (options_.seed) seeded.emplace(*options_.seed);
+    Random& rng = seeded ? static_cast<Random&>(*seeded) : random_;
 
     Point chosen = SearchMove(s, rng).Chosen;
     if (!Acceptable(chosen, side)) {

@@ -18,7 +18,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,7 +94,7 @@ class Brain {
     bool Acceptable(Point p, Stone own);
 
     BrainOptions options_;
-    std::unique_ptr<Random> random_;
+    SeededRandom random_;  // used when no seed was given
     GameState mind_;
     int level_ = MaxLevel;
     std::int16_t rule_ = 0;
