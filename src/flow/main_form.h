@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "form.h"
 #include "game/state.h"
@@ -13,6 +14,9 @@
 namespace stonemark {
 
 class Random;
+class FileDialogPort;
+class LocalTimePort;
+class GameFiles;
 
 enum class TurnRequest { Move = 0, Hint = 1, Draw = 2 };
 
@@ -21,6 +25,8 @@ struct Ports {
     SoundPort& sounds;
     WaitPort& waits;
     Random& random;
+    FileDialogPort* fileDialogs = nullptr;  // none: every file dialog counts as cancelled
+    LocalTimePort* localTime = nullptr;     // none: the C library's date and time
 };
 
 // Key codes the window's key handler understands.
@@ -50,6 +56,7 @@ class MainForm {
   public:
     // `folder` is the program's folder, where the options and record files live.
     MainForm(GameState& state, FormModel& form, Ports ports, std::filesystem::path folder);
+    ~MainForm();
 
     // Start-up: settings, options, levels, record, patterns, an empty board, idle.
     void Form_Load();
@@ -124,6 +131,9 @@ class MainForm {
     void PlayWrongSound();
     void ThreatAlert(int x, int y);
 
+    // Saving, loading and replaying game files.
+    GameFiles& Files() { return *files_; }
+
     std::filesystem::path OptionsPath() const;
     std::filesystem::path RecordPath() const;
 
@@ -146,6 +156,7 @@ class MainForm {
     FormModel& form_;
     Ports ports_;
     std::filesystem::path folder_;
+    std::unique_ptr<GameFiles> files_;
 };
 
 }  // namespace stonemark
