@@ -9,6 +9,7 @@
 #include "game/rules.h"
 #include "game/search.h"
 #include "game_files.h"
+#include "move_strings.h"
 
 namespace stonemark {
 
@@ -37,7 +38,8 @@ MainForm::MainForm(GameState& state, FormModel& form, Ports ports, std::filesyst
       form_(form),
       ports_(ports),
       folder_(std::move(folder)),
-      files_(std::make_unique<GameFiles>(*this, state, form, ports, folder_)) {}
+      files_(std::make_unique<GameFiles>(*this, state, form, ports, folder_)),
+      moveStrings_(std::make_unique<MoveStrings>(*this, state, ports)) {}
 
 MainForm::~MainForm() = default;
 

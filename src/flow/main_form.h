@@ -17,6 +17,8 @@ class Random;
 class FileDialogPort;
 class LocalTimePort;
 class GameFiles;
+class ClipboardPort;
+class MoveStrings;
 
 enum class TurnRequest { Move = 0, Hint = 1, Draw = 2 };
 
@@ -27,6 +29,7 @@ struct Ports {
     Random& random;
     FileDialogPort* fileDialogs = nullptr;  // none: every file dialog counts as cancelled
     LocalTimePort* localTime = nullptr;     // none: the C library's date and time
+    ClipboardPort* clipboard = nullptr;     // none: nothing is copied or pasted
 };
 
 // Key codes the window's key handler understands.
@@ -133,6 +136,8 @@ class MainForm {
 
     // Saving, loading and replaying game files.
     GameFiles& Files() { return *files_; }
+    // Copying and pasting move strings.
+    MoveStrings& MoveStringCommands() { return *moveStrings_; }
 
     std::filesystem::path OptionsPath() const;
     std::filesystem::path RecordPath() const;
@@ -157,6 +162,7 @@ class MainForm {
     Ports ports_;
     std::filesystem::path folder_;
     std::unique_ptr<GameFiles> files_;
+    std::unique_ptr<MoveStrings> moveStrings_;
 };
 
 }  // namespace stonemark

@@ -5,6 +5,7 @@
 #include "game/levels.h"
 #include "game/patterns.h"
 #include "main_form.h"
+#include "move_strings.h"
 
 namespace stonemark {
 
@@ -30,7 +31,7 @@ void MainForm::UpdateNewGameMenu(bool enable) {
     for (Control c : {mnuChallengeLevel, mnuLevelChallenge, mnuGameNewGame, mnuOptionsModePCUser,
                       mnuOptionsModeUserPC, mnuOptionsModePCPC, mnuOptionsModeUserUser,
                       mnuOptionsModeStartEmail, mnuOptionsModeLoadEmail, mnuGameLoadPosition,
-                      mnuGameReplayGame}) {
+                      mnuGameReplayGame, mnuToolsPasteMoves}) {
         form_[c].Enabled = enable;
     }
     form_[mnuGameSavePosition].Enabled = !enable;
@@ -564,6 +565,12 @@ bool MainForm::RunMenuCommand(Control item) {
             return true;
         case mnuToolsSwapSides:
             mnuToolsSwapSides_Click();
+            return true;
+        case mnuToolsCopyMoves:
+            moveStrings_->mnuToolsCopyMoves_Click();
+            return true;
+        case mnuToolsPasteMoves:
+            moveStrings_->mnuToolsPasteMoves_Click();
             return true;
         default:
             return false;
