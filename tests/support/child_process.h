@@ -116,6 +116,7 @@ class ChildProcess {
     // or -1 when the deadline passed first.
     int Finish(std::string* out = nullptr, std::string* err = nullptr) {
         CloseInput();
+        if (pid_ <= 0) return -1;  // it never started
         while (!outEnded_ || !errEnded_)
             if (!Fill()) return -1;
         if (out) *out = std::move(outBuffer_);
