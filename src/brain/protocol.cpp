@@ -10,9 +10,9 @@ namespace stonemark::brain {
 
 namespace {
 
-constexpr std::string_view kAbout =
-    "name=\"Stonemark\", version=\"0.1\", author=\"The Stonemark developers\", "
-    "country=\"International\"";
+constexpr std::string_view kAbout = "name=\"Stonemark\", version=\"" STONEMARK_VERSION
+                                    "\", author=\"The Stonemark developers\", "
+                                    "country=\"International\"";
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
