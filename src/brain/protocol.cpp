@@ -1,5 +1,6 @@
 #include "protocol.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "game/engine.h"
