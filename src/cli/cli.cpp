@@ -12,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "files/atomic_file.h"
+#include "files/move_string.h"
 #include "files/text_board.h"
 #include "game/engine.h"
 #include "game/evaluation.h"
@@ -29,7 +31,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: stonemark-cli analyse [--level N] [--rule free|advanced] [--seed S] [--moves \"H8 I9 "
     "...\"]\n"
-    "       stonemark-cli match --black L --white L [--rule free|advanced] [--games N] [--seed S]";
+    "       stonemark-cli match --black L --white L [--rule free|advanced] [--games N] [--seed S]\n"
+    "       stonemark-cli analyse ... --moves-string h8i9g9\n"
+    "       stonemark-cli convert (FILE | --moves-string h8i9g9) --to moves|board [--rule R] "
+    "[--output FILE]";
 
 // A bad command line: the message is printed on one line and the program exits with 2.
 struct UsageError : std::runtime_error {
@@ -118,17 +123,32 @@ void PlaceFileMoves(GameState& s, const std::string& path) {
     }
 }
 
+// Places the moves of a move string such as "h8i9g9" in order, Black first.
+void PlaceMoveString(GameState& s, const std::string& text) {
+    const MoveStringResult read = ParseMoveString(text, BoardSizeOf(s));
+    if (!read.problem.empty()) throw InputError("bad move string: " + read.problem);
+    Stone side = Black;
+    for (const Point& p : read.points) {
+        PushMove(s, p.X, p.Y, side);
+        s.Board[p.X][p.Y] = side;
+        side = static_cast<Stone>(-side);
+    }
+}
+
 int Analyse(const std::vector<std::string>& args, std::ostream& out) {
-    const Options options =
-        ParseOptions(args, 1, {"--level", "--rule", "--seed", "--moves", "--file"});
+    const Options options = ParseOptions(
+        args, 1, {"--level", "--rule", "--seed", "--moves", "--file", "--moves-string"});
     GameState s;
     InitEngine(s, static_cast<int>(NumberOption(options, "--level", 10, 1, 10)));
     s.Settings.Rule = RuleOption(options);
     auto rng = RandomOption(options);
-    if (options.count("--moves") && options.count("--file")) {
-        throw UsageError("give either --moves or --file, not both");
+    if (options.count("--moves") + options.count("--file") + options.count("--moves-string") > 1) {
+        throw UsageError("give one of --moves, --moves-string and --file");
     }
     if (const auto it = options.find("--moves"); it != options.end()) PlaceMoves(s, it->second);
+    if (const auto it = options.find("--moves-string"); it != options.end()) {
+        PlaceMoveString(s, it->second);
+    }
     if (const auto it = options.find("--file"); it != options.end()) PlaceFileMoves(s, it->second);
 
     const int n = BoardSizeOf(s);
@@ -281,6 +301,51 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
     return 0;
 }
 
+// Turns a game file into a move string and a move string into a game file.
+int Convert(const std::vector<std::string>& args, std::ostream& out) {
+    const bool fromFile = args.size() > 1 && args[1].rfind("--", 0) != 0;
+    const Options options =
+        ParseOptions(args, fromFile ? 2 : 1, {"--moves-string", "--to", "--rule", "--output"});
+    if (fromFile == (options.count("--moves-string") == 1)) {
+        throw UsageError("convert needs a game file or --moves-string, and not both");
+    }
+    const auto to = options.find("--to");
+    if (to == options.end() || (to->second != "moves" && to->second != "board")) {
+        throw UsageError("convert needs --to moves or --to board");
+    }
+
+    GameState s;
+    InitEngine(s, 1);
+    s.Settings.Rule = RuleOption(options);
+    s.Settings.Mode = GameMode::UserVsUser;
+    s.Player1 = {Black, "Black"};
+    s.Player2 = {White, "White"};
+    if (fromFile) {
+        PlaceFileMoves(s, args[1]);
+        if (s.MoveTop < 0) throw InputError("the game file " + args[1] + " holds no move");
+    } else {
+        PlaceMoveString(s, options.at("--moves-string"));
+    }
+
+    std::string text;
+    if (to->second == "moves") {
+        text = FormatMoveString(s) + "\n";
+    } else {
+        // A string that ends in five is a finished game; any other is a position to go on from.
+        const MoveEntry& last = s.Moves[s.MoveTop];
+        const auto five = FindFive(s, last.X, last.Y);
+        s.Winner = five ? five->Winner : Empty;
+        s.GameOver = five.has_value();
+        text = FormatTextBoard(s, !five, std::nullopt, SavedAtNow());
+    }
+    if (const auto it = options.find("--output"); it != options.end()) {
+        if (!WriteFileAtomically(it->second, text)) throw InputError("cannot write " + it->second);
+    } else {
+        out << text;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -288,6 +353,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (args.empty()) throw UsageError("no command given");
         if (args[0] == "analyse") return Analyse(args, out);
         if (args[0] == "match") return Match(args, out);
+        if (args[0] == "convert") return Convert(args, out);
         if (args[0] == "--help" || args[0] == "help") {
             out << kUsage << "\n";
             return 0;

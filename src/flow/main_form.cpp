@@ -8,6 +8,8 @@
 #include "game/random.h"
 #include "game/rules.h"
 #include "game/search.h"
+#include "game_files.h"
+#include "move_strings.h"
 
 namespace stonemark {
 
@@ -32,7 +34,14 @@ bool BoardFull(const GameState& s) {
 }  // namespace
 
 MainForm::MainForm(GameState& state, FormModel& form, Ports ports, std::filesystem::path folder)
-    : s_(state), form_(form), ports_(ports), folder_(std::move(folder)) {}
+    : s_(state),
+      form_(form),
+      ports_(ports),
+      folder_(std::move(folder)),
+      files_(std::make_unique<GameFiles>(*this, state, form, ports, folder_)),
+      moveStrings_(std::make_unique<MoveStrings>(*this, state, ports)) {}
+
+MainForm::~MainForm() = default;
 
 std::filesystem::path MainForm::OptionsPath() const {
     return folder_ / OptionsFileName;
@@ -258,6 +267,7 @@ void MainForm::EndGame() {
         form_[c].Enabled = false;
     }
     HideReplayControls();
+    form_.status2Width = 6000;
     form_[cmdSwapSide].Visible = false;
 }
 

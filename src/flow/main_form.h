@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "challenge.h"
 #include "form.h"
@@ -15,6 +16,11 @@ namespace stonemark {
 
 class Random;
 class StatisticsWindowPort;
+class FileDialogPort;
+class LocalTimePort;
+class GameFiles;
+class ClipboardPort;
+class MoveStrings;
 
 enum class TurnRequest { Move = 0, Hint = 1, Draw = 2 };
 
@@ -23,6 +29,9 @@ struct Ports {
     SoundPort& sounds;
     WaitPort& waits;
     Random& random;
+    FileDialogPort* fileDialogs = nullptr;  // none: every file dialog counts as cancelled
+    LocalTimePort* localTime = nullptr;     // none: the C library's date and time
+    ClipboardPort* clipboard = nullptr;     // none: nothing is copied or pasted
 };
 
 // Key codes the window's key handler understands.
@@ -52,6 +61,7 @@ class MainForm {
   public:
     // `folder` is the program's folder, where the options and record files live.
     MainForm(GameState& state, FormModel& form, Ports ports, std::filesystem::path folder);
+    ~MainForm();
 
     // Start-up: settings, options, levels, record, patterns, an empty board, idle.
     void Form_Load();
@@ -127,6 +137,11 @@ class MainForm {
     void PlayWrongSound();
     void ThreatAlert(int x, int y);
 
+    // Saving, loading and replaying game files.
+    GameFiles& Files() { return *files_; }
+    // Copying and pasting move strings.
+    MoveStrings& MoveStringCommands() { return *moveStrings_; }
+
     std::filesystem::path OptionsPath() const;
     std::filesystem::path RecordPath() const;
 
@@ -155,6 +170,8 @@ class MainForm {
     std::filesystem::path folder_;
     Challenge challenge_{*this, s_, form_, ports_};
     StatisticsWindowPort* statisticsWindow_ = nullptr;
+    std::unique_ptr<GameFiles> files_;
+    std::unique_ptr<MoveStrings> moveStrings_;
 };
 
 }  // namespace stonemark

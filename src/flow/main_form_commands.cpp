@@ -6,6 +6,7 @@
 #include "game/patterns.h"
 #include "main_form.h"
 #include "statistics_window.h"
+#include "move_strings.h"
 
 namespace stonemark {
 
@@ -31,7 +32,7 @@ void MainForm::UpdateNewGameMenu(bool enable) {
     for (Control c : {mnuChallengeLevel, mnuLevelChallenge, mnuGameNewGame, mnuOptionsModePCUser,
                       mnuOptionsModeUserPC, mnuOptionsModePCPC, mnuOptionsModeUserUser,
                       mnuOptionsModeStartEmail, mnuOptionsModeLoadEmail, mnuGameLoadPosition,
-                      mnuGameReplayGame}) {
+                      mnuGameReplayGame, mnuToolsPasteMoves}) {
         form_[c].Enabled = enable;
     }
     form_[mnuGameSavePosition].Enabled = !enable;
@@ -590,6 +591,12 @@ bool MainForm::RunMenuCommand(Control item) {
             return true;
         case mnuToolsStatistics:
             mnuToolsStatistics_Click();
+            return true;
+        case mnuToolsCopyMoves:
+            moveStrings_->mnuToolsCopyMoves_Click();
+            return true;
+        case mnuToolsPasteMoves:
+            moveStrings_->mnuToolsPasteMoves_Click();
             return true;
         default:
             return false;

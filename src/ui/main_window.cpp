@@ -17,6 +17,7 @@
 
 #include "board_view.h"
 #include "layout.h"
+#include "platform/qt_clipboard.h"
 #include "platform/qt_ports.h"
 #include "statistics_dialog.h"
 
@@ -107,9 +108,11 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder,
     dialogs_ = std::make_unique<QtDialogs>(
         this, [this] { Render(); }, *waits_);
     sounds_ = std::make_unique<QtSounds>(folder);
-    const Ports ports{overrides.dialogs ? *overrides.dialogs : *dialogs_,
-                      overrides.sounds ? *overrides.sounds : *sounds_,
-                      overrides.waits ? *overrides.waits : *waits_, random};
+    clipboard_ = std::make_unique<QtClipboard>();
+    Ports ports{overrides.dialogs ? *overrides.dialogs : *dialogs_,
+                overrides.sounds ? *overrides.sounds : *sounds_,
+                overrides.waits ? *overrides.waits : *waits_, random};
+    ports.clipboard = clipboard_.get();
     flow_ = std::make_unique<MainForm>(state_, form_, ports, folder.toStdString());
     statistics_ = std::make_unique<QtStatisticsWindow>(this);
     flow_->SetStatisticsWindow(*statistics_);

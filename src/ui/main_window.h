@@ -20,6 +20,7 @@ class QStyle;
 namespace stonemark {
 
 class BoardView;
+class QtClipboard;
 class QtDialogs;
 class QtSounds;
 class QtStatisticsWindow;
@@ -73,6 +74,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<QtWaits> waits_;
     std::unique_ptr<QtDialogs> dialogs_;
     std::unique_ptr<QtSounds> sounds_;
+    std::unique_ptr<QtClipboard> clipboard_;
     std::unique_ptr<MainForm> flow_;
     std::unique_ptr<QtStatisticsWindow> statistics_;
 

@@ -1,0 +1,59 @@
+// stonemark-brain: the computer player for Gomocup tournament managers, over standard input
+// and output.  See protocol.h for the commands.
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "brain/options.h"
+#include "brain/protocol.h"
+
+namespace {
+
+// Writes one answer line at once; false when the manager has gone.
+bool Answer(const std::string& line) {
+    const std::string out = line + "\n";
+    return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace stonemark::brain;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const ParsedOptions parsed = ParseBrainOptions(args);
+    if (parsed.help) {
+        std::fputs(BrainUsage, stdout);
+        return 0;
+    }
+    if (!parsed.problem.empty()) {
+        std::fprintf(stderr, "stonemark-brain: %s\n%s", parsed.problem.c_str(), BrainUsage);
+        return 2;
+    }
+    // A manager that closes the pipe ends the brain through a failed write, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    Brain brain(parsed.options);
+    LineSplitter splitter;
+    std::vector<Line> lines;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n > 0) {
+            splitter.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), lines);
+        } else if (const auto last = splitter.Finish()) {
+            lines.push_back(*last);
+        }
+        for (const Line& line : lines) {
+            const auto answer = brain.Handle(line);
+            if (answer && !Answer(*answer)) return 1;
+            if (brain.ended()) return 0;
+        }
+        lines.clear();
+        if (n <= 0) return 0;  // end of input, also in the middle of a BOARD
+    }
+}

@@ -1,0 +1,361 @@
+#include "protocol.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "game/engine.h"
+#include "game/rules.h"
+#include "game/search.h"
+
+namespace stonemark::brain {
+
+namespace {
+
+constexpr std::string_view kAbout = "name=\"Stonemark\", version=\"" STONEMARK_VERSION
+                                    "\", author=\"The Stonemark developers\", "
+                                    "country=\"International\"";
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string Upper(std::string_view text) {
+    std::string upper(text);
+    for (char& ch : upper)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return upper;
+}
+
+// Echoed input is cut short and shows only printable ASCII, so that no byte read can end the
+// answer line early or reach the manager's screen as a control character.
+std::string Shown(std::string_view text) {
+    constexpr std::size_t kMax = 40;
+    std::string shown;
+    for (char ch : text.substr(0, kMax)) {
+        const auto byte = static_cast<unsigned char>(ch);
+        shown += byte >= 0x20 && byte < 0x7f ? ch : '?';
+    }
+    if (text.size() > kMax) shown += "...";
+    return "'" + shown + "'";
+}
+
+// A whole number with nothing around it but blanks.
+std::optional<long long> Number(std::string_view text) {
+    text = Trim(text);
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Splits "a,b,c" at its commas.
+std::vector<std::string_view> Fields(std::string_view text) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const auto comma = text.find(',');
+        fields.push_back(text.substr(0, comma));
+        if (comma == std::string_view::npos) return fields;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// The point of the protocol's "x,y" (column, row), or nullopt off the board.
+std::optional<Point> PointOf(std::string_view xText, std::string_view yText) {
+    const auto x = Number(xText);
+    const auto y = Number(yText);
+    if (!x || !y || *x < 0 || *x >= BoardSize || *y < 0 || *y >= BoardSize) return std::nullopt;
+    return Point{static_cast<std::int16_t>(*y), static_cast<std::int16_t>(*x)};
+}
+
+std::string BadPoint(std::string_view text) {
+    return "ERROR " + Shown(text) + " is not a point x,y with x and y from 0 to " +
+           std::to_string(BoardSize - 1);
+}
+
+}  // namespace
+
+std::string PointAnswer(Point p) {
+    return std::to_string(p.Y) + "," + std::to_string(p.X);
+}
+
+void LineSplitter::Feed(std::string_view bytes, std::vector<Line>& lines) {
+    for (char ch : bytes) {
+        if (ch == '\n' && afterCr_) {
+            afterCr_ = false;
+            continue;
+        }
+        afterCr_ = ch == '\r';
+        if (ch == '\n' || ch == '\r') {
+            lines.push_back(std::move(current_));
+            current_ = Line{};
+            any_ = false;
+            continue;
+        }
+        any_ = true;
+        if (current_.text.size() < MaxLineLength) {
+            current_.text += ch;
+        } else {
+            current_.tooLong = true;
+        }
+    }
+}
+
+std::optional<Line> LineSplitter::Finish() {
+    if (!any_) return std::nullopt;
+    any_ = false;
+    Line last = std::move(current_);
+    current_ = Line{};
+    return last;
+}
+
+Brain::Brain(const BrainOptions& options) : options_(options) {
+    SetLevel(options_.level);
+}
+
+void Brain::SetLevel(int level) {
+    level_ = level < 1 || level > MaxLevel ? MaxLevel : level;
+    InitEngine(mind_, level_);
+}
+
+void Brain::Clear() {
+    std::fill(cells_.begin(), cells_.end(), Cell::Empty);
+    placed_.clear();
+}
+
+std::optional<std::string> Brain::Handle(const Line& line) {
+    if (ended_) return std::nullopt;
+    if (line.tooLong) {
+        const std::string problem =
+            "ERROR a line is longer than " + std::to_string(MaxLineLength) + " characters";
+        if (!inBoard_) return problem;
+        if (boardProblem_.empty()) boardProblem_ = problem;
+        return std::nullopt;
+    }
+    const std::string_view text = Trim(line.text);
+    if (inBoard_) return BoardLine(text);
+    if (text.empty()) return std::nullopt;
+    return Command(text);
+}
+
+std::optional<std::string> Brain::Command(std::string_view line) {
+    const auto space = line.find_first_of(" \t");
+    const std::string name = Upper(line.substr(0, space));
+    const std::string_view args =
+        space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space + 1));
+
+    if (name == "END") {
+        ended_ = true;
+        return std::nullopt;
+    }
+    if (name == "ABOUT") return std::string(kAbout);
+    if (name == "INFO") return Info(args);
+    if (name == "START") return Start(args);
+    if (name == "RECTSTART") return RectStart(args);
+    if (name == "DONE") return "ERROR DONE without BOARD";
+
+    const bool known = name == "RESTART" || name == "BEGIN" || name == "TURN" || name == "BOARD" ||
+                       name == "TAKEBACK";
+    if (!known) return "UNKNOWN command " + Shown(name);
+    if (!started_) return "ERROR no board yet: send START 15 first";
+
+    if (name == "RESTART") {
+        Clear();
+        return "OK";
+    }
+    if (name == "BEGIN") return Move();
+    if (name == "TURN") return Turn(args);
+    if (name == "TAKEBACK") return TakeBack(args);
+    // BOARD: the position follows, one stone a line, until DONE.
+    Clear();
+    inBoard_ = true;
+    boardProblem_.clear();
+    return std::nullopt;
+}
+
+std::string Brain::Start(std::string_view args) {
+    const auto size = Number(args);
+    if (!size) return "ERROR START needs the board size, as in START 15, not " + Shown(args);
+    if (*size != BoardSize) {
+        return "ERROR stonemark-brain plays only on a board of size 15, not " +
+               std::to_string(*size);
+    }
+    Clear();
+    started_ = true;
+    return "OK";
+}
+
+std::string Brain::RectStart(std::string_view args) {
+    const auto fields = Fields(args);
+    const auto width = fields.size() == 2 ? Number(fields[0]) : std::nullopt;
+    const auto height = fields.size() == 2 ? Number(fields[1]) : std::nullopt;
+    if (!width || !height) {
+        return "ERROR RECTSTART needs width,height, as in RECTSTART 15,15, not " + Shown(args);
+    }
+    if (*width != BoardSize || *height != BoardSize) {
+        return "ERROR stonemark-brain plays only on a board of size 15,15";
+    }
+    Clear();
+    started_ = true;
+    return "OK";
+}
+
+std::optional<std::string> Brain::Info(std::string_view args) {
+    const auto space = args.find_first_of(" \t");
+    const std::string key = Upper(args.substr(0, space));
+    const std::string_view value =
+        space == std::string_view::npos ? std::string_view{} : Trim(args.substr(space + 1));
+    if (key.empty()) return "ERROR INFO needs a key and a value";
+    if (key == "RULE") {
+        const auto mask = Number(value);
+        if (!mask || *mask < 0) return "ERROR INFO rule needs a number, not " + Shown(value);
+        rule_ = (*mask & 4) != 0 ? 1 : 0;  // renju: Black's restrictions
+        return std::nullopt;
+    }
+    if (key == "LEVEL") {
+        const auto level = Number(value);
+        if (!level || *level < 1 || *level > MaxLevel) {
+            return "ERROR INFO level needs a level from 1 to 10, not " + Shown(value);
+        }
+        SetLevel(static_cast<int>(*level));
+        return std::nullopt;
+    }
+    if (key == "TIMEOUT_TURN") {
+        // One move ahead takes milliseconds, well inside any limit a manager sets.
+        const auto ms = Number(value);
+        if (!ms || *ms < 0)
+            return "ERROR INFO timeout_turn needs milliseconds, not " + Shown(value);
+        timeoutTurnMs_ = *ms > 2147483647 ? 2147483647 : static_cast<int>(*ms);
+        return std::nullopt;
+    }
+    return std::nullopt;  // the other keys do not change how this brain plays
+}
+
+std::string Brain::Turn(std::string_view args) {
+    const auto fields = Fields(args);
+    const auto p = fields.size() == 2 ? PointOf(fields[0], fields[1]) : std::nullopt;
+    if (!p) return BadPoint(args);
+    if (At(*p) != Cell::Empty) return "ERROR " + PointAnswer(*p) + " is already taken";
+    At(*p) = Cell::Opponent;
+    placed_.push_back({*p, Cell::Opponent});
+    return Move();
+}
+
+std::string Brain::TakeBack(std::string_view args) {
+    const auto fields = Fields(args);
+    const auto p = fields.size() == 2 ? PointOf(fields[0], fields[1]) : std::nullopt;
+    if (!p) return BadPoint(args);
+    if (At(*p) == Cell::Empty) return "ERROR there is no stone on " + PointAnswer(*p);
+    At(*p) = Cell::Empty;
+    std::erase_if(placed_, [&](const Placed& s) { return s.at == *p; });
+    return "OK";
+}
+
+std::optional<std::string> Brain::BoardLine(std::string_view line) {
+    if (line.empty()) return std::nullopt;
+    const std::string name = Upper(line);
+    if (name == "END") {
+        ended_ = true;
+        return std::nullopt;
+    }
+    if (name == "DONE") {
+        inBoard_ = false;
+        return Done();
+    }
+    if (!boardProblem_.empty()) return std::nullopt;  // only the first bad line is reported
+    const auto fields = Fields(line);
+    const auto p = fields.size() == 3 ? PointOf(fields[0], fields[1]) : std::nullopt;
+    const auto field = fields.size() == 3 ? Number(fields[2]) : std::nullopt;
+    if (!p || !field || *field < 1 || *field > 3) {
+        boardProblem_ = "ERROR BOARD line " + Shown(line) +
+                        " is not x,y,field with x and y from 0 to 14 and field 1, 2 or 3";
+    } else if (At(*p) != Cell::Empty) {
+        boardProblem_ = "ERROR BOARD gives " + PointAnswer(*p) + " twice";
+    } else {
+        // Field 3 is a stone of a continuous game's earlier winning line: the point is taken,
+        // but the stone belongs to neither player, so it is kept off the engine's board.
+        const Cell cell = *field == 1 ? Cell::Own : *field == 2 ? Cell::Opponent : Cell::Blocked;
+        At(*p) = cell;
+        if (cell != Cell::Blocked) placed_.push_back({*p, cell});
+    }
+    return std::nullopt;
+}
+
+std::string Brain::Done() {
+    if (!boardProblem_.empty()) {
+        Clear();
+        return boardProblem_;
+    }
+    return Move();
+}
+
+bool Brain::Acceptable(Point p, Stone own) {
+    if (At(p) != Cell::Empty) return false;
+    if (own != Black || mind_.Settings.Rule == 0) return true;
+    Stone& cell = mind_.Board[p.X][p.Y];
+    cell = Black;
+    const bool forbidden = IsForbidden(mind_, p.X, p.Y);
+    cell = Empty;
+    return !forbidden;
+}
+
+std::string Brain::Move() {
+    int own = 0, opponent = 0;
+    for (const Placed& s : placed_)
+        (s.owner == Cell::Own ? own : opponent) += 1;
+    // Black moves first: the brain is White when the opponent is a stone ahead.
+    const Stone side = opponent > own ? White : Black;
+
+    GameState& s = mind_;
+    for (auto& row : s.Board)
+        row.fill(Empty);
+    ResetMoves(s);
+    s.MoveTop = -1;
+    for (const Placed& stone : placed_) {
+        const Stone stoneSide = stone.owner == Cell::Own ? side : static_cast<Stone>(-side);
+        s.Board[stone.at.X][stone.at.Y] = stoneSide;
+        PushMove(s, stone.at.X, stone.at.Y, stoneSide);
+    }
+    s.Settings.Rule = rule_;
+    s.SideToMove = side;
+    s.PcSide = side;
+
+    // On an empty board every point scores 0; the computer opens at the centre, as it does in
+    // the window.
+    const Point centre{BoardSize / 2, BoardSize / 2};
+    if (placed_.empty() && At(centre) == Cell::Empty) {
+        At(centre) = Cell::Own;
+        placed_.push_back({centre, Cell::Own});
+        return PointAnswer(centre);
+    }
+
+    std::optional<SeededRandom> seeded;
+    if (options_.seed) seeded.emplace(*options_.seed);
+    Random& rng = seeded ? static_cast<Random&>(*seeded) : random_;
+
+    Point chosen = SearchMove(s, rng).Chosen;
+    if (!Acceptable(chosen, side)) {
+        // The search found nothing it may play; any allowed point will do, and when even
+        // that fails, any empty one.
+        std::vector<Point> allowed, empty;
+        for (std::int16_t x = 0; x < BoardSize; ++x) {
+            for (std::int16_t y = 0; y < BoardSize; ++y) {
+                const Point p{x, y};
+                if (At(p) != Cell::Empty) continue;
+                empty.push_back(p);
+                if (Acceptable(p, side)) allowed.push_back(p);
+            }
+        }
+        if (empty.empty()) return "ERROR the board is full";
+        const auto& from = allowed.empty() ? empty : allowed;
+        chosen = from[static_cast<std::size_t>(rng.Below(static_cast<int>(from.size())))];
+    }
+    At(chosen) = Cell::Own;
+    placed_.push_back({chosen, Cell::Own});
+    return PointAnswer(chosen);
+}
+
+}  // namespace stonemark::brain

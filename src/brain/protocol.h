@@ -1,0 +1,115 @@
+// The Gomocup engine protocol ("Gomoku AI protocol"): a tournament manager or an analysis board
+// starts stonemark-brain as a console program, sends it one command a line on standard input
+// and reads one answer a line on standard output.
+//
+//     START 15          -> OK                 (any other size: ERROR)
+//     RESTART           -> OK                 a new empty board
+//     BEGIN             -> 7,7                the brain opens
+//     TURN 7,8          -> 8,8                the opponent's move, then the brain's
+//     BOARD ... DONE    -> 6,6                a whole position: lines x,y,field, then DONE
+//     TAKEBACK 8,8      -> OK                 removes that stone
+//     INFO key value    -> (nothing)          rule, timeout_turn, level, ...
+//     ABOUT             -> name="Stonemark", version="...", author="...", country="..."
+//     END               -> (nothing; the brain stops)
+//
+// x is the column from the left and y the row from the top, both from 0.  Unknown commands are
+// answered "UNKNOWN ...", bad ones "ERROR ..." with the reason; the brain never stops on bad
+// input.  `INFO level N` (1 to 10) is this brain's own addition: the computer's strength level.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/random.h"
+#include "game/state.h"
+
+namespace stonemark::brain {
+
+inline constexpr int BoardSize = 15;
+// Longer input lines are cut there and answered with ERROR.
+inline constexpr std::size_t MaxLineLength = 4096;
+
+struct Line {
+    std::string text;
+    bool tooLong = false;
+};
+
+// Cuts a stream of bytes into lines ended by LF, CR or CR LF, whatever the bytes in between.
+class LineSplitter {
+  public:
+    // Appends every line that `bytes` completes to `lines`.
+    void Feed(std::string_view bytes, std::vector<Line>& lines);
+    // The last line when the input ends without a line end.
+    std::optional<Line> Finish();
+
+  private:
+    Line current_;
+    bool afterCr_ = false;
+    bool any_ = false;  // something of the current line was seen
+};
+
+struct BrainOptions {
+    int level = MaxLevel;
+    // With a seed, every move is searched with a generator freshly seeded with it, as
+    // `stonemark-cli analyse --seed` does, so a position always gets the same answer.
+    std::optional<std::uint64_t> seed;
+};
+
+class Brain {
+  public:
+    explicit Brain(const BrainOptions& options);
+
+    // Handles one input line; returns the answer line, if the command has one.
+    std::optional<std::string> Handle(const Line& line);
+
+    // END was read: the program should stop.
+    bool ended() const { return ended_; }
+    int level() const { return level_; }
+    std::int16_t rule() const { return rule_; }
+    int timeoutTurnMs() const { return timeoutTurnMs_; }
+
+  private:
+    enum class Cell : std::uint8_t { Empty, Own, Opponent, Blocked };
+    struct Placed {
+        Point at;
+        Cell owner;
+    };
+
+    std::optional<std::string> Command(std::string_view line);
+    std::optional<std::string> BoardLine(std::string_view line);
+    std::optional<std::string> Info(std::string_view args);
+    std::string Start(std::string_view args);
+    std::string RectStart(std::string_view args);
+    std::string Turn(std::string_view args);
+    std::string TakeBack(std::string_view args);
+    std::string Done();
+    std::string Move();
+    void Clear();
+    void SetLevel(int level);
+
+    Cell& At(Point p) { return cells_[p.X * BoardSize + p.Y]; }
+    bool Acceptable(Point p, Stone own);
+
+    BrainOptions options_;
+    SeededRandom random_;  // used when no seed was given
+    GameState mind_;
+    int level_ = MaxLevel;
+    std::int16_t rule_ = 0;
+    int timeoutTurnMs_ = 0;
+    bool started_ = false;
+    bool ended_ = false;
+
+    std::vector<Cell> cells_ = std::vector<Cell>(BoardSize * BoardSize, Cell::Empty);
+    std::vector<Placed> placed_;  // the stones in the order they came
+
+    bool inBoard_ = false;
+    std::string boardProblem_;  // the first bad line of the BOARD being read
+};
+
+// The protocol's point text "x,y" of a board point.
+std::string PointAnswer(Point p);
+
+}  // namespace stonemark::brain

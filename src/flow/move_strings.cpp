@@ -1,0 +1,65 @@
+#include "move_strings.h"
+
+#include <memory>
+
+#include "clipboard_port.h"
+#include "files/move_string.h"
+#include "files/text_board.h"
+#include "game/five.h"
+#include "game_files.h"
+
+namespace stonemark {
+
+MoveStrings::MoveStrings(MainForm& main, GameState& state, Ports ports)
+    : main_(main), s_(state), ports_(ports) {}
+
+void MoveStrings::mnuToolsCopyMoves_Click() {
+    if (!ports_.clipboard || s_.MoveTop < 0) return;
+    ports_.clipboard->SetText(FormatMoveString(s_));
+}
+
+void MoveStrings::mnuToolsPasteMoves_Click() {
+    if (!ports_.clipboard) return;
+    const MoveStringResult read = ParseMoveString(ports_.clipboard->Text(), BoardSizeOf(s_));
+    if (!read.problem.empty()) {
+        ports_.dialogs.Show(
+            {"Error", "The clipboard holds no move string such as h8i9g9: " + read.problem + ".",
+             Buttons::Ok});
+        return;
+    }
+    main_.Files().LoadTextBoardText(true, PastedGameFile(read.points), false);
+}
+
+std::string MoveStrings::PastedGameFile(const std::vector<Point>& points) {
+    auto game = std::make_unique<GameState>();  // a whole game state is large for the stack
+    GameState& g = *game;
+    g.Settings.BoardSize = s_.Settings.BoardSize;
+    g.Settings.Rule = s_.Settings.Rule;
+    Stone side = Black;
+    for (const Point& p : points) {
+        g.Board[p.X][p.Y] = side;
+        PushMove(g, p.X, p.Y, side);
+        side = static_cast<Stone>(-side);
+    }
+    const Stone last = static_cast<Stone>(-side);
+
+    // The loader gives the computer the side that moved last and the user the move.
+    const std::string pc = "PC" + std::to_string(s_.PcLevel);
+    const std::int16_t mode = s_.Settings.Mode;
+    if (mode == GameMode::PcVsUser || mode == GameMode::UserVsPc) {
+        g.Settings.Mode = last == Black ? GameMode::PcVsUser : GameMode::UserVsPc;
+        g.Player1 = {static_cast<Stone>(-last), "User"};
+        g.Player2 = {last, pc};
+    } else {
+        g.Settings.Mode = GameMode::UserVsUser;
+        g.Player1 = {Black, "User1"};
+        g.Player2 = {White, "User2"};
+    }
+
+    const MoveEntry& end = g.Moves[g.MoveTop];
+    const auto five = FindFive(g, end.X, end.Y);
+    g.Winner = five ? five->Winner : Empty;
+    return FormatTextBoard(g, !five, std::nullopt, "");
+}
+
+}  // namespace stonemark

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "brain/options.h"
+#include "brain/protocol.h"
+
+namespace stonemark::brain {
+namespace {
+
+std::vector<Line> Split(const std::vector<std::string>& pieces, bool finish = true) {
+    LineSplitter splitter;
+    std::vector<Line> lines;
+    for (const std::string& piece : pieces)
+        splitter.Feed(piece, lines);
+    if (finish)
+        if (auto last = splitter.Finish()) lines.push_back(*last);
+    return lines;
+}
+
+std::vector<std::string> Texts(const std::vector<Line>& lines) {
+    std::vector<std::string> texts;
+    for (const Line& l : lines)
+        texts.push_back(l.text);
+    return texts;
+}
+
+TEST(LineSplitter, EndsLinesAtLfCrAndCrLfWhereverTheInputIsCut) {
+    using Texts_ = std::vector<std::string>;
+    EXPECT_EQ(Texts(Split({"A\r\nB\nC\rD"})), (Texts_{"A", "B", "C", "D"}));
+    EXPECT_EQ(Texts(Split({"A\r", "\nB\r", "\r\n"})), (Texts_{"A", "B", ""}));
+    EXPECT_EQ(Texts(Split({"TU", "RN 1", ",2\r\n"})), (Texts_{"TURN 1,2"}));
+    EXPECT_EQ(Texts(Split({"A\nB"}, false)), (Texts_{"A"})) << "B waits for its line end";
+    EXPECT_EQ(Texts(Split({std::string("a\0b\n", 4)})), (Texts_{std::string("a\0b", 3)}));
+}
+
+TEST(LineSplitter, CutsALongLineAndMarksIt) {
+    const std::vector<Line> lines = Split({std::string(MaxLineLength * 3, 'x') + "\nOK\n"});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].tooLong);
+    EXPECT_EQ(lines[0].text.size(), MaxLineLength);
+    EXPECT_FALSE(lines[1].tooLong);
+    EXPECT_EQ(lines[1].text, "OK");
+}
+
+TEST(BrainOptions, ReadsTheLevelAndTheSeed) {
+    const ParsedOptions good = ParseBrainOptions({"--level", "3", "--seed", "42"});
+    EXPECT_EQ(good.problem, "");
+    EXPECT_EQ(good.options.level, 3);
+    EXPECT_EQ(good.options.seed, 42u);
+    EXPECT_EQ(ParseBrainOptions({}).options.level, 10);
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--level", "0"}, {"--level", "11"}, {"--level"}, {"--seed", "-1"}, {"--fast"}}) {
+        EXPECT_NE(ParseBrainOptions(bad).problem, "") << bad[0];
+    }
+}
+
+TEST(Brain, SetsTheRuleFromTheRenjuBitAndTheLevelFromItsOwnKey) {
+    Brain brain(BrainOptions{.level = 10, .seed = 1});
+    struct Case {
+        const char* mask;
+        std::int16_t rule;
+    };
+    for (const Case& c : {Case{"4", 1}, Case{"0", 0}, Case{"5", 1}, Case{"1", 0}, Case{"2", 0}}) {
+        EXPECT_EQ(brain.Handle({std::string("INFO rule ") + c.mask}), std::nullopt);
+        EXPECT_EQ(brain.rule(), c.rule) << c.mask;
+    }
+    EXPECT_EQ(brain.Handle({"info LEVEL 3"}), std::nullopt);
+    EXPECT_EQ(brain.level(), 3);
+    EXPECT_EQ(brain.Handle({"INFO timeout_turn 2500"}), std::nullopt);
+    EXPECT_EQ(brain.timeoutTurnMs(), 2500);
+    EXPECT_EQ(brain.Handle({"INFO evaluate 1,2"}), std::nullopt) << "other keys are ignored";
+}
+
+}  // namespace
+}  // namespace stonemark::brain

@@ -1,0 +1,137 @@
+// stonemark-cli's move-string commands, run as a program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "files/move_string.h"
+#include "files/text_board.h"
+#include "game/engine.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+namespace stonemark {
+namespace {
+
+using testing::RunProgram;
+const std::string kCli = STONEMARK_CLI_PATH;
+
+std::vector<Point> RandomGame(std::mt19937& random) {
+    std::vector<Point> all;
+    for (std::int16_t x = 0; x < 15; ++x)
+        for (std::int16_t y = 0; y < 15; ++y)
+            all.push_back({x, y});
+    std::shuffle(all.begin(), all.end(), random);
+    all.resize(1 + random() % all.size());
+    return all;
+}
+
+std::vector<Point> FileMoves(const std::filesystem::path& path) {
+    TextBoardReader reader;
+    std::vector<Point> points;
+    EXPECT_TRUE(reader.Open(path) && reader.ReadHeader(false) && reader.ReadMoves(15))
+        << reader.problem();
+    for (std::size_t i = 0; i < reader.moves().size(); ++i) {
+        const MoveEntry& m = reader.moves()[i];
+        EXPECT_EQ(m.Side, i % 2 == 0 ? Black : White);
+        points.push_back({m.X, m.Y});
+    }
+    return points;
+}
+
+TEST(ConvertCommand, RoundTripsRandomGamesBetweenFilesAndMoveStrings) {
+    testing::TempDir dir;
+    std::mt19937 random(15);
+    GameState s;
+    InitEngine(s, 1);
+    s.Player1 = {Black, "Ann"};
+    s.Player2 = {White, "PC3"};
+    for (int game = 0; game < 12; ++game) {
+        const std::vector<Point> points = RandomGame(random);
+        s.MoveTop = -1;
+        Stone side = Black;
+        for (const Point& p : points) {
+            PushMove(s, p.X, p.Y, side);
+            side = static_cast<Stone>(-side);
+        }
+        const auto original = dir / "original.txt";
+        ASSERT_TRUE(WriteTextBoard(s, game % 2 == 0, original, false, 0, "now"));
+        const std::string expected = FormatMoveString(points, 15);
+
+        const auto toMoves = RunProgram(kCli, {"convert", original.string(), "--to", "moves"});
+        ASSERT_EQ(toMoves.status, 0) << toMoves.err;
+        EXPECT_EQ(toMoves.out, expected + "\n");
+
+        const auto copy = dir / "copy.txt";
+        const auto toBoard = RunProgram(kCli, {"convert", "--moves-string", expected, "--to",
+                                               "board", "--output", copy.string()});
+        ASSERT_EQ(toBoard.status, 0) << toBoard.err;
+        EXPECT_EQ(toBoard.out, "");
+        EXPECT_EQ(FileMoves(copy), points);
+        EXPECT_EQ(RunProgram(kCli, {"convert", copy.string(), "--to", "moves"}).out,
+                  expected + "\n");
+    }
+}
+
+TEST(ConvertCommand, AStringEndingInFiveIsAFinishedGameAndAnyOtherAPosition) {
+    struct Case {
+        std::string moves;
+        bool finished;
+        std::string result;
+    };
+    for (const Case& c : {Case{"h8a1i8a2j8a3k8a4l8", true, "Game won by Black"},
+                          Case{"h8a1i8a2j8a3k8a4", false, "Game is not over yet."}}) {
+        const auto run = RunProgram(
+            kCli, {"convert", "--moves-string", c.moves, "--to", "board", "--rule", "advanced"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(c.result), std::string::npos) << run.out;
+        TextBoardReader reader;
+        reader.OpenText(run.out);
+        ASSERT_TRUE(reader.ReadHeader(false));
+        EXPECT_EQ(reader.header().finished, c.finished);
+        EXPECT_EQ(reader.header().rule, 1);
+        EXPECT_EQ(reader.header().blackName, "Black");
+    }
+}
+
+TEST(AnalyseCommand, AMoveStringGivesTheSameAnswerAsTheMoveList) {
+    const auto fromString =
+        RunProgram(kCli, {"analyse", "--seed", "4", "--moves-string", "h8i9g9"});
+    ASSERT_EQ(fromString.status, 0) << fromString.err;
+    EXPECT_EQ(fromString.out,
+              RunProgram(kCli, {"analyse", "--seed", "4", "--moves", "H8 I9 G9"}).out);
+}
+
+TEST(ConvertCommand, BadInputEndsWithStatus2AndOneLineNamingIt) {
+    testing::TempDir dir;
+    testing::WriteBytes(dir / "empty.txt", "    ----- Text Board -----\r\n\r\nA - B\r\n");
+    const std::string empty = (dir / "empty.txt").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    const std::vector<Case> cases = {
+        {{"analyse", "--moves-string", "h8h8"}, "'h8' is played twice"},
+        {{"analyse", "--moves-string", "h8x9"}, "'x9'"},
+        {{"analyse", "--moves-string", "h8", "--moves", "H8"}, "--moves"},
+        {{"convert", "--moves-string", "h8"}, "--to"},
+        {{"convert", "--moves-string", "h8", "--to", "pdf"}, "--to"},
+        {{"convert", empty, "--moves-string", "h8", "--to", "moves"}, "not both"},
+        {{"convert", "--to", "moves"}, "game file"},
+        {{"convert", (dir / "none.txt").string(), "--to", "moves"}, "none.txt"},
+        {{"convert", empty, "--to", "moves"}, "no move"},
+        {{"convert", "--moves-string", "h8", "--to", "board", "--output",
+          (dir / "no" / "such" / "folder.txt").string()},
+         "cannot write"},
+    };
+    for (const Case& c : cases) {
+        const auto run = RunProgram(kCli, c.args);
+        EXPECT_EQ(run.status, 2) << c.named;
+        EXPECT_EQ(run.out, "") << c.named;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace stonemark
