@@ -155,6 +155,7 @@ class MainForm {
     std::filesystem::path folder_;
     Challenge challenge_{*this, s_, form_, ports_};
     StatisticsWindowPort* statisticsWindow_ = nullptr;
+    std::uint32_t gamesStarted_ = 0;  // counted by Newgame
 };
 
 }  // namespace stonemark
