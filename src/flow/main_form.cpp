@@ -116,6 +116,7 @@ bool MainForm::Form_QueryUnload() {
 // One game
 
 void MainForm::Newgame() {
+    ++gamesStarted_;
     form_[imgGameOver].Visible = false;
     form_[imgWebLink].Visible = false;
     form_[mnuGameSavePosition].Enabled = s_.Settings.Mode != GameMode::PcVsPc;
@@ -390,11 +391,23 @@ void MainForm::PlaceComputerStone(Point chosen) {
         p = *empty;
     }
     const Stone side = s_.PcSide;
+    // Commands run during the blink: a give-up or a draw may end this game, and a series then
+    // begins the next one.  The stone belongs to neither, and the next game's board is not
+    // touched.
+    const std::uint32_t game = gamesStarted_;
+    auto blinkInterrupted = [&] {
+        if (gamesStarted_ != game) return true;
+        if (!s_.GameOver) return false;
+        SetPointImage(p.X, p.Y, Empty);
+        return true;
+    };
     PlayStoneSound();
     SetPointImage(p.X, p.Y, side);
     ports_.waits.SleepMs(300);
+    if (blinkInterrupted()) return;
     SetPointImage(p.X, p.Y, Empty);
     ports_.waits.SleepMs(300);
+    if (blinkInterrupted()) return;
     SetPointImage(p.X, p.Y, side);
 
     s_.Board[p.X][p.Y] = side;

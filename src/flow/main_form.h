@@ -172,6 +172,7 @@ class MainForm {
     StatisticsWindowPort* statisticsWindow_ = nullptr;
     std::unique_ptr<GameFiles> files_;
     std::unique_ptr<MoveStrings> moveStrings_;
+    std::uint32_t gamesStarted_ = 0;  // counted by Newgame
 };
 
 }  // namespace stonemark

@@ -445,6 +445,79 @@ TEST_F(Ladder, AFullBoardIsADrawOfTheSeries) {
     EXPECT_EQ(s.MoveTop, 0) << "the next game opened with the computer's centre stone";
 }
 
+// The computer's stone blinks before it is placed, and commands run meanwhile.  A game ended
+// then, whose series goes on, must leave the computer's stone out of the next game.
+TEST_F(Ladder, AGameEndedWhileTheComputersStoneBlinksKeepsItOutOfTheNextGame) {
+    const struct {
+        const char* name;
+        int atMs;  // into the blink: its first or its second half
+        bool giveUp;
+    } cases[] = {
+        {"draw, first half", 100, false},
+        {"draw, second half", 400, false},
+        {"give-up, first half", 100, true},
+        {"give-up, second half", 400, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s = GameState{};
+        form = FormModel{};
+        StartAt(1);
+        flow.RunMenuCommand(mnuChallengeLevel);
+        ASSERT_EQ(s.UserSide, Black);
+        dialogs.answers = {Answer::Yes, Answer::No};  // give up the game, not the series
+        clock.After(c.atMs, [&] {
+            if (c.giveUp) {
+                flow.cmdPlayer1Giveup_Click();
+            } else {
+                flow.cmdPlayer1Draw_Click();
+            }
+        });
+        Click(7, 6);
+
+        ASSERT_TRUE(s.Challenging);
+        EXPECT_EQ(s.Player1.Draws + s.Player1.Losses, 1);
+        EXPECT_EQ(s.Settings.Mode, GameMode::PcVsUser) << "the second game runs";
+        EXPECT_FALSE(s.GameOver);
+        EXPECT_EQ(s.MoveTop, 0) << "only the computer's opening stone";
+        int stones = 0, shown = 0;
+        for (int x = 0; x < 15; ++x) {
+            for (int y = 0; y < 15; ++y) {
+                stones += s.Board[x][y] != Empty;
+                shown += form.points[x * 15 + y] != Empty;
+            }
+        }
+        EXPECT_EQ(stones, 1);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(s.Board[7][7], Black);
+        EXPECT_EQ(form.points[7 * 15 + 7], Black);
+        EXPECT_EQ(s.SideToMove, s.UserSide) << "the user, now White, is to move";
+
+        const std::int16_t top = s.MoveTop;
+        Click(6, 6);
+        EXPECT_GT(s.MoveTop, top) << "the user's click is taken";
+    }
+}
+
+TEST_F(Ladder, OutsideASeriesAGameGivenUpDuringTheBlinkEndsWithoutTheComputersStone) {
+    StartAt(1);
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    dialogs.answers = {Answer::Yes};
+    clock.After(400, [&] { flow.cmdPlayer1Giveup_Click(); });
+    Click(7, 7);
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(s.MoveTop, 0) << "only the user's stone";
+    int stones = 0, shown = 0;
+    for (int i = 0; i < 225; ++i) {
+        stones += s.Board[i / 15][i % 15] != Empty;
+        shown += form.points[i] != Empty;
+    }
+    EXPECT_EQ(stones, 1);
+    EXPECT_EQ(shown, 1) << "the blinking stone is not left on the view";
+    EXPECT_EQ(s.Player1.Losses, 1);
+    EXPECT_EQ(ReadRecord().losses, 1);
+}
+
 TEST_F(Ladder, GivingUpBetweenGamesOfASeries) {
     StartAt(1);
     flow.RunMenuCommand(mnuChallengeLevel);
