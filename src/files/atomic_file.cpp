@@ -303,22 +303,30 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t limit
         if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
         if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > limit) return std::nullopt;
 
-        std::string bytes;
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t done = 0;
-        for (;;) {
-            // One byte past the limit's room, to see a file that grew.
-            if (done == bytes.size()) bytes.resize(std::min(limit + 1, done + 4096));
-            if (done == bytes.size()) break;
-            const ssize_t n = ::read(file.get(), bytes.data() + done, bytes.size() - done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return std::nullopt;
+        auto readSome = [&file](char* into, std::size_t room) {
+            for (;;) {
+                const ssize_t n = ::read(file.get(), into, room);
+                if (n >= 0 || errno != EINTR) return n;
             }
+        };
+        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = readSome(bytes.data() + done, bytes.size() - done);
+            if (n < 0) return std::nullopt;
             if (n == 0) break;
             done += static_cast<std::size_t>(n);
         }
-        if (done > limit) return std::nullopt;
+        // A file that grew after its size was taken is read on, to the limit.
+        while (done == bytes.size()) {
+            char more[4096];
+            const ssize_t n = readSome(more, sizeof more);
+            if (n < 0) return std::nullopt;
+            if (n == 0) break;
+            if (done + static_cast<std::size_t>(n) > limit) return std::nullopt;
+            bytes.append(more, static_cast<std::size_t>(n));
+            done += static_cast<std::size_t>(n);
+        }
         bytes.resize(done);
         return bytes;
     } catch (const std::exception&) {
