@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <map>
+#include <mutex>
 #include <new>
 #include <random>
 
@@ -184,6 +186,23 @@ bool RewriteInPlace(Descriptor& fd, std::string_view bytes, off_t oldSize, std::
     return true;
 }
 
+// Removes the stale temporary files of `folder` when this process has not looked there for a
+// while: a run that writes a thousand files into one folder scans it once, not a thousand
+// times.
+void CleanFolderNowAndThen(const fs::path& folder) {
+    static std::mutex guard;
+    static std::map<std::string, std::time_t> lastCleaned;
+    const std::time_t now = std::time(nullptr);
+    const auto every = std::chrono::duration_cast<std::chrono::seconds>(StaleTemporaryAge).count();
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        std::time_t& last = lastCleaned[folder.lexically_normal().string()];
+        if (last != 0 && now - last < every) return;
+        last = now;
+    }
+    RemoveStaleTemporaryFiles(folder);
+}
+
 bool WriteChecked(const fs::path& path, std::string_view bytes, std::error_code& why,
                   const std::function<std::string()>& nextName) {
     const auto target = FinalTarget(path, why);
@@ -202,7 +221,7 @@ bool WriteChecked(const fs::path& path, std::string_view bytes, std::error_code&
         if (!existing.valid()) return Fail(why, errno);
     }
 
-    RemoveStaleTemporaryFiles(FolderOf(*target));
+    CleanFolderNowAndThen(FolderOf(*target));
 
     if (!exists || old.st_nlink <= 1) {
         switch (ReplaceByRename(*target, bytes, exists ? &old : nullptr, nextName, why)) {

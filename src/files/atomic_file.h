@@ -23,7 +23,8 @@ namespace stonemark {
 // user may not write is refused as a plain open would refuse it.  A file with several hard
 // links, or one whose folder the user may not write, is rewritten in place instead (its space
 // reserved first), since a rename would split the links or is impossible.  Stale temporary
-// files of earlier, interrupted writes in the same folder are removed on the way.
+// files of earlier, interrupted writes in the same folder are removed on the way (at most once
+// every StaleTemporaryAge for one folder).
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // The same; on failure `why` holds the system's reason.

@@ -143,6 +143,8 @@ TEST(WriteFileAtomically, KeepsHardLinksTogether) {
 
 TEST(WriteFileAtomically, RefusesAFileTheUserMayNotWrite) {
     TempDir dir;
+    // The folder itself is open to all: only the file says no.
+    fs::permissions(dir.path(), fs::perms(0777));
     const auto file = dir / "QRCdata.qda";
     WriteBytes(file, "old");
     fs::permissions(file, fs::perms(0444));
