@@ -1,11 +1,13 @@
 #include <QApplication>
+#include <cstdio>
+#include <exception>
 
 #include "flow/form.h"
 #include "game/random.h"
 #include "game/state.h"
 #include "ui/main_window.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stonemark"));
 
@@ -15,4 +17,10 @@ int main(int argc, char** argv) {
     stonemark::MainWindow window(state, form, QApplication::applicationDirPath(), random);
     window.Start();
     return QApplication::exec();
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "stonemark: %s\n", e.what());
+    return 1;
+} catch (...) {
+    std::fputs("stonemark: unexpected error\n", stderr);
+    return 1;
 }

@@ -1,11 +1,14 @@
 #include "cli.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -29,12 +32,17 @@ namespace stonemark {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: stonemark-cli analyse [--level N] [--rule free|advanced] [--seed S] [--moves \"H8 I9 "
-    "...\"]\n"
-    "       stonemark-cli match --black L --white L [--rule free|advanced] [--games N] [--seed S]\n"
+    "usage: stonemark-cli analyse [--level N] [--rule free|advanced] [--seed S]\n"
+    "                             [--moves \"H8 I9 ...\" | --file GAME.txt]\n"
+    "       stonemark-cli match --black L --white L [--rule free|advanced] [--games N]\n"
+    "                           [--seed S] [--record FOLDER]\n"
     "       stonemark-cli analyse ... --moves-string h8i9g9\n"
-    "       stonemark-cli convert (FILE | --moves-string h8i9g9) --to moves|board [--rule R] "
-    "[--output FILE]";
+    "       stonemark-cli convert (FILE | --moves-string h8i9g9) --to moves|board [--rule R]\n"
+    "                             [--output FILE]";
+
+// How much of a piece of input an error line repeats, and how long the line may get.
+constexpr std::size_t kLongestEcho = 60;
+constexpr std::size_t kLongestLine = 400;
 
 // A bad command line: the message is printed on one line and the program exits with 2.
 struct UsageError : std::runtime_error {
@@ -47,6 +55,63 @@ struct InputError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The standard output could not be written: exit status 2, no pointer to the usage.
+struct OutputError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// `text` with every byte that is not printable ASCII written as an escape, so that an error
+// line stays one line and sends the terminal nothing but text.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += ch;
+        } else if (ch == '\n') {
+            out += "\\n";
+        } else if (ch == '\r') {
+            out += "\\r";
+        } else if (ch == '\t') {
+            out += "\\t";
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+// A piece of the user's input for an error line: quoted, cut short and escaped.
+std::string Quote(std::string_view text) {
+    std::string quoted = "'" + Printable(text.substr(0, kLongestEcho));
+    if (text.size() > kLongestEcho) quoted += "...";
+    return quoted + "'";
+}
+
+// The error line for `message`: printable, and never longer than kLongestLine.
+std::string ErrorLine(std::string_view message) {
+    std::string line = Printable(message);
+    if (line.size() > kLongestLine) line = line.substr(0, kLongestLine) + "...";
+    return line;
+}
+
+std::string Reason(int error) {
+    return error != 0 ? std::string(std::strerror(error)) : std::string("write error");
+}
+
+// Writes `text` to the output and makes sure it got there.
+void Emit(std::ostream& out, std::string_view text) {
+    errno = 0;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) {
+        const int error = errno;
+        throw OutputError("cannot write the output: " + Reason(error));
+    }
+}
+
 using Options = std::map<std::string, std::string>;
 
 Options ParseOptions(const std::vector<std::string>& args, std::size_t first,
@@ -57,8 +122,8 @@ Options ParseOptions(const std::vector<std::string>& args, std::size_t first,
         bool isKnown = false;
         for (const char* k : known)
             isKnown = isKnown || name == k;
-        if (!isKnown) throw UsageError("unknown option '" + name + "'");
-        if (i + 1 >= args.size()) throw UsageError("option '" + name + "' needs a value");
+        if (!isKnown) throw UsageError("unknown option " + Quote(name));
+        if (i + 1 >= args.size()) throw UsageError("option " + Quote(name) + " needs a value");
         options[name] = args[i + 1];
     }
     return options;
@@ -73,7 +138,7 @@ long long NumberOption(const Options& options, const std::string& name, long lon
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size() || value < min || value > max) {
         throw UsageError(name + " must be a whole number from " + std::to_string(min) + " to " +
-                         std::to_string(max) + ", not '" + text + "'");
+                         std::to_string(max) + ", not " + Quote(text));
     }
     return value;
 }
@@ -82,7 +147,7 @@ std::int16_t RuleOption(const Options& options) {
     const auto it = options.find("--rule");
     if (it == options.end() || it->second == "free") return 0;
     if (it->second == "advanced") return 1;
-    throw UsageError("--rule must be free or advanced, not '" + it->second + "'");
+    throw UsageError("--rule must be free or advanced, not " + Quote(it->second));
 }
 
 std::unique_ptr<Random> RandomOption(const Options& options) {
@@ -103,9 +168,9 @@ void PlaceMoves(GameState& s, const std::string& moves) {
     Stone side = Black;
     while (tokens >> token) {
         const auto p = ParsePointName(token, n);
-        if (!p) throw InputError("'" + token + "' is not a point from A1 to O15");
-        if (s.Board[p->X][p->Y] != Empty) throw InputError("'" + token + "' is already taken");
-        if (!PushMove(s, p->X, p->Y, side)) throw InputError("too many moves at '" + token + "'");
+        if (!p) throw InputError(Quote(token) + " is not a point from A1 to O15");
+        if (s.Board[p->X][p->Y] != Empty) throw InputError(Quote(token) + " is already taken");
+        if (!PushMove(s, p->X, p->Y, side)) throw InputError("too many moves at " + Quote(token));
         s.Board[p->X][p->Y] = side;
         side = static_cast<Stone>(-side);
     }
@@ -115,7 +180,8 @@ void PlaceMoves(GameState& s, const std::string& moves) {
 void PlaceFileMoves(GameState& s, const std::string& path) {
     TextBoardReader reader;
     if (!reader.Open(path) || !reader.ReadHeader(false) || !reader.ReadMoves(BoardSizeOf(s))) {
-        throw InputError(std::string(LoadFailedMessage) + " " + path + ": " + reader.problem());
+        throw InputError(std::string(LoadFailedMessage) + " " + Quote(path) + ": " +
+                         reader.problem());
     }
     for (const MoveEntry& m : reader.moves()) {
         PushMove(s, m.X, m.Y, m.Side);
@@ -195,9 +261,15 @@ int Analyse(const std::vector<std::string>& args, std::ostream& out) {
 
     const SearchResult r = SearchMove(s, *rng);
     json << ",\n  \"search\": {\"D\": " << r.D << ", \"H\": " << r.H << ", \"sum\": " << r.BestSum
-         << ", \"chosen_score\": " << r.ChosenScore << ", \"chosen\": \"" << PointName(r.Chosen, n)
-         << "\"}\n}\n";
-    out << json.str();
+         << ", \"chosen_score\": " << r.ChosenScore << ", \"chosen\": ";
+    // A full board leaves nothing to choose.
+    if (s.Board[r.Chosen.X][r.Chosen.Y] == Empty) {
+        json << '"' << PointName(r.Chosen, n) << '"';
+    } else {
+        json << "null";
+    }
+    json << "}\n}\n";
+    Emit(out, json.str());
     return 0;
 }
 
@@ -252,8 +324,9 @@ void RecordGame(GameState& game, const std::filesystem::path& folder, long long 
     char name[32];
     std::snprintf(name, sizeof name, "game-%03lld.txt", number);
     const std::filesystem::path path = folder / name;
-    if (!WriteTextBoard(game, false, path, false, 0, SavedAtNow())) {
-        throw InputError("cannot write " + path.string());
+    std::error_code why;
+    if (!WriteFileAtomically(path, FormatTextBoard(game, false, std::nullopt, SavedAtNow()), why)) {
+        throw InputError("cannot write " + Quote(path.string()) + ": " + why.message());
     }
 }
 
@@ -266,38 +339,50 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
     const std::array<int, 2> levels = {
         static_cast<int>(NumberOption(options, "--black", 10, 1, 10)),
         static_cast<int>(NumberOption(options, "--white", 10, 1, 10))};
-    std::array<Computer, 2> computers = {Computer(levels[0]), Computer(levels[1])};
-    std::optional<std::filesystem::path> folder;
-    if (const auto it = options.find("--record"); it != options.end()) {
-        folder = it->second;
-        std::error_code ec;
-        std::filesystem::create_directories(*folder, ec);
-        if (!std::filesystem::is_directory(*folder, ec)) {
-            throw InputError("cannot make the folder " + it->second);
-        }
-    }
     const std::int16_t rule = RuleOption(options);
     const long long games = NumberOption(options, "--games", 1, 1, 100000);
     auto rng = RandomOption(options);
+    const auto record = options.find("--record");
+    if (record != options.end() && record->second.empty()) {
+        throw UsageError("--record needs a folder name");
+    }
+
+    // Every option is good: only now is the disk touched.
+    std::optional<std::filesystem::path> folder;
+    if (record != options.end()) {
+        folder = record->second;
+        std::error_code ec;
+        std::filesystem::create_directories(*folder, ec);
+        if (!ec && !std::filesystem::is_directory(*folder)) {
+            ec = std::make_error_code(std::errc::not_a_directory);
+        }
+        if (ec)
+            throw InputError("cannot make the folder " + Quote(record->second) + ": " +
+                             ec.message());
+    }
+    std::array<Computer, 2> computers = {Computer(levels[0]), Computer(levels[1])};
 
     int blackWins = 0, whiteWins = 0, draws = 0;
     for (long long g = 1; g <= games; ++g) {
         GameState game = PlayComputerGame(computers, rule, *rng);
         if (folder) RecordGame(game, *folder, g, levels);
-        out << "game " << g << ": ";
+        std::ostringstream line;
+        line << "game " << g << ": ";
         if (game.Winner == Black) {
             ++blackWins;
-            out << "Black wins";
+            line << "Black wins";
         } else if (game.Winner == White) {
             ++whiteWins;
-            out << "White wins";
+            line << "White wins";
         } else {
             ++draws;
-            out << "draw, the board is full";
+            line << "draw, the board is full";
         }
-        out << " in " << game.MoveTop + 1 << " stones\n";
+        line << " in " << game.MoveTop + 1 << " stones\n";
+        Emit(out, line.str());
     }
-    out << "Black " << blackWins << ", White " << whiteWins << ", draws " << draws << "\n";
+    Emit(out, "Black " + std::to_string(blackWins) + ", White " + std::to_string(whiteWins) +
+                  ", draws " + std::to_string(draws) + "\n");
     return 0;
 }
 
@@ -322,7 +407,7 @@ int Convert(const std::vector<std::string>& args, std::ostream& out) {
     s.Player2 = {White, "White"};
     if (fromFile) {
         PlaceFileMoves(s, args[1]);
-        if (s.MoveTop < 0) throw InputError("the game file " + args[1] + " holds no move");
+        if (s.MoveTop < 0) throw InputError("the game file " + Quote(args[1]) + " holds no move");
     } else {
         PlaceMoveString(s, options.at("--moves-string"));
     }
@@ -339,9 +424,12 @@ int Convert(const std::vector<std::string>& args, std::ostream& out) {
         text = FormatTextBoard(s, !five, std::nullopt, SavedAtNow());
     }
     if (const auto it = options.find("--output"); it != options.end()) {
-        if (!WriteFileAtomically(it->second, text)) throw InputError("cannot write " + it->second);
+        std::error_code why;
+        if (!WriteFileAtomically(it->second, text, why)) {
+            throw InputError("cannot write " + Quote(it->second) + ": " + why.message());
+        }
     } else {
-        out << text;
+        Emit(out, text);
     }
     return 0;
 }
@@ -355,17 +443,21 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (args[0] == "match") return Match(args, out);
         if (args[0] == "convert") return Convert(args, out);
         if (args[0] == "--help" || args[0] == "help") {
-            out << kUsage << "\n";
+            Emit(out, std::string(kUsage) + "\n");
             return 0;
         }
-        throw UsageError("unknown command '" + args[0] + "'");
+        throw UsageError("unknown command " + Quote(args[0]));
     } catch (const UsageError& e) {
-        err << "stonemark-cli: " << e.what() << " (stonemark-cli --help shows the usage)\n";
-        return 2;
-    } catch (const InputError& e) {
-        err << "stonemark-cli: " << e.what() << "\n";
-        return 2;
+        err << "stonemark-cli: " << ErrorLine(e.what())
+            << " (stonemark-cli --help shows the usage)\n";
+    } catch (const std::bad_alloc&) {
+        err << "stonemark-cli: out of memory\n";
+    } catch (const std::exception& e) {
+        // Bad input, a file or the output that cannot be written, or anything unforeseen.
+        err << "stonemark-cli: " << ErrorLine(e.what()) << "\n";
     }
+    err.flush();
+    return 2;
 }
 
 }  // namespace stonemark

@@ -28,11 +28,12 @@ Contacts LoadContacts(const std::filesystem::path& path) {
 
 Contacts ParseContacts(std::string_view text) {
     Contacts contacts;
-    const std::vector<std::string> lines = SplitLines(text);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto contact = ParseContact(lines[i]);
+    LineReader lines(text);
+    std::string_view line;
+    for (bool first = true; lines.Next(line); first = false) {
+        const auto contact = ParseContact(line);
         if (!contact) continue;
-        if (i == 0) {
+        if (first) {
             contacts.you = *contact;
         } else {
             contacts.list.push_back(*contact);

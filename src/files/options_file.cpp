@@ -18,11 +18,13 @@ OptionsRead ReadOptionsFile(const std::filesystem::path& path, SettingsRecord& s
 
 OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
                             std::int16_t& emailReminder) {
-    for (const std::string& line : SplitLines(text)) {
+    LineReader lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
         const std::size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        const std::string key = UpperAscii(std::string_view(line).substr(0, equals));
-        const auto value = ToInt16(LeadingValue(std::string_view(line).substr(equals + 1)));
+        if (equals == std::string_view::npos) continue;
+        const std::string key = UpperAscii(line.substr(0, equals));
+        const auto value = ToInt16(LeadingValue(line.substr(equals + 1)));
         if (!value) return OptionsRead::Unrecognised;
         if (key == "MODE") {
             settings.Mode = *value;

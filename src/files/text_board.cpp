@@ -39,6 +39,15 @@ std::string LetterLine(int n) {
     return line + "    ";
 }
 
+// A piece of the file for a problem's text: in double quotes, cut short when long.
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t kLongest = 60;
+    std::string quoted = "\"";
+    quoted += text.substr(0, kLongest);
+    if (text.size() > kLongest) quoted += "...";
+    return quoted + "\"";
+}
+
 std::string BoardRow(const GameState& s, int x) {
     const int n = BoardSizeOf(s);
     const std::string label = std::to_string(n - x);
@@ -149,18 +158,23 @@ std::int16_t ModeFromNames(std::string_view blackName, std::string_view whiteNam
 }
 
 bool TextBoardReader::Open(const std::filesystem::path& path) {
-    const auto text = ReadWholeFile(path);
-    if (!text) return Fail("cannot open " + path.string());
-    OpenText(*text);
+    auto text = ReadWholeFile(path);
+    if (!text) return Fail("it cannot be read, or it is not a file of at most 4 MiB");
+    OpenText({});
+    text_ = std::move(*text);
     return true;
 }
 
 void TextBoardReader::OpenText(std::string_view text) {
-    lines_ = SplitLines(text);
+    text_ = std::string(text);
     next_ = 0;
     header_ = {};
     moves_.clear();
     problem_.clear();
+}
+
+bool TextBoardReader::NextLine(std::string_view& line) {
+    return stonemark::NextLine(text_, next_, line);
 }
 
 bool TextBoardReader::Fail(std::string problem) {
@@ -171,8 +185,8 @@ bool TextBoardReader::Fail(std::string problem) {
 bool TextBoardReader::ReadHeader(bool isEmail) {
     TextBoardHeader& h = header_;
     bool ended = false;
-    while (!ended && next_ < lines_.size()) {
-        const std::string& line = lines_[next_++];
+    std::string_view line;
+    while (!ended && NextLine(line)) {
         if (Has(line, "won") && Has(line, "Game")) {
             h.finished = true;
         } else if (Has(line, "tie") && Has(line, "Game")) {
@@ -183,26 +197,26 @@ bool TextBoardReader::ReadHeader(bool isEmail) {
             h.rule = 1;
         } else if (Has(line, "Mode: ")) {
             const auto mode = ToInt16(LeadingValue(line.substr(line.find(": ") + 2)));
-            if (!mode) return Fail("the mode in \"" + line + "\" is out of range");
+            if (!mode) return Fail("the mode in " + Quoted(line) + " is out of range");
             h.mode = mode;
         } else if (Has(line, "Flag: ")) {
             const auto flag = ToInt16(LeadingValue(line.substr(line.find(": ") + 2)));
-            if (!flag) return Fail("the flag in \"" + line + "\" is out of range");
+            if (!flag) return Fail("the flag in " + Quoted(line) + " is out of range");
             h.emailFlag = *flag;
         } else if (isEmail && Has(line, " vs ") && Has(line, "@")) {
             const std::size_t vs = line.find(" vs ");
-            h.addresses = {line.substr(0, vs), line.substr(vs + 4)};
+            h.addresses = {std::string(line.substr(0, vs)), std::string(line.substr(vs + 4))};
         } else if (Has(line, "- Text Board -")) {
-            if (next_ >= lines_.size()) break;
-            ++next_;  // the "Eks Ohs" line
+            if (AtEnd()) break;
+            NextLine(line);  // the "Eks Ohs" line
             ended = true;
         } else if (Has(line, "Ohs") && Has(line, "Eks")) {
             ended = true;
         }
     }
-    if (!ended || next_ >= lines_.size()) return Fail("the file ends before its players line");
+    if (!ended || !NextLine(line)) return Fail("the file ends before its players line");
 
-    h.playersLine = std::string(TrimSpaces(lines_[next_++]));
+    h.playersLine = std::string(TrimSpaces(line));
     const std::string_view players = h.playersLine;
     if (!players.empty() && Has(players, " - ")) {
         const std::size_t dash = players.find(" - ");
@@ -228,20 +242,19 @@ bool TextBoardReader::ReadHeader(bool isEmail) {
 }
 
 bool TextBoardReader::ParseMove(std::string_view text, Stone side, int boardSize) {
-    const std::string token(text);
     if (text.empty()) return Fail("an empty move");
     const int y = static_cast<unsigned char>(text[0]) - 65;
     const auto row = ToInt16(LeadingValue(text.substr(1)));
-    if (!row) return Fail("the move \"" + token + "\" is off the board");
+    if (!row) return Fail("the move " + Quoted(text) + " is off the board");
     const int x = 15 - *row;
     if (x < 0 || x >= boardSize || y < 0 || y >= boardSize) {
-        return Fail("the move \"" + token + "\" is off the board");
+        return Fail("the move " + Quoted(text) + " is off the board");
     }
     if (moves_.size() >= static_cast<std::size_t>(MoveCapacity)) {
         return Fail("more moves than a game can hold");
     }
     for (const MoveEntry& m : moves_) {
-        if (m.X == x && m.Y == y) return Fail("the point of \"" + token + "\" is taken twice");
+        if (m.X == x && m.Y == y) return Fail("the point of " + Quoted(text) + " is taken twice");
     }
     moves_.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), side});
     return true;
@@ -249,12 +262,13 @@ bool TextBoardReader::ParseMove(std::string_view text, Stone side, int boardSize
 
 bool TextBoardReader::ReadMoves(int boardSize) {
     moves_.clear();
-    while (next_ < lines_.size()) {
-        const std::string_view line = TrimSpaces(lines_[next_++]);
+    std::string_view next;
+    while (NextLine(next)) {
+        const std::string_view line = TrimSpaces(next);
         if (line.empty()) break;
         const std::size_t space = line.find(' ');
         if (space == std::string_view::npos) {
-            return Fail("the move line \"" + std::string(line) + "\" has no number");
+            return Fail("the move line " + Quoted(line) + " has no number");
         }
         const std::string_view rest = TrimSpaces(line.substr(space + 1));
         const std::size_t blackEnd = rest.find(' ');
@@ -267,7 +281,7 @@ bool TextBoardReader::ReadMoves(int boardSize) {
         if (white.empty()) break;
         const std::size_t whiteSpace = white.find(' ');
         if (whiteSpace == std::string_view::npos) {
-            return Fail("White's move in \"" + std::string(line) + "\" has no number");
+            return Fail("White's move in " + Quoted(line) + " has no number");
         }
         if (!ParseMove(TrimSpaces(white.substr(whiteSpace + 1)), White, boardSize)) return false;
     }

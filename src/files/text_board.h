@@ -67,7 +67,8 @@ struct TextBoardHeader {
 
 class TextBoardReader {
   public:
-    // Reads the file; false when it cannot be opened.
+    // Reads the file; false when it cannot be opened or is not a regular file of at most
+    // MaxReadBytes.
     bool Open(const std::filesystem::path& path);
     // Takes lines as if they were the file's.
     void OpenText(std::string_view text);
@@ -88,9 +89,11 @@ class TextBoardReader {
   private:
     bool Fail(std::string problem);
     bool ParseMove(std::string_view text, Stone side, int boardSize);
+    bool NextLine(std::string_view& line);
+    bool AtEnd() const { return next_ >= text_.size(); }
 
-    std::vector<std::string> lines_;
-    std::size_t next_ = 0;
+    std::string text_;
+    std::size_t next_ = 0;  // where the next line starts
     TextBoardHeader header_;
     std::vector<MoveEntry> moves_;
     std::string problem_;

@@ -1,8 +1,13 @@
 #include "cli/cli.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <streambuf>
 
 #include "files/text_board.h"
 #include "support/temp_dir.h"
@@ -19,6 +24,29 @@ CliRun Cli(std::vector<std::string> args) {
     std::ostringstream out, err;
     const int status = RunCli(args, out, err);
     return {status, out.str(), err.str()};
+}
+
+// An output that takes nothing, as a full disk would.
+class FullDisk : public std::streambuf {
+  protected:
+    int_type overflow(int_type) override {
+        errno = ENOSPC;
+        return traits_type::eof();
+    }
+};
+
+CliRun CliIntoFullDisk(std::vector<std::string> args) {
+    FullDisk full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    const int status = RunCli(args, out, err);
+    return {status, "", err.str()};
+}
+
+// Runs the built program through the shell: `command` follows the program's path.
+int RunProgram(const std::string& command) {
+    const int status = std::system((std::string(STONEMARK_CLI) + " " + command).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int Count(const std::string& text, const std::string& what) {
@@ -98,6 +126,13 @@ TEST(Analyse, BadInputEndsWithStatus2AndOneLineNamingIt) {
         {{"analyze"}, "analyze"},
         {{"match", "--black", "3"}, "--white"},
         {{}, "command"},
+        // What is repeated from the input is escaped and cut short.
+        {{"analyse", "--level", "1\n2"}, "'1\\n2'"},
+        {{"analyse", "--rule", "\x1b[31mred"}, "'\\x1b[31mred'"},
+        {{"analyse", "--moves", "H8 " + std::string(1 << 20, 'Q')}, "'QQQQQQQQQQ"},
+        {{"analyse", "--file", std::string(1 << 20, '/')}, "Fail to load game / position."},
+        {{"analyse", "--file", ""}, "Fail to load game / position. ''"},
+        {{"match", "--black", "1", "--white", "1", "--record", ""}, "--record"},
     };
     for (const Case& c : cases) {
         const CliRun r = Cli(c.args);
@@ -105,6 +140,65 @@ TEST(Analyse, BadInputEndsWithStatus2AndOneLineNamingIt) {
         EXPECT_EQ(r.out, "") << c.named;
         EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_LT(r.err.size(), 600u) << c.named;
+        for (const char ch : r.err.substr(0, r.err.size() - 1)) {
+            EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << "byte " << int(ch) << " in " << r.err;
+        }
+    }
+}
+
+TEST(Cli, AnOutputThatCannotBeWrittenIsAFailureThatSaysWhy) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"analyse", "--level", "1", "--seed", "1"},
+             {"match", "--black", "1", "--white", "1", "--seed", "1"},
+             {"--help"},
+         }) {
+        const CliRun r = CliIntoFullDisk(args);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
+        EXPECT_NE(r.err.find("cannot write the output: No space left on device"), std::string::npos)
+            << r.err;
+    }
+}
+
+TEST(Cli, TheProgramFailsOnAFullOutputAndOnFilesItCannotRead) {
+    testing::TempDir dir;
+    const std::string err = (dir / "err").string();
+    EXPECT_EQ(RunProgram("analyse --level 1 --seed 1 >/dev/full 2>" + err), 2);
+    EXPECT_NE(testing::ReadBytes(err).find("No space left on device"), std::string::npos);
+    EXPECT_EQ(RunProgram("match --black 1 --white 1 --seed 1 >/dev/full 2>" + err), 2);
+    EXPECT_EQ(RunProgram("--help >/dev/full 2>" + err), 2);
+
+    // An endless device and a named pipe are refused at once, with one line.
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.txt");
+    const std::string pipe = (dir / "pipe.txt").string();
+    ASSERT_EQ(std::system(("mkfifo " + pipe).c_str()), 0);
+    for (const std::string& file : {(dir / "zero.txt").string(), std::string("/dev/zero"), pipe}) {
+        EXPECT_EQ(RunProgram("analyse --file " + file + " >/dev/null 2>" + err), 2) << file;
+        const std::string said = testing::ReadBytes(err);
+        EXPECT_EQ(Count(said, "\n"), 1) << said;
+        EXPECT_NE(said.find("Fail to load game / position."), std::string::npos) << said;
+    }
+}
+
+TEST(Analyse, AFullBoardLeavesNothingChosen) {
+    std::string moves;
+    for (int row = 15; row >= 1; --row) {
+        for (char column = 'A'; column <= 'O'; ++column)
+            moves += std::string(1, column) + std::to_string(row) + " ";
+    }
+    const CliRun r = Cli({"analyse", "--seed", "1", "--moves", moves});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"points\": []"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"chosen\": null}"), std::string::npos) << r.out;
+}
+
+TEST(Cli, HelpNamesEveryOption) {
+    const CliRun r = Cli({"--help"});
+    ASSERT_EQ(r.status, 0);
+    for (const char* option : {"--level", "--rule", "--seed", "--moves", "--file", "--black",
+                               "--white", "--games", "--record"}) {
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
     }
 }
 
@@ -174,6 +268,32 @@ TEST(Match, RecordsEachGameAsAFileThatLoadsBack) {
         Cli({"match", "--black", "1", "--white", "1", "--record", (dir / "a-file").string()});
     EXPECT_EQ(blocked.status, 2);
     EXPECT_EQ(blocked.out, "");
+    EXPECT_NE(blocked.err.find("a-file': Not a directory"), std::string::npos) << blocked.err;
+
+    // A file that cannot be written says why.
+    std::filesystem::create_directories(dir / "taken" / "game-001.txt");
+    const CliRun taken =
+        Cli({"match", "--black", "1", "--white", "1", "--record", (dir / "taken").string()});
+    EXPECT_EQ(taken.status, 2);
+    EXPECT_NE(taken.err.find("game-001.txt': Is a directory"), std::string::npos) << taken.err;
+}
+
+TEST(Match, ChecksEveryOptionBeforeMakingTheFolder) {
+    testing::TempDir dir;
+    const std::string folder = (dir / "new").string();
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--rule", "strict"},
+             {"--games", "0"},
+             {"--seed", "-1"},
+             {"--white", "11"},
+         }) {
+        std::vector<std::string> args = {"match", "--black",  "1",   "--white",
+                                         "1",     "--record", folder};
+        args.insert(args.end(), bad.begin(), bad.end());
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.status, 2) << bad[0];
+        EXPECT_FALSE(std::filesystem::exists(folder)) << bad[0];
+    }
 }
 
 }  // namespace

@@ -214,9 +214,9 @@ TEST(TextBoardReader, MoveListsEndAsTheyShould) {
              Case{"  1 H8\r\n  3 G9  4 A1\r\n", 1},      // a single move ends the list
              Case{"  1 H8  2 I9\r\n\r\n  3 G9\r\n", 2},  // so does an empty line
              Case{"  7 H8  1 I9\r\n 99 G9\r\n", 3},      // numbers are not checked
-             Case{"  1 H8 \r\n", 1},
-             Case{"1    H8      2     I9", 2},
-             Case{"", 0},
+             Case{"  1 H8 \r\n", 1}, Case{"1    H8      2     I9", 2}, Case{"", 0},
+             Case{"  1 H8  2 I9\n\r  3 G9  4 A1\n\r", 4},  // LF CR is one line end, like CR LF
+             Case{"  1 H8  2 I9\n\r\n\r  3 G9\n\r", 2},    // and two of them an empty line
          }) {
         TextBoardReader reader;
         reader.OpenText(std::string("Eks Ohs\r\nA - B\r\n") + c.moves);
