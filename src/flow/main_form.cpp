@@ -32,7 +32,11 @@ bool BoardFull(const GameState& s) {
 }  // namespace
 
 MainForm::MainForm(GameState& state, FormModel& form, Ports ports, std::filesystem::path folder)
-    : s_(state), form_(form), ports_(ports), folder_(std::move(folder)) {}
+    : s_(state),
+      form_(form),
+      ports_(ports),
+      folder_(std::move(folder)),
+      help_(ports.dialogs, ports.shell, ports.helpViewer, ports.aboutBox, folder_) {}
 
 std::filesystem::path MainForm::OptionsPath() const {
     return folder_ / OptionsFileName;

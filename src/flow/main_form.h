@@ -8,6 +8,7 @@
 
 #include "form.h"
 #include "game/state.h"
+#include "help.h"
 #include "ports.h"
 
 namespace stonemark {
@@ -21,6 +22,9 @@ struct Ports {
     SoundPort& sounds;
     WaitPort& waits;
     Random& random;
+    ShellPort& shell;
+    HelpViewerPort& helpViewer;
+    AboutBoxPort& aboutBox;
 };
 
 // Key codes the window's key handler understands.
@@ -127,6 +131,9 @@ class MainForm {
     std::filesystem::path OptionsPath() const;
     std::filesystem::path RecordPath() const;
 
+    // The Help menu, the web banner and the about box.
+    HelpMenu& Help() { return help_; }
+
   private:
     void ModeCommand(std::int16_t mode);
     // The game lines are active during a game, the settings line between games.
@@ -146,6 +153,7 @@ class MainForm {
     FormModel& form_;
     Ports ports_;
     std::filesystem::path folder_;
+    HelpMenu help_;
 };
 
 }  // namespace stonemark

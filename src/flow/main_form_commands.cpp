@@ -565,6 +565,18 @@ bool MainForm::RunMenuCommand(Control item) {
         case mnuToolsSwapSides:
             mnuToolsSwapSides_Click();
             return true;
+        case mnuHelpHlep:
+            help_.mnuHelpHlep_Click();
+            return true;
+        case mnuHelpRule:
+            help_.mnuHelpRule_Click();
+            return true;
+        case mnuHelpWeb:
+            help_.mnuHelpWeb_Click();
+            return true;
+        case mnuHelpAbout:
+            help_.mnuHelpAbout_Click();
+            return true;
         default:
             return false;
     }
