@@ -19,8 +19,11 @@ class QStyle;
 
 namespace stonemark {
 
+class AboutBox;
 class BoardView;
+class HelpViewer;
 class QtDialogs;
+class QtShell;
 class QtSounds;
 class QtWaits;
 class Random;
@@ -30,6 +33,7 @@ struct PortOverrides {
     DialogPort* dialogs = nullptr;
     SoundPort* sounds = nullptr;
     WaitPort* waits = nullptr;
+    ShellPort* shell = nullptr;
 };
 
 class MainWindow : public QMainWindow {
@@ -50,6 +54,8 @@ class MainWindow : public QMainWindow {
     QAction* Action(Control c) const { return actions_[c]; }
     BoardView* Board() const { return board_; }
     QSize ClientSize() const;
+    AboutBox& About() const { return *aboutBox_; }
+    HelpViewer& Help() const { return *helpViewer_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -71,6 +77,9 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<QtWaits> waits_;
     std::unique_ptr<QtDialogs> dialogs_;
     std::unique_ptr<QtSounds> sounds_;
+    std::unique_ptr<QtShell> shell_;
+    std::unique_ptr<HelpViewer> helpViewer_;
+    std::unique_ptr<AboutBox> aboutBox_;
     std::unique_ptr<MainForm> flow_;
 
     std::array<QWidget*, ControlCount> widgets_{};
