@@ -99,28 +99,29 @@ const Diagram kDiagrams[] = {
       ".........",
       "........."}},
     {"three_blocked", 4, 3,
-     {".........",
-      "..oxxx...",
-      ".........",
-      ".........",
-      "........."}},
+     {".......",
+      ".oxxx..",
+      ".......",
+      "......."}},
     {"three_open", 4, 3,
-     {".........",
-      "..xxx....",
-      "..x.xx...",
-      ".........",
-      "........."}},
+     {".......",
+      ".xxx...",
+      ".......",
+      ".x.xx..",
+      "......."}},
     {"four_kinds", 4, 3,
      {".........",
       ".xxxx....",
+      ".........",
       ".oxxxx...",
+      ".........",
       ".xx.xx...",
       "........."}},
     {"edge_three", 0, 0,
-     {"xxx....",
-      ".......",
-      "..o....",
-      "......."}},
+     {"xxx...",
+      "......",
+      "..o...",
+      "......"}},
 };
 // clang-format on
 
@@ -194,6 +195,18 @@ int main(int argc, char** argv) {
     for (const Diagram& d : kDiagrams) {
         const QString file = out.filePath(QString::fromLatin1(d.name) + QStringLiteral(".png"));
         ok = DrawDiagram(art, d).save(file) && ok;
+    }
+    // The buttons' icons, as the window shows them.
+    const struct {
+        Picture picture;
+        const char* name;
+    } icons[] = {{Picture::Giveup, "icon_giveup"},     {Picture::Draw, "icon_draw"},
+                 {Picture::Undo, "icon_undo"},         {Picture::Pause, "icon_pause"},
+                 {Picture::Continue, "icon_continue"}, {Picture::Stop, "icon_stop"},
+                 {Picture::Swap, "icon_swap"}};
+    for (const auto& icon : icons) {
+        const QString file = out.filePath(QString::fromLatin1(icon.name) + QStringLiteral(".png"));
+        ok = art.Icon(icon.picture).pixmap(24, 24).save(file) && ok;
     }
     ok = DrawWindow().save(out.filePath(QStringLiteral("window.png"))) && ok;
     if (!ok) {

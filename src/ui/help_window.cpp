@@ -109,6 +109,11 @@ HelpWindow::HelpWindow(const QString& helpFile) {
             [this] { browser_->setSource(PageOf(QStringLiteral("Main"))); });
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QToolButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QToolButton::setEnabled);
+    // One click on a title opens its page.
+    connect(contents, &QHelpContentWidget::clicked, this, [this](const QModelIndex& index) {
+        if (QHelpContentItem* item = engine_->contentModel()->contentItemAt(index))
+            browser_->setSource(item->url());
+    });
     connect(contents, &QHelpContentWidget::linkActivated, browser_,
             [this](const QUrl& url) { browser_->setSource(url); });
     connect(browser_, &QTextBrowser::sourceChanged, this, &HelpWindow::SelectInContents);
