@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
                  {Picture::Swap, "icon_swap"}};
     for (const auto& icon : icons) {
         const QString file = out.filePath(QString::fromLatin1(icon.name) + QStringLiteral(".png"));
-        ok = art.Icon(icon.picture).pixmap(24, 24).save(file) && ok;
+        ok = art.Icon(icon.picture).pixmap(20, 20).save(file) && ok;
     }
     ok = DrawWindow().save(out.filePath(QStringLiteral("window.png"))) && ok;
     if (!ok) {

@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "platform/qt_shell.h"
 
@@ -137,8 +138,21 @@ QUrl HelpWindow::PageOf(const QString& windowType) const {
 }
 
 void HelpWindow::SelectInContents(const QUrl& page) {
+    // The title of exactly this place (a section of a page has its own), else of its page.
+    QHelpContentModel* model = engine_->contentModel();
+    std::function<QModelIndex(const QModelIndex&)> find = [&](const QModelIndex& parent) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex at = model->index(row, 0, parent);
+            const QHelpContentItem* item = model->contentItemAt(at);
+            if (item && item->url() == page) return at;
+            const QModelIndex below = find(at);
+            if (below.isValid()) return below;
+        }
+        return QModelIndex();
+    };
     auto* contents = engine_->contentWidget();
-    const QModelIndex at = contents->indexOf(page);
+    QModelIndex at = find(QModelIndex());
+    if (!at.isValid()) at = contents->indexOf(page);
     if (at.isValid()) contents->setCurrentIndex(at);
 }
 

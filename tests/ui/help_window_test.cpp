@@ -114,6 +114,13 @@ class HelpWindowTest : public QObject {
         QCOMPARE(model->data(model->index(0, 0), Qt::DisplayRole).toString(),
                  QStringLiteral("Stonemark Help"));
         QCOMPARE(model->rowCount(model->index(0, 0)), 8);
+        // The tree follows the page, down to its sections.
+        const auto current = [&] {
+            return help->Engine()->contentWidget()->currentIndex().data().toString();
+        };
+        QCOMPARE(current(), QStringLiteral("The rules"));
+        help->Browser()->setSource(help->PageOf(QStringLiteral("Rule")).resolved(QUrl("#shapes")));
+        QCOMPARE(current(), QStringLiteral("Threes and fours"));
     }
 
     void everyPageAndPictureIsInTheHelpFile() {
