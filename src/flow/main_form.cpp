@@ -39,7 +39,8 @@ MainForm::MainForm(GameState& state, FormModel& form, Ports ports, std::filesyst
       ports_(ports),
       folder_(std::move(folder)),
       files_(std::make_unique<GameFiles>(*this, state, form, ports, folder_)),
-      moveStrings_(std::make_unique<MoveStrings>(*this, state, ports)) {}
+      moveStrings_(std::make_unique<MoveStrings>(*this, state, ports)),
+      help_(ports.dialogs, ports.shell, ports.helpViewer, ports.aboutBox, folder_) {}
 
 MainForm::~MainForm() = default;
 

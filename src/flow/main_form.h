@@ -10,6 +10,7 @@
 #include "challenge.h"
 #include "form.h"
 #include "game/state.h"
+#include "help.h"
 #include "ports.h"
 
 namespace stonemark {
@@ -29,6 +30,9 @@ struct Ports {
     SoundPort& sounds;
     WaitPort& waits;
     Random& random;
+    ShellPort& shell;
+    HelpViewerPort& helpViewer;
+    AboutBoxPort& aboutBox;
     FileDialogPort* fileDialogs = nullptr;  // none: every file dialog counts as cancelled
     LocalTimePort* localTime = nullptr;     // none: the C library's date and time
     ClipboardPort* clipboard = nullptr;     // none: nothing is copied or pasted
@@ -145,6 +149,8 @@ class MainForm {
     std::filesystem::path OptionsPath() const;
     std::filesystem::path RecordPath() const;
 
+    // The Help menu, the web banner and the about box.
+    HelpMenu& Help() { return help_; }
     // The challenge ladder, and the window the statistics open in.
     Challenge& Ladder() { return challenge_; }
     void SetStatisticsWindow(StatisticsWindowPort& window) { statisticsWindow_ = &window; }
@@ -173,6 +179,7 @@ class MainForm {
     std::unique_ptr<GameFiles> files_;
     std::unique_ptr<MoveStrings> moveStrings_;
     std::uint32_t gamesStarted_ = 0;  // counted by Newgame
+    HelpMenu help_;
 };
 
 }  // namespace stonemark

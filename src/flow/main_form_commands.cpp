@@ -5,8 +5,8 @@
 #include "game/levels.h"
 #include "game/patterns.h"
 #include "main_form.h"
-#include "statistics_window.h"
 #include "move_strings.h"
+#include "statistics_window.h"
 
 namespace stonemark {
 
@@ -597,6 +597,18 @@ bool MainForm::RunMenuCommand(Control item) {
             return true;
         case mnuToolsPasteMoves:
             moveStrings_->mnuToolsPasteMoves_Click();
+            return true;
+        case mnuHelpHlep:
+            help_.mnuHelpHlep_Click();
+            return true;
+        case mnuHelpRule:
+            help_.mnuHelpRule_Click();
+            return true;
+        case mnuHelpWeb:
+            help_.mnuHelpWeb_Click();
+            return true;
+        case mnuHelpAbout:
+            help_.mnuHelpAbout_Click();
             return true;
         default:
             return false;

@@ -93,7 +93,8 @@ QPixmap PaintWebLink(qreal ratio) {
     font.setUnderline(true);
     p.setFont(font);
     p.setPen(QColor(0, 0, 220));
-    p.drawText(QRectF(0, 0, 167, 32), Qt::AlignCenter, QString::fromLatin1(WebSiteText));
+    p.drawText(QRectF(0, 0, 167, 32), Qt::AlignCenter,
+               QString::fromUtf8(WebSiteText.data(), WebSiteText.size()));
     return pixmap;
 }
 

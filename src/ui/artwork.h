@@ -7,12 +7,10 @@
 #include <array>
 
 #include "flow/form.h"
+#include "flow/product.h"
 #include "game/types.h"
 
 namespace stonemark {
-
-inline constexpr const char* WebSiteAddress = "https://stonemark.example.org";
-inline constexpr const char* WebSiteText = "stonemark.example.org";
 
 class Artwork {
   public:

@@ -15,10 +15,13 @@
 #include <QStyleOptionMenuItem>
 #include <QToolButton>
 
+#include "about_dialog.h"
 #include "board_view.h"
+#include "help_window.h"
 #include "layout.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_ports.h"
+#include "platform/qt_shell.h"
 #include "statistics_dialog.h"
 
 namespace stonemark {
@@ -109,9 +112,16 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder,
         this, [this] { Render(); }, *waits_);
     sounds_ = std::make_unique<QtSounds>(folder);
     clipboard_ = std::make_unique<QtClipboard>();
+    shell_ = std::make_unique<QtShell>();
+    helpViewer_ = std::make_unique<HelpViewer>();
+    aboutBox_ = std::make_unique<AboutBox>(this);
     Ports ports{overrides.dialogs ? *overrides.dialogs : *dialogs_,
                 overrides.sounds ? *overrides.sounds : *sounds_,
-                overrides.waits ? *overrides.waits : *waits_, random};
+                overrides.waits ? *overrides.waits : *waits_,
+                random,
+                overrides.shell ? *overrides.shell : *shell_,
+                *helpViewer_,
+                *aboutBox_};
     ports.clipboard = clipboard_.get();
     flow_ = std::make_unique<MainForm>(state_, form_, ports, folder.toStdString());
     statistics_ = std::make_unique<QtStatisticsWindow>(this);
@@ -215,6 +225,8 @@ void MainWindow::BuildControls() {
     });
     connect(board_, &BoardView::markerClicked, this,
             [this] { Run([this] { flow_->imgPosNow_Click(); }); });
+    connect(board_, &BoardView::webLinkClicked, this,
+            [this] { Run([this] { flow_->Help().imgWebLink_Click(); }); });
 
     QFrame* s2 = frame(fraStatus2, ToRect(l.status2));
     widgets_[lbStatus] = Label(s2, {7, 0, 400, 17}, small);

@@ -19,9 +19,12 @@ class QStyle;
 
 namespace stonemark {
 
+class AboutBox;
 class BoardView;
 class QtClipboard;
+class HelpViewer;
 class QtDialogs;
+class QtShell;
 class QtSounds;
 class QtStatisticsWindow;
 class QtWaits;
@@ -32,6 +35,7 @@ struct PortOverrides {
     DialogPort* dialogs = nullptr;
     SoundPort* sounds = nullptr;
     WaitPort* waits = nullptr;
+    ShellPort* shell = nullptr;
 };
 
 class MainWindow : public QMainWindow {
@@ -53,6 +57,8 @@ class MainWindow : public QMainWindow {
     QtStatisticsWindow& Statistics() const { return *statistics_; }
     BoardView* Board() const { return board_; }
     QSize ClientSize() const;
+    AboutBox& About() const { return *aboutBox_; }
+    HelpViewer& Help() const { return *helpViewer_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -75,6 +81,9 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<QtDialogs> dialogs_;
     std::unique_ptr<QtSounds> sounds_;
     std::unique_ptr<QtClipboard> clipboard_;
+    std::unique_ptr<QtShell> shell_;
+    std::unique_ptr<HelpViewer> helpViewer_;
+    std::unique_ptr<AboutBox> aboutBox_;
     std::unique_ptr<MainForm> flow_;
     std::unique_ptr<QtStatisticsWindow> statistics_;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_shell.h"
 #include "fakes.h"
 #include "files/record_file.h"
 #include "flow/main_form.h"
@@ -95,7 +96,11 @@ class Ladder : public ::testing::Test {
     FakeSounds sounds;
     VirtualClock clock;
     ScriptedRandom random;  // the computer's tie-breaks and the record's filler always take 0
-    MainForm flow{s, form, Ports{dialogs, sounds, clock, random}, dir.path()};
+    testing::FakeShell shell;
+    testing::FakeHelpViewer helpViewer;
+    testing::FakeAboutBox aboutBox;
+    MainForm flow{s, form, Ports{dialogs, sounds, clock, random, shell, helpViewer, aboutBox},
+                  dir.path()};
 };
 
 TEST_F(Ladder, StartingASeriesSetsUpItsFirstGame) {

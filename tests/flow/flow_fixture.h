@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fake_shell.h"
 #include "fakes.h"
 #include "flow/main_form.h"
 #include "game/random.h"
@@ -29,7 +30,11 @@ class FlowTest : public ::testing::Test {
     FakeSounds sounds;
     VirtualClock clock;
     SeededRandom random{1};
-    MainForm flow{s, form, Ports{dialogs, sounds, clock, random}, dir.path()};
+    FakeShell shell;
+    FakeHelpViewer helpViewer;
+    FakeAboutBox aboutBox;
+    MainForm flow{s, form, Ports{dialogs, sounds, clock, random, shell, helpViewer, aboutBox},
+                  dir.path()};
 };
 
 }  // namespace stonemark::testing

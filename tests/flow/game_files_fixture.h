@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "fake_file_dialog.h"
+#include "fake_shell.h"
 #include "fakes.h"
 #include "flow/game_files.h"
 #include "flow/main_form.h"
@@ -62,7 +63,12 @@ class GameFilesTest : public ::testing::Test {
     SeededRandom random{1};
     FakeFileDialogs fileDialogs;
     FakeLocalTime localTime;
-    MainForm flow{s, form, Ports{dialogs, sounds, clock, random, &fileDialogs, &localTime},
+    FakeShell shell;
+    FakeHelpViewer helpViewer;
+    FakeAboutBox aboutBox;
+    MainForm flow{s, form,
+                  Ports{dialogs, sounds, clock, random, shell, helpViewer, aboutBox, &fileDialogs,
+                        &localTime},
                   dir.path()};
 };
 

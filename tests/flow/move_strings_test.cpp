@@ -7,6 +7,7 @@
 #include <set>
 
 #include "fake_clipboard.h"
+#include "fake_shell.h"
 #include "fakes.h"
 #include "files/move_string.h"
 #include "flow/main_form.h"
@@ -36,7 +37,12 @@ class MoveStringsTest : public ::testing::Test {
     testing::VirtualClock clock;
     SeededRandom random{1};
     testing::FakeClipboard clipboard;
-    MainForm flow{s, form, Ports{dialogs, sounds, clock, random, nullptr, nullptr, &clipboard},
+    testing::FakeShell shell;
+    testing::FakeHelpViewer helpViewer;
+    testing::FakeAboutBox aboutBox;
+    MainForm flow{s, form,
+                  Ports{dialogs, sounds, clock, random, shell, helpViewer, aboutBox, nullptr,
+                        nullptr, &clipboard},
                   dir.path()};
 };
 

@@ -1,0 +1,217 @@
+// Draws the help's pictures with the game's own artwork: board diagrams for the rules and a
+// picture of the main window during a game.  Runs without a display.
+//
+//   draw_help_pictures OUTPUT_FOLDER
+//
+// A diagram is a piece of the board written as rows of characters:
+//   .  empty point          x  black stone          o  white stone
+//   X  black stone just played (the game's red marker on it)
+//   O  white stone just played
+//   #  a point where Black may not play (a red cross)
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "flow/form.h"
+#include "game/random.h"
+#include "game/state.h"
+#include "ui/artwork.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using namespace stonemark;
+
+struct Diagram {
+    const char* name;
+    int top;   // the board row of the diagram's first row, 0 at the top
+    int left;  // the board column of its first column, 0 at the left
+    std::vector<std::string> rows;
+};
+
+// The pieces are cut from the middle of the board unless they show an edge.
+// clang-format off
+const Diagram kDiagrams[] = {
+    {"five", 3, 3,
+     {".........",
+      "......o..",
+      "...xxxxX.",
+      "....oo...",
+      "...o.....",
+      ".........",
+      "........."}},
+    {"five_diagonal", 3, 3,
+     {".........",
+      ".o....x..",
+      "..o...x..",
+      "...o.x...",
+      "...xo....",
+      "..x..O...",
+      "........."}},
+    {"overline", 4, 3,
+     {".........",
+      "....o....",
+      ".xxx#xx..",
+      "...o..o..",
+      "........."}},
+    {"double_three", 3, 3,
+     {".........",
+      ".....x...",
+      ".....x...",
+      "...xx#...",
+      ".........",
+      ".........",
+      "........."}},
+    {"double_three_split", 3, 3,
+     {".........",
+      ".........",
+      "...x.....",
+      "....#.xx.",
+      ".....x...",
+      ".........",
+      "........."}},
+    {"double_four", 3, 3,
+     {".........",
+      "....x....",
+      "....x....",
+      "....x....",
+      ".xxx#....",
+      ".........",
+      "........."}},
+    {"exact_five", 3, 3,
+     {".........",
+      ".....x...",
+      ".....x...",
+      ".xxxxX...",
+      ".........",
+      ".........",
+      "........."}},
+    {"four_three", 3, 3,
+     {".........",
+      ".....x...",
+      ".....x...",
+      "..xxx#...",
+      ".........",
+      ".........",
+      "........."}},
+    {"three_blocked", 4, 3,
+     {".......",
+      ".oxxx..",
+      ".......",
+      "......."}},
+    {"three_open", 4, 3,
+     {".......",
+      ".xxx...",
+      ".......",
+      ".x.xx..",
+      "......."}},
+    {"four_kinds", 4, 3,
+     {".........",
+      ".xxxx....",
+      ".........",
+      ".oxxxx...",
+      ".........",
+      ".xx.xx...",
+      "........."}},
+    {"edge_three", 0, 0,
+     {"xxx...",
+      "......",
+      "..o...",
+      "......"}},
+};
+// clang-format on
+
+QImage DrawDiagram(const Artwork& art, const Diagram& d) {
+    const int rows = static_cast<int>(d.rows.size());
+    const int cols = static_cast<int>(d.rows[0].size());
+    const int frame = 1;
+    QImage image(cols * 27 + 2 * frame, rows * 27 + 2 * frame, QImage::Format_RGB32);
+    image.fill(QColor(90, 60, 30));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const char ch = d.rows[r][c];
+            const Stone side = ch == 'x' || ch == 'X'   ? Black
+                               : ch == 'o' || ch == 'O' ? White
+                                                        : Empty;
+            const QPoint at(frame + c * 27, frame + r * 27);
+            p.drawPixmap(at, art.Tile(side, StoneImageZone(d.top + r, d.left + c)));
+            if (ch == 'X' || ch == 'O') p.drawPixmap(at + QPoint(9, 9), art.Marker());
+            if (ch == '#') {
+                p.setPen(QPen(QColor(220, 0, 0), 3, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(at + QPointF(6.5, 7.5), at + QPointF(19.5, 20.5));
+                p.drawLine(at + QPointF(19.5, 7.5), at + QPointF(6.5, 20.5));
+            }
+        }
+    }
+    return image;
+}
+
+// The main window during a game between two people at one board.
+QImage DrawWindow() {
+    QTemporaryDir folder;
+    GameState state;
+    FormModel form;
+    SeededRandom random(5);
+    MainWindow window(state, form, folder.path(), random);
+    window.Start();
+    MainForm& game = window.Flow();
+    game.Form_KeyDown(Key::F5, 0);  // New Game - USER vs USER
+    const int moves[][2] = {{7, 7}, {6, 8}, {8, 8},   {6, 6}, {6, 7}, {8, 6}, {5, 7},
+                            {4, 7}, {9, 9}, {10, 10}, {7, 9}, {7, 8}, {8, 7}};
+    for (const auto& m : moves)
+        game.picArray_MouseDown(m[0] * 15 + m[1], LeftButton);
+    for (int i = 0; i < 37; ++i)
+        game.TimerPlayer1_Timer();
+    for (int i = 0; i < 41; ++i)
+        game.TimerPlayer2_Timer();
+    window.Render();
+    // Three quarters of its size, to fit beside the help's contents.
+    const QImage full = window.grab().toImage();
+    return full.scaledToWidth(full.width() * 3 / 4, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: draw_help_pictures OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "draw_help_pictures: cannot make %s\n", argv[1]);
+        return 1;
+    }
+    const Artwork art(1.0);
+    bool ok = true;
+    for (const Diagram& d : kDiagrams) {
+        const QString file = out.filePath(QString::fromLatin1(d.name) + QStringLiteral(".png"));
+        ok = DrawDiagram(art, d).save(file) && ok;
+    }
+    // The buttons' icons, as the window shows them.
+    const struct {
+        Picture picture;
+        const char* name;
+    } icons[] = {{Picture::Giveup, "icon_giveup"},     {Picture::Draw, "icon_draw"},
+                 {Picture::Undo, "icon_undo"},         {Picture::Pause, "icon_pause"},
+                 {Picture::Continue, "icon_continue"}, {Picture::Stop, "icon_stop"},
+                 {Picture::Swap, "icon_swap"}};
+    for (const auto& icon : icons) {
+        const QString file = out.filePath(QString::fromLatin1(icon.name) + QStringLiteral(".png"));
+        ok = art.Icon(icon.picture).pixmap(20, 20).save(file) && ok;
+    }
+    ok = DrawWindow().save(out.filePath(QStringLiteral("window.png"))) && ok;
+    if (!ok) {
+        std::fprintf(stderr, "draw_help_pictures: a picture could not be written\n");
+        return 1;
+    }
+    return 0;
+}
