@@ -9,6 +9,7 @@
 #include "form.h"
 #include "game/state.h"
 #include "ports.h"
+#include "window_port.h"
 
 namespace stonemark {
 
@@ -21,6 +22,7 @@ struct Ports {
     SoundPort& sounds;
     WaitPort& waits;
     Random& random;
+    WindowPort* window = nullptr;  // none where nothing asks the window to close
 };
 
 // Key codes the window's key handler understands.
@@ -93,6 +95,7 @@ class MainForm {
     void mnuOptionsSound_Click();
     void mnuOptionRemember_Click();
     void mnuOptionLoadDefault_Click();
+    void mnuGameExit_Click();
     void mnuLevel_Click(int level);
     // Runs the command of a menu item, as a click on it or its shortcut would (only while the
     // item is enabled).  Returns false for an item whose command is not built yet.
@@ -118,7 +121,7 @@ class MainForm {
     void UnCheckAllLevels();
     void DisableAllLevels();
     void DrawEmptyBoard();
-    bool SetPointImage(int x, int y, Stone side);
+    void SetPointImage(int x, int y, Stone side);
     void ShowCurStep(int pointIndex);
     void PlayStoneSound();
     void PlayWrongSound();
@@ -135,10 +138,19 @@ class MainForm {
     void HideReplayControls();
     void SetPlayerButtons(bool panel1, bool panel2);
     void SaveRecord();
-    void CountDrawForBothPanels();
+    // A draw: both panels count it, and against the computer the record file does too.
+    void CountDrawAndSaveRecord();
+    // After a stone: how the game stands, with a five or a full board already counted.
+    enum class AfterStone { GoesOn, Five, FullBoard };
+    AfterStone JudgeStone(int x, int y);
+    // Whether the game that ran when a wait began still runs and the program is not closing:
+    // what every handler checks after a wait before it goes on.
+    bool StillOn(std::uint32_t game) const;
     void TakeBackLastStone();
     Answer Ask(const char* title, const std::string& text, Buttons buttons, Icon icon = Icon::None);
-    void PlaceComputerStone(Point chosen);
+    // False when the turn ends with the stone: a full board, nowhere to play, or the game
+    // ended or the program closing while the stone blinked (the stone is then not played).
+    bool PlaceComputerStone(Point chosen);
     // Waits between two stones of the demonstration; false when it has ended or was cancelled.
     bool BetweenDemoMoves();
 
@@ -146,6 +158,8 @@ class MainForm {
     FormModel& form_;
     Ports ports_;
     std::filesystem::path folder_;
+    std::uint32_t game_ = 0;            // moves on with every game started or ended
+    bool seriesEndedLastGame_ = false;  // the last game ended while a challenge series ran
 };
 
 }  // namespace stonemark

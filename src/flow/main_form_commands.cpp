@@ -13,9 +13,8 @@ namespace {
 constexpr Control kLevelItems[] = {mnuLevel1, mnuLevel2, mnuLevel3, mnuLevel4, mnuLevel5,
                                    mnuLevel6, mnuLevel7, mnuLevel8, mnuLevel9, mnuLevel10};
 
-Stone Opposite(Stone side) {
-    return static_cast<Stone>(-side);
-}
+constexpr const char* kGiveUpQuestion =
+    "You are going to give up the game, you'll be counted as losing the game, are you sure?";
 
 bool AgainstComputer(std::int16_t mode) {
     return mode == GameMode::PcVsUser || mode == GameMode::UserVsPc;
@@ -269,6 +268,10 @@ void MainForm::mnuOptionLoadDefault_Click() {
     SaveOptionsIfRemembered();
 }
 
+void MainForm::mnuGameExit_Click() {
+    if (ports_.window) ports_.window->CloseWindow();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Player commands
 
@@ -283,6 +286,10 @@ void MainForm::TakeBackLastStone() {
 void MainForm::mnuToolsUndo_Click() {
     if (s_.Settings.Mode == GameMode::PcVsPc || s_.Winner != Empty) return;
     if (s_.GameOver) {
+        // Only the game that a challenge series ended may be opened again.  Anywhere else
+        // between games Undo does nothing, whatever left it enabled ("Load Default Mode &&
+        // Options" does): the game would reopen under settings it was not played with.
+        if (!seriesEndedLastGame_) return;
         s_.GameOver = false;
         form_[imgGameOver].Visible = false;
         form_[imgWebLink].Visible = false;
@@ -321,14 +328,20 @@ void MainForm::mnuToolsHint_Click() {
         s_.HintBusy = false;
         return;
     }
+    // Shown, empty, shown, empty, 200 ms apart.  A game that ends meanwhile or a closing window
+    // stops the blink; a point that now holds a stone of the next game keeps it.
     const Stone shown = s_.PcSide == White ? Black : White;
+    const std::uint32_t game = game_;
     SetPointImage(x, y, shown);
-    ports_.waits.SleepMs(200);
-    SetPointImage(x, y, Empty);
-    ports_.waits.SleepMs(200);
-    SetPointImage(x, y, shown);
-    ports_.waits.SleepMs(200);
-    SetPointImage(x, y, Empty);
+    for (Stone next : {Empty, shown, Empty}) {
+        ports_.waits.SleepMs(200);
+        if (!StillOn(game)) {
+            if (s_.Board[x][y] == Empty) SetPointImage(x, y, Empty);
+            s_.HintBusy = false;
+            return;
+        }
+        SetPointImage(x, y, next);
+    }
     s_.Board[x][y] = Empty;
     s_.HintBusy = false;
 }
@@ -385,12 +398,7 @@ void MainForm::cmdPlayer2Draw_Click() {
 void MainForm::cmdPlayer1Giveup_Click() {
     if (s_.Winner != Empty || s_.GameOver) return;
     if (s_.Settings.Mode == GameMode::EmailGame && s_.MoveTop == -1) return;
-    if (Ask("Warning",
-            "You are going to give up the game, you'll be counted as losing the game, are you "
-            "sure?",
-            Buttons::YesNo) != Answer::Yes) {
-        return;
-    }
+    if (Ask("Warning", kGiveUpQuestion, Buttons::YesNo) != Answer::Yes) return;
     s_.Winner = s_.Player2.Side;
     CountOne(s_.Player1.Losses);
     CountOne(s_.Player2.Wins);
@@ -403,12 +411,7 @@ void MainForm::cmdPlayer1Giveup_Click() {
 
 void MainForm::cmdPlayer2Giveup_Click() {
     if (s_.Settings.Mode != GameMode::UserVsUser || s_.GameOver) return;
-    if (Ask("Warning",
-            "You are going to give up the game, you'll be counted as losing the game, are you "
-            "sure?",
-            Buttons::YesNo) != Answer::Yes) {
-        return;
-    }
+    if (Ask("Warning", kGiveUpQuestion, Buttons::YesNo) != Answer::Yes) return;
     CountOne(s_.Player2.Losses);
     CountOne(s_.Player1.Wins);
     EndGame();
@@ -555,6 +558,9 @@ bool MainForm::RunMenuCommand(Control item) {
             return true;
         case mnuOptionLoadDefault:
             mnuOptionLoadDefault_Click();
+            return true;
+        case mnuGameExit:
+            mnuGameExit_Click();
             return true;
         case mnuToolsUndo:
             mnuToolsUndo_Click();

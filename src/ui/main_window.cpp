@@ -108,9 +108,8 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder,
     sounds_ = std::make_unique<QtSounds>(folder);
     const Ports ports{overrides.dialogs ? *overrides.dialogs : *dialogs_,
                       overrides.sounds ? *overrides.sounds : *sounds_,
-                      overrides.waits ? *overrides.waits : *waits_, random};
+                      overrides.waits ? *overrides.waits : *waits_, random, this};
     flow_ = std::make_unique<MainForm>(state_, form_, ports, folder.toStdString());
-    InitForm(form_);
     BuildMenus();
     BuildControls();
 
@@ -294,8 +293,7 @@ void MainWindow::RunButton(void (MainForm::*handler)()) {
 }
 
 void MainWindow::OnMenu(Control item) {
-    if (flow_->RunMenuCommand(item)) return;
-    if (item == mnuGameExit) close();
+    flow_->RunMenuCommand(item);
 }
 
 void MainWindow::Render() {

@@ -11,6 +11,7 @@
 #include "artwork.h"
 #include "flow/form.h"
 #include "flow/main_form.h"
+#include "flow/window_port.h"
 
 class QAction;
 class QMenu;
@@ -32,7 +33,7 @@ struct PortOverrides {
     WaitPort* waits = nullptr;
 };
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public WindowPort {
     Q_OBJECT
   public:
     // `folder` is the program's folder: options, record and wave files live there.
@@ -50,6 +51,9 @@ class MainWindow : public QMainWindow {
     QAction* Action(Control c) const { return actions_[c]; }
     BoardView* Board() const { return board_; }
     QSize ClientSize() const;
+
+    // Exit: closes the window through its close box's path, questions included.
+    void CloseWindow() override { close(); }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
