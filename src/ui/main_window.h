@@ -59,6 +59,7 @@ class MainWindow : public QMainWindow, public WindowPort {
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void BuildMenus();
@@ -67,6 +68,9 @@ class MainWindow : public QMainWindow, public WindowPort {
     void RunButton(void (MainForm::*handler)());
     void OnMenu(Control item);
     void CentreOnScreen();
+    // The layout pass after every change of size: the window has one size, and any other it
+    // is given (a tiling window manager, a forced resize) is undone and the window centred.
+    void ResizeForm();
 
     GameState& state_;
     FormModel& form_;
@@ -85,6 +89,7 @@ class MainWindow : public QMainWindow, public WindowPort {
     QTimer timer1_;
     QTimer timer2_;
     bool closing_ = false;
+    bool started_ = false;
 };
 
 }  // namespace stonemark
