@@ -296,6 +296,10 @@ bool MainForm::StillOn(std::uint32_t game) const {
     return game == game_ && !ports_.waits.Closing();
 }
 
+bool MainForm::ComputerToMove() const {
+    return !s_.GameOver && s_.PcSide != Empty && s_.SideToMove == s_.PcSide;
+}
+
 void MainForm::SaveRecord() {
     WriteRecordFile(RecordPath(),
                     {s_.UserLevel, s_.UserWinsVsPc, s_.UserDrawsVsPc, s_.UserLossesVsPc},

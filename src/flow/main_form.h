@@ -146,6 +146,9 @@ class MainForm {
     // Whether the game that ran when a wait began still runs and the program is not closing:
     // what every handler checks after a wait before it goes on.
     bool StillOn(std::uint32_t game) const;
+    // The computer's turn is running (it waits while its stone blinks): Undo, Hint and Switch
+    // Sides wait for the user's turn, as the board does.
+    bool ComputerToMove() const;
     void TakeBackLastStone();
     Answer Ask(const char* title, const std::string& text, Buttons buttons, Icon icon = Icon::None);
     // False when the turn ends with the stone: a full board, nowhere to play, or the game

@@ -284,7 +284,7 @@ void MainForm::TakeBackLastStone() {
 }
 
 void MainForm::mnuToolsUndo_Click() {
-    if (s_.Settings.Mode == GameMode::PcVsPc || s_.Winner != Empty) return;
+    if (s_.Settings.Mode == GameMode::PcVsPc || s_.Winner != Empty || ComputerToMove()) return;
     if (s_.GameOver) {
         // Only the game that a challenge series ended may be opened again.  Anywhere else
         // between games Undo does nothing, whatever left it enabled ("Load Default Mode &&
@@ -319,7 +319,7 @@ void MainForm::cmdPlayer2Undo_Click() {
 }
 
 void MainForm::mnuToolsHint_Click() {
-    if (!s_.Settings.PcOpponent || s_.GameOver || s_.HintBusy) return;
+    if (!s_.Settings.PcOpponent || s_.GameOver || s_.HintBusy || ComputerToMove()) return;
     s_.HintBusy = true;
     ComputerTurn(TurnRequest::Hint);
     const int x = s_.HintX;
@@ -362,6 +362,7 @@ void MainForm::SwapSides() {
 }
 
 void MainForm::mnuToolsSwapSides_Click() {
+    if (ComputerToMove()) return;
     if (Ask("Swap Sides", "You are going to swap side, are you sure?", Buttons::YesNo) !=
         Answer::Yes) {
         return;

@@ -183,6 +183,28 @@ TEST_F(Waits, ANewGameStartedDuringTheComputersBlinkGetsNoStoneOfTheOld) {
         EXPECT_EQ(p, Empty);
 }
 
+TEST_F(Waits, UndoHintAndSwitchSidesWaitForTheComputersStone) {
+    for (Control command : {mnuToolsUndo, mnuToolsSwapSides, mnuToolsHint}) {
+        SCOPED_TRACE(ControlName(command));
+        Start();
+        flow.RunMenuCommand(mnuOptionsModeUserPC);
+        Put({{7, 7}, {3, 3}});
+        flow.RunMenuCommand(mnuToolsHint);  // Switch Sides is offered until the next stone
+        dialogs.shown.clear();
+        clock.After(100, [&] { flow.RunMenuCommand(command); });
+        Click(11, 11);
+        EXPECT_EQ(Stones(), 6) << "the turn went on as if nothing had been chosen";
+        for (int i = 0; i < std::min(Stones(), 6); ++i)
+            EXPECT_EQ(s.Moves[i].Side, i % 2 ? White : Black) << i;
+        EXPECT_EQ(s.PcSide, White);
+        EXPECT_EQ(s.SideToMove, Black);
+        EXPECT_EQ(s.UndoCount, 0);
+        EXPECT_FALSE(s.HintBusy);
+        EXPECT_TRUE(dialogs.shown.empty()) << "not even asked";
+        flow.EndGame();
+    }
+}
+
 TEST_F(Waits, TheRecordIsWrittenBeforeTheComputersWinBox) {
     Start();
     ComputerHasAFour();
