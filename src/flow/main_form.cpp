@@ -431,7 +431,8 @@ bool MainForm::BetweenDemoMoves() {
             if (!s_.GameOver) EndGame();
             return false;
         }
-        if (s_.ReplayPaused) {
+        // A game that is over holds no pause: its buttons are gone.
+        if (s_.ReplayPaused && !s_.GameOver) {
             ports_.waits.SleepMs(100);
             continue;
         }

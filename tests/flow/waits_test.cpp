@@ -1,6 +1,7 @@
 // What may happen while a handler waits (the blinking stones, the hint, the demonstration, a
 // message box): the window closing, the user giving up or starting another game, pause,
 // continue and cancel.  A handler that goes on after its wait must not undo what happened.
+#include <functional>
 #include <optional>
 
 #include "files/record_file.h"
@@ -257,6 +258,28 @@ TEST_F(Waits, AfterContinueAWaitComesBeforeTheNextStone) {
     EXPECT_EQ(stonesAtContinue, 2);
     EXPECT_EQ(stonesHalfASecondLater, 2) << "the stone came before the wait";
     EXPECT_GT(Stones(), 2) << "the demonstration went on";
+}
+
+TEST_F(Waits, APauseDuringTheFivesBlinkDoesNotHoldTheEndedDemonstration) {
+    Start();
+    bool paused = false;
+    std::function<void()> poll = [&] {  // presses pause once a five blinks
+        if (s.Winner != Empty && !s.GameOver) {
+            flow.cmdReplayPause_Click();
+            paused = true;
+        } else if (!s.GameOver) {
+            clock.After(100, poll);
+        }
+    };
+    clock.After(100, poll);
+    const std::int64_t giveUpAt = 600'000;
+    clock.At(giveUpAt, [&] { flow.cmdReplayCancel_Click(); });  // would end a held pause
+    flow.RunMenuCommand(mnuOptionsModePCPC);
+    ASSERT_TRUE(paused);
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_LT(clock.nowMs, giveUpAt) << "the ended demonstration stayed paused";
+    EXPECT_EQ(clock.secondWaits.size(), static_cast<std::size_t>(s.MoveTop))
+        << "still one wait after the five";
 }
 
 TEST_F(Waits, EscapeCancelsTheDemonstrationBeforeItsNextStone) {
