@@ -19,10 +19,6 @@ int N(const GameState& s) {
     return BoardSizeOf(s);
 }
 
-Stone Opposite(Stone side) {
-    return static_cast<Stone>(-side);
-}
-
 std::string Seconds(std::int16_t seconds) {
     return std::to_string(seconds) + " S";
 }
@@ -40,7 +36,9 @@ MainForm::MainForm(GameState& state, FormModel& form, Ports ports, std::filesyst
       folder_(std::move(folder)),
       files_(std::make_unique<GameFiles>(*this, state, form, ports, folder_)),
       moveStrings_(std::make_unique<MoveStrings>(*this, state, ports)),
-      help_(ports.dialogs, ports.shell, ports.helpViewer, ports.aboutBox, folder_) {}
+      help_(ports.dialogs, ports.shell, ports.helpViewer, ports.aboutBox, folder_) {
+    InitForm(form_);
+}
 
 MainForm::~MainForm() = default;
 
@@ -59,7 +57,6 @@ Answer MainForm::Ask(const char* title, const std::string& text, Buttons buttons
 // Start-up and shutdown
 
 void MainForm::Form_Load() {
-    InitForm(form_);
     InitDefaultSettings(s_);
     LoadOptions(false);
     BuildLevelTable(s_.LevelTable);
@@ -117,7 +114,7 @@ bool MainForm::Form_QueryUnload() {
 // One game
 
 void MainForm::Newgame() {
-    ++gamesStarted_;
+    ++game_;
     form_[imgGameOver].Visible = false;
     form_[imgWebLink].Visible = false;
     form_[mnuGameSavePosition].Enabled = s_.Settings.Mode != GameMode::PcVsPc;
@@ -230,19 +227,14 @@ void MainForm::picArray_MouseDown(int pointIndex, int button) {
     if (side == Black) form_[cmdSwapSide].Visible = false;
     ShowCurStep(pointIndex);
 
-    // A five wins even with the stone that fills the board, so five is looked for first.
-    if (CheckFive(x, y)) return;
-    if (BoardFull(s_)) {
-        CountDrawForBothPanels();
-        EndGame();
-        RefreshPlayerPanels();
-        return;
-    }
+    if (JudgeStone(x, y) != AfterStone::GoesOn) return;
     if (s_.Settings.PcOpponent) ComputerTurn(TurnRequest::Move);
     SwitchClocks();
 }
 
 void MainForm::EndGame() {
+    ++game_;
+    seriesEndedLastGame_ = s_.Challenging;
     s_.GameOver = true;
     form_[imgGameOver].Visible = true;
     form_[imgWebLink].Visible = true;
@@ -297,13 +289,31 @@ void MainForm::TimerPlayer2_Timer() {
     form_[lbTimePlayer2].Caption = Seconds(s_.Player2.Seconds);
 }
 
-void MainForm::CountDrawForBothPanels() {
+void MainForm::CountDrawAndSaveRecord() {
     CountOne(s_.Player1.Draws);
     CountOne(s_.Player2.Draws);
     if (s_.Settings.PcOpponent) {
         CountOne(s_.UserDrawsVsPc);
         SaveRecord();
     }
+}
+
+MainForm::AfterStone MainForm::JudgeStone(int x, int y) {
+    // A five wins even with the stone that fills the board, so five is looked for first.
+    if (CheckFive(x, y)) return AfterStone::Five;
+    if (!BoardFull(s_)) return AfterStone::GoesOn;
+    CountDrawAndSaveRecord();
+    EndGame();
+    RefreshPlayerPanels();
+    return AfterStone::FullBoard;
+}
+
+bool MainForm::StillOn(std::uint32_t game) const {
+    return game == game_ && !ports_.waits.Closing();
+}
+
+bool MainForm::ComputerToMove() const {
+    return !s_.GameOver && s_.PcSide != Empty && s_.SideToMove == s_.PcSide;
 }
 
 void MainForm::SaveRecord() {
@@ -320,8 +330,12 @@ bool MainForm::CheckFive(int x, int y) {
 
     form_[TimerPlayer1].Enabled = false;
     form_[TimerPlayer2].Enabled = false;
+    // Should the window close, or the game end otherwise, while the five blinks, the five is
+    // neither counted nor announced: the game is over all the same.
+    const std::uint32_t game = game_;
     for (int blink = 0; blink < 4; ++blink) {
         ports_.waits.SleepMs(500);
+        if (!StillOn(game)) return true;
         for (const Point& p : five->Points)
             SetPointImage(p.X, p.Y, blink % 2 ? s_.Winner : Empty);
     }
@@ -339,6 +353,7 @@ bool MainForm::CheckFive(int x, int y) {
             CountOne(s_.Player1.Wins);
             CountOne(s_.Player2.Losses);
             Ask("Win", s_.Player1.Name + " Wins!", Buttons::Ok);
+            if (ports_.waits.Closing()) return true;  // closed while the box was up
             if (s_.Settings.PcOpponent) {
                 CountOne(s_.UserWinsVsPc);
                 SaveRecord();
@@ -364,7 +379,8 @@ void MainForm::ComputerTurn(TurnRequest request) {
         if (request == TurnRequest::Draw) {
             if (AcceptsDraw(r, s_.PcSide, s_.MoveTop)) {
                 Ask("Accepted", "Draw request accepted", Buttons::Ok);
-                CountDrawForBothPanels();
+                if (ports_.waits.Closing()) return;  // closed while the box was up
+                CountDrawAndSaveRecord();
                 EndGame();
                 RefreshPlayerPanels();
             } else {
@@ -372,7 +388,7 @@ void MainForm::ComputerTurn(TurnRequest request) {
             }
             return;
         }
-        PlaceComputerStone(r.Chosen);
+        if (!PlaceComputerStone(r.Chosen)) return;
         if (s_.Settings.Mode != GameMode::PcVsPc) {
             form_[mnuToolsSwapSides].Enabled = false;
             return;
@@ -381,35 +397,31 @@ void MainForm::ComputerTurn(TurnRequest request) {
     } while (BetweenDemoMoves());
 }
 
-void MainForm::PlaceComputerStone(Point chosen) {
+bool MainForm::PlaceComputerStone(Point chosen) {
     Point p = chosen;
     if (s_.Board[p.X][p.Y] != Empty) {
         const auto empty = RandomEmptyPoint(s_, ports_.random);
         if (!empty) {  // nowhere left to play: the game cannot go on
             EndGame();
-            return;
+            return false;
         }
         p = *empty;
     }
     const Stone side = s_.PcSide;
-    // Commands run during the blink: a give-up or a draw may end this game, and a series then
-    // begins the next one.  The stone belongs to neither, and the next game's board is not
-    // touched.
-    const std::uint32_t game = gamesStarted_;
-    auto blinkInterrupted = [&] {
-        if (gamesStarted_ != game) return true;
-        if (!s_.GameOver) return false;
-        SetPointImage(p.X, p.Y, Empty);
-        return true;
-    };
     PlayStoneSound();
+    // Shown, empty, shown, 300 ms apart.  A game that ends meanwhile (given up, and perhaps a
+    // new one started) or a closing window stops the turn before the stone is played; its
+    // picture goes unless the point now holds a stone of the next game.
+    const std::uint32_t game = game_;
     SetPointImage(p.X, p.Y, side);
-    ports_.waits.SleepMs(300);
-    if (blinkInterrupted()) return;
-    SetPointImage(p.X, p.Y, Empty);
-    ports_.waits.SleepMs(300);
-    if (blinkInterrupted()) return;
-    SetPointImage(p.X, p.Y, side);
+    for (Stone shown : {Empty, side}) {
+        ports_.waits.SleepMs(300);
+        if (!StillOn(game)) {
+            if (s_.Board[p.X][p.Y] == Empty) SetPointImage(p.X, p.Y, Empty);
+            return false;
+        }
+        SetPointImage(p.X, p.Y, shown);
+    }
 
     s_.Board[p.X][p.Y] = side;
     PushMove(s_, p.X, p.Y, side);
@@ -420,36 +432,41 @@ void MainForm::PlaceComputerStone(Point chosen) {
     CountOne(panel.Seconds);
     form_[&panel == &s_.Player1 ? lbTimePlayer1 : lbTimePlayer2].Caption = Seconds(panel.Seconds);
 
-    // A five wins even with the stone that fills the board, so five is looked for first.  The
-    // turn is not handed on after a five: in a series the next game has already begun.
-    if (CheckFive(p.X, p.Y)) return;
-    if (BoardFull(s_)) {
-        CountDrawForBothPanels();
-        EndGame();
-        RefreshPlayerPanels();
-        return;
+    // A five wins even with the stone that fills the board, so five is looked for first.  After
+    // a five the turn is not handed on (in a series the next game has already begun), but the
+    // demonstration still waits once more before it returns.
+    switch (JudgeStone(p.X, p.Y)) {
+        case AfterStone::FullBoard:
+            return false;
+        case AfterStone::Five:
+            return s_.Settings.Mode == GameMode::PcVsPc && !ports_.waits.Closing();
+        case AfterStone::GoesOn:
+            break;
     }
+    if (ports_.waits.Closing()) return false;
     s_.SideToMove = Opposite(side);
     SwitchClocks();
+    return true;
 }
 
 bool MainForm::BetweenDemoMoves() {
-    bool waited = false;
     for (;;) {
-        if (s_.GameOver) return false;
-        if (s_.ReplayCancelled || ports_.waits.Closing()) {
-            EndGame();
+        if (ports_.waits.Closing()) return false;
+        if (s_.ReplayCancelled) {
+            if (!s_.GameOver) EndGame();
             return false;
         }
-        if (s_.ReplayPaused) {
+        // A game that is over holds no pause: its buttons are gone.
+        if (s_.ReplayPaused && !s_.GameOver) {
             ports_.waits.SleepMs(100);
             continue;
         }
-        // Cancel and pause are looked at again after the wait, so that a press during it
-        // takes effect before the next stone.
-        if (waited) return true;
+        // One whole wait before every stone, after a pause too; a pause or cancel pressed
+        // during it takes effect before the next stone.  A five has ended the game already:
+        // the wait still comes, then the demonstration is over.
         ports_.waits.WaitSeconds(form_.replaySpeed);
-        waited = true;
+        if (s_.GameOver) return false;
+        if (!s_.ReplayPaused && !s_.ReplayCancelled && !ports_.waits.Closing()) return true;
     }
 }
 
@@ -582,9 +599,8 @@ void MainForm::DrawEmptyBoard() {
     form_[imgPosNow].Visible = false;
 }
 
-bool MainForm::SetPointImage(int x, int y, Stone side) {
+void MainForm::SetPointImage(int x, int y, Stone side) {
     if (side == Black || side == White || side == Empty) form_.points[x * N(s_) + y] = side;
-    return true;
 }
 
 void MainForm::ShowCurStep(int pointIndex) {

@@ -12,6 +12,7 @@
 #include "game/state.h"
 #include "help.h"
 #include "ports.h"
+#include "window_port.h"
 
 namespace stonemark {
 
@@ -36,6 +37,7 @@ struct Ports {
     FileDialogPort* fileDialogs = nullptr;  // none: every file dialog counts as cancelled
     LocalTimePort* localTime = nullptr;     // none: the C library's date and time
     ClipboardPort* clipboard = nullptr;     // none: nothing is copied or pasted
+    WindowPort* window = nullptr;           // none where nothing asks the window to close
 };
 
 // Key codes the window's key handler understands.
@@ -109,6 +111,7 @@ class MainForm {
     void mnuOptionsSound_Click();
     void mnuOptionRemember_Click();
     void mnuOptionLoadDefault_Click();
+    void mnuGameExit_Click();
     void mnuLevel_Click(int level);
     void mnuToolsStatistics_Click();
     // Runs the command of a menu item, as a click on it or its shortcut would (only while the
@@ -135,7 +138,7 @@ class MainForm {
     void UnCheckAllLevels();
     void DisableAllLevels();
     void DrawEmptyBoard();
-    bool SetPointImage(int x, int y, Stone side);
+    void SetPointImage(int x, int y, Stone side);
     void ShowCurStep(int pointIndex);
     void PlayStoneSound();
     void PlayWrongSound();
@@ -163,10 +166,22 @@ class MainForm {
     void HideReplayControls();
     void SetPlayerButtons(bool panel1, bool panel2);
     void SaveRecord();
-    void CountDrawForBothPanels();
+    // A draw: both panels count it, and against the computer the record file does too.
+    void CountDrawAndSaveRecord();
+    // After a stone: how the game stands, with a five or a full board already counted.
+    enum class AfterStone { GoesOn, Five, FullBoard };
+    AfterStone JudgeStone(int x, int y);
+    // Whether the game that ran when a wait began still runs and the program is not closing:
+    // what every handler checks after a wait before it goes on.
+    bool StillOn(std::uint32_t game) const;
+    // The computer's turn is running (it waits while its stone blinks): Undo, Hint and Switch
+    // Sides wait for the user's turn, as the board does.
+    bool ComputerToMove() const;
     void TakeBackLastStone();
     Answer Ask(const char* title, const std::string& text, Buttons buttons, Icon icon = Icon::None);
-    void PlaceComputerStone(Point chosen);
+    // False when the turn ends with the stone: a full board, nowhere to play, or the game
+    // ended or the program closing while the stone blinked (the stone is then not played).
+    bool PlaceComputerStone(Point chosen);
     // Waits between two stones of the demonstration; false when it has ended or was cancelled.
     bool BetweenDemoMoves();
 
@@ -178,8 +193,9 @@ class MainForm {
     StatisticsWindowPort* statisticsWindow_ = nullptr;
     std::unique_ptr<GameFiles> files_;
     std::unique_ptr<MoveStrings> moveStrings_;
-    std::uint32_t gamesStarted_ = 0;  // counted by Newgame
     HelpMenu help_;
+    std::uint32_t game_ = 0;            // moves on with every game started or ended
+    bool seriesEndedLastGame_ = false;  // the last game ended while a challenge series ran
 };
 
 }  // namespace stonemark

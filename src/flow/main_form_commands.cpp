@@ -15,9 +15,8 @@ namespace {
 constexpr Control kLevelItems[] = {mnuLevel1, mnuLevel2, mnuLevel3, mnuLevel4, mnuLevel5,
                                    mnuLevel6, mnuLevel7, mnuLevel8, mnuLevel9, mnuLevel10};
 
-Stone Opposite(Stone side) {
-    return static_cast<Stone>(-side);
-}
+constexpr const char* kGiveUpQuestion =
+    "You are going to give up the game, you'll be counted as losing the game, are you sure?";
 
 bool AgainstComputer(std::int16_t mode) {
     return mode == GameMode::PcVsUser || mode == GameMode::UserVsPc;
@@ -276,6 +275,10 @@ void MainForm::mnuOptionLoadDefault_Click() {
     SaveOptionsIfRemembered();
 }
 
+void MainForm::mnuGameExit_Click() {
+    if (ports_.window) ports_.window->CloseWindow();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Player commands
 
@@ -288,8 +291,12 @@ void MainForm::TakeBackLastStone() {
 }
 
 void MainForm::mnuToolsUndo_Click() {
-    if (s_.Settings.Mode == GameMode::PcVsPc || s_.Winner != Empty) return;
+    if (s_.Settings.Mode == GameMode::PcVsPc || s_.Winner != Empty || ComputerToMove()) return;
     if (s_.GameOver) {
+        // Only the game that a challenge series ended may be opened again.  Anywhere else
+        // between games Undo does nothing, whatever left it enabled ("Load Default Mode &&
+        // Options" does): the game would reopen under settings it was not played with.
+        if (!seriesEndedLastGame_) return;
         s_.GameOver = false;
         form_[imgGameOver].Visible = false;
         form_[imgWebLink].Visible = false;
@@ -319,7 +326,7 @@ void MainForm::cmdPlayer2Undo_Click() {
 }
 
 void MainForm::mnuToolsHint_Click() {
-    if (!s_.Settings.PcOpponent || s_.GameOver || s_.HintBusy) return;
+    if (!s_.Settings.PcOpponent || s_.GameOver || s_.HintBusy || ComputerToMove()) return;
     s_.HintBusy = true;
     ComputerTurn(TurnRequest::Hint);
     const int x = s_.HintX;
@@ -328,14 +335,20 @@ void MainForm::mnuToolsHint_Click() {
         s_.HintBusy = false;
         return;
     }
+    // Shown, empty, shown, empty, 200 ms apart.  A game that ends meanwhile or a closing window
+    // stops the blink; a point that now holds a stone of the next game keeps it.
     const Stone shown = s_.PcSide == White ? Black : White;
+    const std::uint32_t game = game_;
     SetPointImage(x, y, shown);
-    ports_.waits.SleepMs(200);
-    SetPointImage(x, y, Empty);
-    ports_.waits.SleepMs(200);
-    SetPointImage(x, y, shown);
-    ports_.waits.SleepMs(200);
-    SetPointImage(x, y, Empty);
+    for (Stone next : {Empty, shown, Empty}) {
+        ports_.waits.SleepMs(200);
+        if (!StillOn(game)) {
+            if (s_.Board[x][y] == Empty) SetPointImage(x, y, Empty);
+            s_.HintBusy = false;
+            return;
+        }
+        SetPointImage(x, y, next);
+    }
     s_.Board[x][y] = Empty;
     s_.HintBusy = false;
 }
@@ -356,6 +369,7 @@ void MainForm::SwapSides() {
 }
 
 void MainForm::mnuToolsSwapSides_Click() {
+    if (ComputerToMove()) return;
     if (Ask("Swap Sides", "You are going to swap side, are you sure?", Buttons::YesNo) !=
         Answer::Yes) {
         return;
@@ -376,7 +390,7 @@ void MainForm::cmdPlayer1Draw_Click() {
     if (s_.Settings.Mode == GameMode::EmailGame && s_.MoveTop == -1) return;
     if (s_.Challenging) {  // granted at once, without asking the computer
         Ask("Accepted", "Draw request accepted", Buttons::Ok);
-        CountDrawForBothPanels();
+        CountDrawAndSaveRecord();
         EndGame();
         RefreshPlayerPanels();
     } else if (AgainstComputer(s_.Settings.Mode)) {
@@ -401,12 +415,7 @@ void MainForm::cmdPlayer1Giveup_Click() {
         return;
     }
     if (s_.Settings.Mode == GameMode::EmailGame && s_.MoveTop == -1) return;
-    if (Ask("Warning",
-            "You are going to give up the game, you'll be counted as losing the game, are you "
-            "sure?",
-            Buttons::YesNo) != Answer::Yes) {
-        return;
-    }
+    if (Ask("Warning", kGiveUpQuestion, Buttons::YesNo) != Answer::Yes) return;
     s_.Winner = s_.Player2.Side;
     CountOne(s_.Player1.Losses);
     CountOne(s_.Player2.Wins);
@@ -420,12 +429,7 @@ void MainForm::cmdPlayer1Giveup_Click() {
 
 void MainForm::cmdPlayer2Giveup_Click() {
     if (s_.Settings.Mode != GameMode::UserVsUser || s_.GameOver) return;
-    if (Ask("Warning",
-            "You are going to give up the game, you'll be counted as losing the game, are you "
-            "sure?",
-            Buttons::YesNo) != Answer::Yes) {
-        return;
-    }
+    if (Ask("Warning", kGiveUpQuestion, Buttons::YesNo) != Answer::Yes) return;
     CountOne(s_.Player2.Losses);
     CountOne(s_.Player1.Wins);
     EndGame();
@@ -572,6 +576,9 @@ bool MainForm::RunMenuCommand(Control item) {
             return true;
         case mnuOptionLoadDefault:
             mnuOptionLoadDefault_Click();
+            return true;
+        case mnuGameExit:
+            mnuGameExit_Click();
             return true;
         case mnuToolsUndo:
             mnuToolsUndo_Click();

@@ -12,6 +12,10 @@ inline constexpr Stone Black = 1;
 inline constexpr Stone White = -1;
 inline constexpr Stone Empty = 0;
 
+inline constexpr Stone Opposite(Stone side) {
+    return static_cast<Stone>(-side);
+}
+
 inline constexpr int MaxBoardSize = 20;  // the grid; only BoardSize x BoardSize is played on
 inline constexpr int MoveCapacity = 362;
 inline constexpr int MaxLevel = 10;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -76,6 +77,8 @@ void QtWaits::RunEventsFor(int ms) {
     if (refresh_) refresh_();
     QEventLoop loop;
     QTimer timer;
+    // A coarse timer may fire up to 5 % early; a wait must never be short.
+    timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(this, &QtWaits::closingStarted, &loop, &QEventLoop::quit);
@@ -83,15 +86,31 @@ void QtWaits::RunEventsFor(int ms) {
     loop.exec();
 }
 
+qint64 MsUntilWholeSecondsPassed(qint64 startMs, int seconds, qint64 nowMs) {
+    const qint64 until = (startMs / 1000 + seconds + 1) * 1000;
+    return until > nowMs ? until - nowMs : 0;
+}
+
 void QtWaits::SleepMs(int ms) {
-    RunEventsFor(ms);
+    // At least `ms` milliseconds by the monotonic clock: a loop that wakes early waits again
+    // for what is left, in whole milliseconds rounded up.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const qint64 wanted = qint64{ms} * 1'000'000;
+    for (qint64 left = wanted; left > 0 && !closing_; left = wanted - elapsed.nsecsElapsed()) {
+        RunEventsFor(static_cast<int>((left + 999'999) / 1'000'000));
+    }
 }
 
 void QtWaits::WaitSeconds(int seconds) {
     // Until the whole-second clock has moved on by more than `seconds`.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const qint64 until = (now / 1000 + seconds + 1) * 1000;
-    RunEventsFor(static_cast<int>(until - now));
+    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    for (;;) {
+        const qint64 left =
+            MsUntilWholeSecondsPassed(start, seconds, QDateTime::currentMSecsSinceEpoch());
+        if (left <= 0 || closing_) return;
+        RunEventsFor(static_cast<int>(left));
+    }
 }
 
 }  // namespace stonemark

@@ -42,7 +42,11 @@ class QtSounds final : public SoundPort {
     std::array<std::unique_ptr<QSoundEffect>, 3> effects_;
 };
 
-class QtWaits final : public QObject, public WaitPort {
+// How long a wait that began at `startMs` (wall clock, ms) still has to run at `nowMs` until
+// the whole-second clock has moved on by more than `seconds`; 0 once it has.
+qint64 MsUntilWholeSecondsPassed(qint64 startMs, int seconds, qint64 nowMs);
+
+class QtWaits : public QObject, public WaitPort {
     Q_OBJECT
   public:
     explicit QtWaits(Refresh refresh);
@@ -56,9 +60,12 @@ class QtWaits final : public QObject, public WaitPort {
   signals:
     void closingStarted();
 
-  private:
-    void RunEventsFor(int ms);
+  protected:
+    // Runs events until `ms` milliseconds have passed or the closing starts.  The loop may
+    // wake early, which is why every wait looks at the clock again afterwards.
+    virtual void RunEventsFor(int ms);
 
+  private:
     Refresh refresh_;
     bool closing_ = false;
 };

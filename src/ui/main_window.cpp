@@ -123,10 +123,10 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder,
                 *helpViewer_,
                 *aboutBox_};
     ports.clipboard = clipboard_.get();
+    ports.window = this;
     flow_ = std::make_unique<MainForm>(state_, form_, ports, folder.toStdString());
     statistics_ = std::make_unique<QtStatisticsWindow>(this);
     flow_->SetStatisticsWindow(*statistics_);
-    InitForm(form_);
     BuildMenus();
     BuildControls();
 
@@ -288,6 +288,7 @@ void MainWindow::Start() {
     Run([this] { flow_->Form_Load(); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     show();
+    started_ = true;
     CentreOnScreen();
     activateWindow();  // the menu shortcuts work only in the active window
     board_->setFocus();
@@ -312,8 +313,7 @@ void MainWindow::RunButton(void (MainForm::*handler)()) {
 }
 
 void MainWindow::OnMenu(Control item) {
-    if (flow_->RunMenuCommand(item)) return;
-    if (item == mnuGameExit) close();
+    flow_->RunMenuCommand(item);
 }
 
 void MainWindow::Render() {
@@ -330,7 +330,11 @@ void MainWindow::Render() {
         if (w->isVisibleTo(w->parentWidget()) != state.Visible) w->setVisible(state.Visible);
         if (w->isEnabled() != state.Enabled) w->setEnabled(state.Enabled);
         const QString tip = QString::fromStdString(state.ToolTip);
-        if (w->toolTip() != tip) w->setToolTip(tip);
+        if (w->toolTip() != tip) {
+            w->setToolTip(tip);
+            // A picture button is read out by its tool tip's text.
+            if (qobject_cast<QToolButton*>(w)) w->setAccessibleName(tip);
+        }
         if (auto* button = qobject_cast<QToolButton*>(w)) {
             if (shownPictures_[c] != state.Picture || button->icon().isNull()) {
                 button->setIcon(art_.Icon(state.Picture));
@@ -365,6 +369,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this) return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F10 &&
+        !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        // F10 opens the menus from the keyboard, as in other desktop programs: their captions
+        // have no access keys, and Alt with G, D and U belongs to the game.
+        menuBar()->setActiveAction(actions_[mnuGame]);
+        return true;
+    }
     const int code = KeyCode(key->key());
     const int modifiers =
         key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) ? 1 : 0;
@@ -399,6 +410,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && !isMinimized()) CentreOnScreen();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    ResizeForm();
+}
+
+void MainWindow::ResizeForm() {
+    if (!started_ || isMinimized()) return;
+    const QSize fixed = minimumSize();
+    if (size() == fixed) return;
+    resize(fixed);
+    CentreOnScreen();
 }
 
 }  // namespace stonemark

@@ -11,6 +11,7 @@
 #include "artwork.h"
 #include "flow/form.h"
 #include "flow/main_form.h"
+#include "flow/window_port.h"
 
 class QAction;
 class QMenu;
@@ -38,7 +39,7 @@ struct PortOverrides {
     ShellPort* shell = nullptr;
 };
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public WindowPort {
     Q_OBJECT
   public:
     // `folder` is the program's folder: options, record and wave files live there.
@@ -60,10 +61,14 @@ class MainWindow : public QMainWindow {
     AboutBox& About() const { return *aboutBox_; }
     HelpViewer& Help() const { return *helpViewer_; }
 
+    // Exit: closes the window through its close box's path, questions included.
+    void CloseWindow() override { close(); }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void BuildMenus();
@@ -72,6 +77,9 @@ class MainWindow : public QMainWindow {
     void RunButton(void (MainForm::*handler)());
     void OnMenu(Control item);
     void CentreOnScreen();
+    // The layout pass after every change of size: the window has one size, and any other it
+    // is given (a tiling window manager, a forced resize) is undone and the window centred.
+    void ResizeForm();
 
     GameState& state_;
     FormModel& form_;
@@ -95,6 +103,7 @@ class MainWindow : public QMainWindow {
     QTimer timer1_;
     QTimer timer2_;
     bool closing_ = false;
+    bool started_ = false;
 };
 
 }  // namespace stonemark

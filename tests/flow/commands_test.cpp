@@ -3,6 +3,7 @@
 #include "files/options_file.h"
 #include "files/record_file.h"
 #include "flow_fixture.h"
+#include "support/scripted_random.h"
 #include "support/temp_dir.h"
 
 namespace stonemark {
@@ -55,7 +56,7 @@ TEST_F(Commands, UndoBetweenPeopleTakesBackOneStoneAndTheTurn) {
     EXPECT_EQ(s.UndoCount, 0);
 }
 
-TEST_F(Commands, UndoCannotReopenAFiveButReopensADraw) {
+TEST_F(Commands, UndoReopensNoGameOutsideAChallengeSeries) {
     Start();
     Mode(mnuOptionsModeUserUser);
     Put({{7, 3}, {0, 0}, {7, 4}, {0, 2}, {7, 5}, {0, 4}, {7, 6}, {0, 6}, {7, 7}});
@@ -70,9 +71,43 @@ TEST_F(Commands, UndoCannotReopenAFiveButReopensADraw) {
     flow.cmdPlayer1Draw_Click();  // both agree
     ASSERT_TRUE(s.GameOver);
     flow.mnuToolsUndo_Click();
-    EXPECT_FALSE(s.GameOver) << "a drawn game is open again";
+    EXPECT_TRUE(s.GameOver) << "a drawn game stays over";
+    EXPECT_EQ(Stones(), 2);
+}
+
+TEST_F(Commands, UndoAfterLoadDefaultLeavesTheEndedGameAlone) {
+    Start();
+    Mode(mnuOptionsModeUserUser);
+    Put({{7, 7}, {7, 8}, {7, 9}});
+    flow.Form_KeyDown(Key::Escape, 0);
+    flow.RunMenuCommand(mnuOptionLoadDefault);
+    ASSERT_TRUE(form[mnuToolsUndo].Enabled) << "the defaults allow Undo";
+    flow.RunMenuCommand(mnuToolsUndo);  // Ctrl+U
+    EXPECT_EQ(Stones(), 3);
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_TRUE(form[imgGameOver].Visible);
+    EXPECT_TRUE(form[mnuGameNewGame].Enabled);
+    Click(5, 5);
+    flow.Form_KeyDown(Key::Escape, 0);
+    EXPECT_EQ(Stones(), 3);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(s.UserLossesVsPc, 0);
+    EXPECT_FALSE(std::filesystem::exists(flow.RecordPath()));
+}
+
+TEST_F(Commands, UndoReopensTheGameThatEndedAChallengeSeries) {
+    Start();
+    Mode(mnuOptionsModeUserPC);
+    Put({{7, 7}, {3, 3}});
+    ASSERT_EQ(Stones(), 4);
+    s.Challenging = true;  // the series' last game ends, and the series with it
+    flow.EndGame();
+    s.Challenging = false;
+    form[mnuToolsUndo].Enabled = true;  // the user's own settings are back
+    flow.RunMenuCommand(mnuToolsUndo);
+    EXPECT_FALSE(s.GameOver);
     EXPECT_FALSE(form[imgGameOver].Visible);
-    EXPECT_EQ(Stones(), 1);
+    EXPECT_EQ(Stones(), 2);
 }
 
 TEST_F(Commands, HintBlinksTheUsersColourAndChangesNothing) {
@@ -148,22 +183,71 @@ TEST_F(Commands, SwapBeforeTheFirstStoneExchangesColours) {
     EXPECT_EQ(s.Player1.Side, -first) << "no swap once Black has played";
 }
 
-TEST_F(Commands, TheComputerAnswersADrawOffer) {
-    Start();
-    Mode(mnuOptionsModeUserPC);
-    Click(7, 7);
-    flow.cmdPlayer1Draw_Click();
-    ASSERT_FALSE(dialogs.shown.empty());
-    if (s.GameOver) {
-        EXPECT_EQ(LastBox().text, "Draw request accepted");
-        EXPECT_EQ(LastBox().title, "Accepted");
-        EXPECT_EQ(s.UserDrawsVsPc, 1);
-        EXPECT_EQ(s.Player1.Draws, 1);
+struct DrawOfferCase {
+    const char* name;
+    bool userHasAFour;  // else the computer has one
+    bool accepted;
+    const char* title;
+    const char* text;
+};
+
+void PrintTo(const DrawOfferCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The computer's answer follows the scores alone; its tie-breaks are scripted all the same so
+// that nothing here depends on chance.
+class DrawOffer : public Commands, public ::testing::WithParamInterface<DrawOfferCase> {
+  protected:
+    testing::ScriptedRandom scripted{{}, 0};
+    MainForm scriptedFlow{
+        s, form, Ports{dialogs, sounds, clock, scripted, shell, helpViewer, aboutBox}, dir.path()};
+};
+
+TEST_P(DrawOffer, TheComputerAnswersWithItsCountsRecordAndMessage) {
+    const DrawOfferCase& c = GetParam();
+    scriptedFlow.Form_Load();
+    scriptedFlow.RunMenuCommand(mnuOptionsModeUserPC);
+    if (c.userHasAFour) {
+        Lay(Black, {{7, 3}, {7, 4}, {7, 5}, {7, 6}});
+        Lay(White, {{0, 0}, {0, 3}, {0, 6}, {0, 9}});
     } else {
-        EXPECT_EQ(LastBox().text, "Draw request refused!");
-        EXPECT_EQ(LastBox().title, "Refuse");
-        EXPECT_EQ(s.Player1.Draws, 0);
+        Lay(Black, {{14, 0}, {14, 3}, {14, 6}, {14, 9}});
+        Lay(White, {{0, 0}, {0, 1}, {0, 2}, {0, 3}});
     }
+    scriptedFlow.cmdPlayer1Draw_Click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(LastBox().title, c.title);
+    EXPECT_EQ(LastBox().text, c.text);
+    EXPECT_EQ(LastBox().buttons, Buttons::Ok);
+    EXPECT_EQ(s.GameOver, c.accepted);
+    EXPECT_EQ(Stones(), 8) << "no stone either way";
+    const int draws = c.accepted ? 1 : 0;
+    EXPECT_EQ(s.Player1.Draws, draws);
+    EXPECT_EQ(s.Player2.Draws, draws);
+    EXPECT_EQ(s.UserDrawsVsPc, draws);
+    EXPECT_EQ(form[lbDrawCountPlayer1].Caption, "Draw: " + std::to_string(draws));
+    Record record;
+    EXPECT_EQ(ReadRecordFile(flow.RecordPath(), record),
+              c.accepted ? RecordRead::Ok : RecordRead::Missing);
+    EXPECT_EQ(record.draws, draws);
+    EXPECT_GT(scripted.belowCalls, 0) << "the search drew its tie-breaks from the script";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothAnswers, DrawOffer,
+                         ::testing::Values(DrawOfferCase{"AcceptedFacingAFour", true, true,
+                                                         "Accepted", "Draw request accepted"},
+                                           DrawOfferCase{"RefusedWhenWinning", false, false,
+                                                         "Refuse", "Draw request refused!"}),
+                         [](const ::testing::TestParamInfo<DrawOfferCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(Commands, ExitAsksTheWindowToClose) {
+    Start();
+    EXPECT_TRUE(flow.RunMenuCommand(mnuGameExit));
+    EXPECT_EQ(window.closeRequests, 1);
+    EXPECT_TRUE(dialogs.shown.empty()) << "the window's close asks the questions";
 }
 
 TEST_F(Commands, TwoPeopleAgreeOnADrawOrNot) {

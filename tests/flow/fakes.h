@@ -17,6 +17,7 @@ class FakeDialogs final : public DialogPort {
   public:
     Answer Show(const MessageBox& box) override {
         shown.push_back(box);
+        if (onShow) onShow(box);
         if (!answers.empty()) {
             const Answer a = answers.front();
             answers.pop_front();
@@ -32,7 +33,8 @@ class FakeDialogs final : public DialogPort {
     }
 
     std::vector<MessageBox> shown;
-    std::deque<Answer> answers;  // then Yes for questions, OK otherwise
+    std::deque<Answer> answers;                     // then Yes for questions, OK otherwise
+    std::function<void(const MessageBox&)> onShow;  // runs while the box is up
 };
 
 class FakeSounds final : public SoundPort {
@@ -49,13 +51,14 @@ class FakeSounds final : public SoundPort {
 
 class VirtualClock final : public WaitPort {
   public:
+    // Once the program is closing every wait returns at once, as the window's do.
     void SleepMs(int ms) override {
         sleeps.push_back(ms);
-        AdvanceTo(nowMs + ms);
+        if (!closing) AdvanceTo(nowMs + ms);
     }
     void WaitSeconds(int seconds) override {
         secondWaits.push_back(seconds);
-        AdvanceTo((nowMs / 1000 + seconds + 1) * 1000);
+        if (!closing) AdvanceTo((nowMs / 1000 + seconds + 1) * 1000);
     }
     bool Closing() const override { return closing; }
     // Runs the scheduled events one by one and looks at `done` after each.  A wait without a
@@ -97,6 +100,7 @@ class VirtualClock final : public WaitPort {
             nowMs = std::max(nowMs, events.begin()->first);
             events.erase(events.begin());
             event();
+            if (closing) return;  // the wait ends with the event that started the closing
         }
         nowMs = std::max(nowMs, target);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_shell.h"
+#include "fake_window.h"
 #include "fakes.h"
 #include "flow/main_form.h"
 #include "game/random.h"
@@ -22,6 +23,14 @@ class FlowTest : public ::testing::Test {
             Click(x, y);
     }
     int Stones() const { return s.MoveTop + 1; }
+    // Lays stones out as if they had been played, in the order given.
+    void Lay(Stone side, std::initializer_list<std::pair<int, int>> points) {
+        for (auto [x, y] : points) {
+            s.Board[x][y] = side;
+            form.points[x * 15 + y] = side;
+            PushMove(s, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), side);
+        }
+    }
 
     TempDir dir;
     GameState s;
@@ -29,11 +38,14 @@ class FlowTest : public ::testing::Test {
     FakeDialogs dialogs;
     FakeSounds sounds;
     VirtualClock clock;
+    FakeWindow window;
     SeededRandom random{1};
     FakeShell shell;
     FakeHelpViewer helpViewer;
     FakeAboutBox aboutBox;
-    MainForm flow{s, form, Ports{dialogs, sounds, clock, random, shell, helpViewer, aboutBox},
+    MainForm flow{s, form,
+                  Ports{dialogs, sounds, clock, random, shell, helpViewer, aboutBox, nullptr,
+                        nullptr, nullptr, &window},
                   dir.path()};
 };
 

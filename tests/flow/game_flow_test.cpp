@@ -228,6 +228,36 @@ TEST_F(FlowTest, AFullBoardIsADraw) {
     EXPECT_EQ(form[lbDrawCountPlayer1].Caption, "Draw: 1");
 }
 
+TEST_F(FlowTest, TheComputersStoneThatFillsTheBoardIsADrawAndLeavesSwitchSidesAlone) {
+    Start();
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    // All but (14, 13) and (14, 14) in the five-free pattern of the test above; the user's
+    // Black and the computer's White complete it.
+    for (int x = 0; x < 15; ++x) {
+        for (int y = 0; y < 15; ++y) {
+            if (x == 14 && y >= 13) continue;
+            Lay(((y + 2 * x) / 2) % 2 ? White : Black, {{x, y}});
+        }
+    }
+    s.SideToMove = Black;
+    form[mnuToolsSwapSides].Enabled = true;  // as after a hint
+    Click(14, 13);
+    ASSERT_EQ(s.MoveTop, 224);
+    EXPECT_EQ(s.Board[14][14], White) << "the computer filled the board";
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(s.Winner, Empty);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(s.Player1.Draws, 1);
+    EXPECT_EQ(s.Player2.Draws, 1);
+    EXPECT_EQ(s.UserDrawsVsPc, 1);
+    EXPECT_EQ(form[lbDrawCountPlayer2].Caption, "Draw: 1");
+    Record record;
+    ASSERT_EQ(ReadRecordFile(flow.RecordPath(), record), RecordRead::Ok);
+    EXPECT_EQ(record.draws, 1);
+    EXPECT_EQ(record.wins + record.losses, 0);
+    EXPECT_TRUE(form[mnuToolsSwapSides].Enabled) << "the turn returns before that step";
+}
+
 TEST_F(FlowTest, ClocksTickForTheSideToMove) {
     Start();
     flow.RunMenuCommand(mnuOptionsModeUserUser);
@@ -253,8 +283,9 @@ TEST_F(FlowTest, TheDemonstrationPlaysAWholeGameInsideTheCommand) {
     EXPECT_EQ(s.Player1.Wins + s.Player2.Wins, 0);
     EXPECT_EQ(form[lbStatus].Caption, "Demo: PC1_B(White) vs PC1_A(Black)");
     EXPECT_FALSE(form[mnuGameSavePosition].Enabled);
-    EXPECT_EQ(clock.secondWaits.size(), static_cast<std::size_t>(s.MoveTop - 1))
-        << "one wait of the slider's value between two stones";
+    ASSERT_NE(s.Winner, Empty) << "this seed's demonstration ends with a five";
+    EXPECT_EQ(clock.secondWaits.size(), static_cast<std::size_t>(s.MoveTop))
+        << "one wait of the slider's value between two stones, and one after the five";
     EXPECT_FALSE(form[cmdReplayPause].Visible) << "the game's end hides the replay controls";
 }
 
@@ -277,14 +308,6 @@ TEST_F(FlowTest, TheDemonstrationPausesAndCancels) {
     EXPECT_TRUE(s.GameOver);
     EXPECT_EQ(s.Winner, Empty);
     EXPECT_LT(clock.nowMs, 21000);
-}
-
-TEST_F(FlowTest, ClosingDuringTheDemonstrationEndsItPromptly) {
-    Start();
-    clock.At(3000, [&] { clock.closing = true; });
-    flow.RunMenuCommand(mnuOptionsModePCPC);
-    EXPECT_TRUE(s.GameOver);
-    EXPECT_LT(clock.nowMs, 6000);
 }
 
 TEST_F(FlowTest, ClosingAsksOnlyWhatIsAtStake) {

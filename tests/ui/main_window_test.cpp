@@ -2,12 +2,19 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
+#include "files/record_file.h"
 #include "flow/fakes.h"
 #include "game/random.h"
 #include "support/temp_dir.h"
@@ -19,6 +26,10 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
     struct World {
+        // `realWaits`: the window's own waits instead of the virtual clock.
+        explicit World(bool realWaits = false) : realWaits(realWaits) { window.Start(); }
+
+        bool realWaits;
         testing::TempDir dir;
         GameState state;
         FormModel form;
@@ -27,8 +38,7 @@ class MainWindowTest : public QObject {
         testing::VirtualClock clock;
         SeededRandom random{3};
         MainWindow window{state, form, QString::fromStdString(dir.path().string()), random,
-                          PortOverrides{&dialogs, &sounds, &clock}};
-        World() { window.Start(); }
+                          PortOverrides{&dialogs, &sounds, realWaits ? nullptr : &clock}};
     };
 
     static QPoint Centre(int pointIndex) { return BoardView::PointRect(pointIndex).center(); }
@@ -160,6 +170,78 @@ class MainWindowTest : public QObject {
                  std::string("Game is not over yet, do you want to terminate it? "));
         w.dialogs.answers = {Answer::Yes};
         QVERIFY(w.window.close());
+    }
+
+    void exitAsksLikeTheCloseBox() {
+        World w;
+        Choose(w.window.Action(mnuOptionsModeUserUser));
+        w.dialogs.answers = {Answer::No};
+        Choose(w.window.Action(mnuGameExit));
+        QVERIFY(w.window.isVisible());
+        QCOMPARE(w.dialogs.shown.back().text,
+                 std::string("Game is not over yet, do you want to terminate it? "));
+        Choose(w.window.Action(mnuGameExit));  // and Yes
+        QVERIFY(!w.window.isVisible());
+    }
+
+    void closingDuringARealWaitCountsAndStoresNothing() {
+        World w(true);
+        Choose(w.window.Action(mnuOptionsModeUserPC));
+        for (int y = 3; y <= 6; ++y) {  // the user's four on row 7
+            w.state.Board[7][y] = Black;
+            PushMove(w.state, 7, static_cast<std::int16_t>(y), Black);
+            w.state.Board[0][2 * y] = White;
+            PushMove(w.state, 0, static_cast<std::int16_t>(2 * y), White);
+        }
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QTimer::singleShot(300, &w.window, [&] { w.window.close(); });  // the five is blinking
+        QTest::mouseClick(w.window.Board(), Qt::LeftButton, {}, Centre(7 * 15 + 7));
+        QVERIFY2(elapsed.elapsed() < 1500, "the blink's waits end at once");
+        QVERIFY(!w.window.isVisible());
+        QCOMPARE(w.dialogs.Texts(),
+                 std::vector<std::string>{"Game is not over yet, do you want to terminate it? "});
+        QCOMPARE(w.state.UserWinsVsPc, std::int16_t{0});
+        QVERIFY(!std::filesystem::exists(w.window.Flow().RecordPath()));
+    }
+
+    void aForcedResizeIsUndoneAndTheWindowCentred() {
+        World w;
+        const QSize fixed = w.window.size();
+        const QRect area = w.window.screen()->availableGeometry();
+        w.window.move(area.topLeft() + QPoint(3, 4));
+        QTRY_COMPARE(w.window.pos(), area.topLeft() + QPoint(3, 4));  // moving alone is kept
+        w.window.windowHandle()->resize(fixed + QSize(150, 90));      // as a window manager would
+        QCoreApplication::processEvents();  // the new size arrives, and the layout pass runs
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(w.window.size(), fixed);
+        QTRY_VERIFY((w.window.frameGeometry().center() - area.center()).manhattanLength() <= 2);
+        QCOMPARE(w.window.centralWidget()->size(), QSize(682, 500));
+        QCOMPARE(w.window.Widget(fraBoard)->geometry(), QRect(139, 32, 405, 405));
+    }
+
+    void f10OpensTheMenus() {
+        World w;
+        QTest::keyClick(w.window.Board(), Qt::Key_F10);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+        QCOMPARE(w.window.menuBar()->activeAction(), w.window.Action(mnuGame));
+        QVERIFY(w.state.GameOver);  // and no game key
+        QApplication::activePopupWidget()->close();
+    }
+
+    void pictureButtonsAreNamedByTheirToolTips() {
+        World w;
+        for (Control c :
+             {cmdPlayer1Giveup, cmdPlayer1Draw, cmdPlayer1Undo, cmdPlayer2Giveup, cmdPlayer2Draw,
+              cmdPlayer2Undo, cmdSwapSide, cmdReplayPause, cmdReplayCancel}) {
+            QWidget* button = w.window.Widget(c);
+            QVERIFY(!button->toolTip().isEmpty());
+            QCOMPARE(button->accessibleName(), button->toolTip());
+        }
+        w.window.Flow().cmdReplayPause_Click();
+        w.window.Render();
+        QCOMPARE(w.window.Widget(cmdReplayPause)->accessibleName(),
+                 QStringLiteral("Continue Replaying"));
     }
 
     void theDemonstrationRunsInsideTheCommand() {
