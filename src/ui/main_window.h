@@ -21,6 +21,8 @@ namespace stonemark {
 
 class BoardView;
 class QtDialogs;
+class QtFileDialogs;
+class QtLocalTime;
 class QtSounds;
 class QtWaits;
 class Random;
@@ -44,6 +46,8 @@ class MainWindow : public QMainWindow {
     void Start();
     // Draws the whole form model.
     void Render();
+    // Loads a game file named when the program was started, as Load Position would.
+    void OpenGameFile(const QString& path);
 
     MainForm& Flow() { return *flow_; }
     QWidget* Widget(Control c) const { return widgets_[c]; }
@@ -71,6 +75,8 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<QtWaits> waits_;
     std::unique_ptr<QtDialogs> dialogs_;
     std::unique_ptr<QtSounds> sounds_;
+    std::unique_ptr<QtFileDialogs> fileDialogs_;
+    std::unique_ptr<QtLocalTime> localTime_;
     std::unique_ptr<MainForm> flow_;
 
     std::array<QWidget*, ControlCount> widgets_{};
