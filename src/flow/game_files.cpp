@@ -1,11 +1,14 @@
 #include "game_files.h"
 
+#include <algorithm>
+
 #include "local_time_port.h"
 
 namespace stonemark {
 
 namespace {
 
+constexpr std::string_view SaveFailedMessage = "Fail to save game / position.";
 constexpr const char* kReplayFinishedQuestion =
     "It's a finished game not a position file. Do you want to replay it?";
 constexpr const char* kContinuePositionQuestion =
@@ -19,6 +22,24 @@ bool Against(std::int16_t mode) {
 // position played on in that mode would take no stone.
 bool PlayableMode(std::int16_t mode) {
     return mode >= GameMode::PcVsUser && mode <= GameMode::UserPair && mode != GameMode::Replay;
+}
+
+std::vector<FileFilter> OpenFilters() {
+    return {{".txt", "*.txt"}, {".qem", "*.qem"}, {"All files", "*.*"}};
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+// A file to read: a folder, a device or a pipe of that name is not one.
+bool IsFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
 }  // namespace
@@ -38,6 +59,85 @@ std::string GameFiles::SavedAtText() {
         if (c == '\r' || c == '\n') c = ' ';
     }
     return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Game menu's commands
+
+std::filesystem::path GameFiles::GamesFolder() const {
+    return folder_ / "games";
+}
+
+std::optional<std::string> GameFiles::ChooseFile(FileDialogKind kind, std::string title,
+                                                 std::vector<FileFilter> filters) {
+    if (!ports_.fileDialogs) return std::nullopt;
+    std::error_code ec;
+    std::filesystem::create_directories(GamesFolder(), ec);  // the dialog copes without it
+    // A save name without an extension gets ".txt" anyway; the dialog adding it first can ask
+    // before an old game of that name is replaced.
+    std::string suffix = kind == FileDialogKind::Save ? "txt" : "";
+    return ports_.fileDialogs->Choose(
+        {kind, std::move(title), std::move(filters), GamesFolder(), std::move(suffix)});
+}
+
+void GameFiles::mnuGameSaveGame_Click() {
+    Save(false);
+}
+
+void GameFiles::mnuGameSavePosition_Click() {
+    if (s_.Challenging) {
+        ports_.dialogs.Show({"Warning",
+                             "Only the game position will be saved not the challenging position.",
+                             Buttons::Ok});
+    }
+    Save(true);
+}
+
+void GameFiles::Save(bool position) {
+    const auto chosen = ChooseFile(FileDialogKind::Save, position ? "Save Position" : "Save Game",
+                                   {{".txt", "*.txt"}});
+    if (!chosen) return;
+    if (chosen->empty()) {
+        ports_.dialogs.Show({"Error", "You haven't given a legal file name!", Buttons::Ok});
+        return;
+    }
+    std::string name = *chosen;
+    const std::string_view ending =
+        std::string_view(name).substr(name.size() - std::min<std::size_t>(4, name.size()));
+    if (LowerAscii(ending) != ".txt") name += ".txt";
+    // The file is written whole or not at all, so an old file of that name survives a failure.
+    if (!WriteTextBoard(s_, position, name, false, 0, SavedAtText()))
+        ports_.dialogs.Show({"Error", std::string(SaveFailedMessage), Buttons::Ok});
+}
+
+void GameFiles::mnuGameLoadPosition_Click() {
+    main_.EndGame();
+    const auto chosen = ChooseFile(FileDialogKind::Open, "Load Position", OpenFilters());
+    if (chosen) LoadPositionFile(*chosen);
+}
+
+void GameFiles::mnuGameReplayGame_Click() {
+    const auto chosen = ChooseFile(FileDialogKind::Open, "Replay Game", OpenFilters());
+    if (!chosen) return;
+    if (!IsFile(*chosen)) {
+        ports_.dialogs.Show({"Error", "File does not exist.", Buttons::Ok});
+        return;
+    }
+    LoadTextBoard(false, *chosen, false);
+}
+
+void GameFiles::OpenGameFile(const std::filesystem::path& path) {
+    if (!form_[mnuGameLoadPosition].Enabled) return;
+    main_.EndGame();
+    LoadPositionFile(path);
+}
+
+void GameFiles::LoadPositionFile(const std::filesystem::path& path) {
+    if (!IsFile(path)) {
+        ports_.dialogs.Show({"Error", "No valid position file.", Buttons::Ok});
+        return;
+    }
+    LoadTextBoard(true, path, false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
-// Game files in the window: the text board file read back as a position to play on or as a
-// game to replay.
+// Game files in the window: the Game menu's commands that save the game or its position, load a
+// position and replay a game, and the text board file read back as a position to play on or as
+// a game to replay.
 //
 // LoadTextBoard is the one way in for every caller (Load Position, Replay Game, Continue Email
 // Game).  It reads the header, asks the questions that turn a finished game into a replay and a
@@ -10,9 +11,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "file_dialog_port.h"
 #include "files/text_board.h"
 #include "main_form.h"
 #include "replay.h"
@@ -33,6 +37,17 @@ class GameFiles {
     // `folder` is the program's folder; the file dialogs start in its subfolder "games".
     GameFiles(MainForm& main, GameState& state, FormModel& form, Ports ports,
               std::filesystem::path folder);
+
+    // The Game menu's four commands.
+    void mnuGameSaveGame_Click();
+    void mnuGameSavePosition_Click();
+    void mnuGameLoadPosition_Click();
+    void mnuGameReplayGame_Click();
+    // A game file named on the command line: ends the game on the board and loads the file as
+    // Load Position loads the file chosen.  Does nothing while a game runs.
+    void OpenGameFile(const std::filesystem::path& path);
+    // Where the file dialogs start: the folder "games" in the program's folder.
+    std::filesystem::path GamesFolder() const;
 
     // Reads the game file at `path`: asPosition for Load Position and Continue Email Game,
     // isEmail for Continue Email Game (the address line is read only then).  Callers make sure
@@ -55,6 +70,11 @@ class GameFiles {
     // marking the rule as the file's.
     void ContinueEmailGame(const TextBoardHeader& header);
     // ----
+
+    void Save(bool position);
+    std::optional<std::string> ChooseFile(FileDialogKind kind, std::string title,
+                                          std::vector<FileFilter> filters);
+    void LoadPositionFile(const std::filesystem::path& path);
 
     LoadOutcome Load(TextBoardReader& reader, bool asPosition, bool isEmail);
     // The rule and the mode, as far as the header was read.

@@ -4,6 +4,7 @@
 #include "files/options_file.h"
 #include "game/levels.h"
 #include "game/patterns.h"
+#include "game_files.h"
 #include "main_form.h"
 #include "move_strings.h"
 #include "statistics_window.h"
@@ -616,6 +617,18 @@ bool MainForm::RunMenuCommand(Control item) {
             return true;
         case mnuHelpAbout:
             help_.mnuHelpAbout_Click();
+            return true;
+        case mnuGameSaveGame:
+            files_->mnuGameSaveGame_Click();
+            return true;
+        case mnuGameSavePosition:
+            files_->mnuGameSavePosition_Click();
+            return true;
+        case mnuGameLoadPosition:
+            files_->mnuGameLoadPosition_Click();
+            return true;
+        case mnuGameReplayGame:
+            files_->mnuGameReplayGame_Click();
             return true;
         default:
             return false;

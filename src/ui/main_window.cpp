@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,9 +18,11 @@
 
 #include "about_dialog.h"
 #include "board_view.h"
+#include "flow/game_files.h"
 #include "help_window.h"
 #include "layout.h"
 #include "platform/qt_clipboard.h"
+#include "platform/qt_game_files.h"
 #include "platform/qt_ports.h"
 #include "platform/qt_shell.h"
 #include "statistics_dialog.h"
@@ -111,6 +114,9 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder,
     dialogs_ = std::make_unique<QtDialogs>(
         this, [this] { Render(); }, *waits_);
     sounds_ = std::make_unique<QtSounds>(folder);
+    fileDialogs_ = std::make_unique<QtFileDialogs>(
+        this, [this] { Render(); }, *waits_);
+    localTime_ = std::make_unique<QtLocalTime>();
     clipboard_ = std::make_unique<QtClipboard>();
     shell_ = std::make_unique<QtShell>();
     helpViewer_ = std::make_unique<HelpViewer>();
@@ -124,6 +130,8 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder,
                 *aboutBox_};
     ports.clipboard = clipboard_.get();
     ports.window = this;
+    ports.fileDialogs = fileDialogs_.get();
+    ports.localTime = localTime_.get();
     flow_ = std::make_unique<MainForm>(state_, form_, ports, folder.toStdString());
     statistics_ = std::make_unique<QtStatisticsWindow>(this);
     flow_->SetStatisticsWindow(*statistics_);
@@ -305,6 +313,12 @@ void MainWindow::CentreOnScreen() {
 void MainWindow::Run(const std::function<void()>& command) {
     command();
     Render();
+    waits_->Wake();  // a wait for a flag (a paused replay) looks at it again
+}
+
+void MainWindow::OpenGameFile(const QString& path) {
+    const std::string name = QFile::encodeName(path).toStdString();
+    Run([this, name] { flow_->Files().OpenGameFile(name); });
 }
 
 void MainWindow::RunButton(void (MainForm::*handler)()) {
@@ -353,6 +367,10 @@ void MainWindow::Render() {
         }
     }
     if (slider_->value() != form_.replaySpeed) slider_->setValue(form_.replaySpeed);
+    if (QWidget* status2 = widgets_[lbStatus2]) {
+        const int width = qRound(form_.status2Width / 15.0);  // twips to pixels
+        if (status2->width() != width) status2->resize(width, status2->height());
+    }
     if (timer1_.isActive() != form_[TimerPlayer1].Enabled) {
         form_[TimerPlayer1].Enabled ? timer1_.start() : timer1_.stop();
     }

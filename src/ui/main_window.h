@@ -26,6 +26,8 @@ class QtClipboard;
 class HelpViewer;
 class QtDialogs;
 class QtShell;
+class QtFileDialogs;
+class QtLocalTime;
 class QtSounds;
 class QtStatisticsWindow;
 class QtWaits;
@@ -51,6 +53,8 @@ class MainWindow : public QMainWindow, public WindowPort {
     void Start();
     // Draws the whole form model.
     void Render();
+    // Loads a game file named when the program was started, as Load Position would.
+    void OpenGameFile(const QString& path);
 
     MainForm& Flow() { return *flow_; }
     QWidget* Widget(Control c) const { return widgets_[c]; }
@@ -92,6 +96,8 @@ class MainWindow : public QMainWindow, public WindowPort {
     std::unique_ptr<QtShell> shell_;
     std::unique_ptr<HelpViewer> helpViewer_;
     std::unique_ptr<AboutBox> aboutBox_;
+    std::unique_ptr<QtFileDialogs> fileDialogs_;
+    std::unique_ptr<QtLocalTime> localTime_;
     std::unique_ptr<MainForm> flow_;
     std::unique_ptr<QtStatisticsWindow> statistics_;
 
