@@ -71,9 +71,18 @@ std::optional<Point> PointOf(std::string_view xText, std::string_view yText) {
     return Point{static_cast<std::int16_t>(*y), static_cast<std::int16_t>(*x)};
 }
 
+constexpr std::string_view kNotStarted = "ERROR no board yet: send START 15 first";
+
 std::string BadPoint(std::string_view text) {
     return "ERROR " + Shown(text) + " is not a point x,y with x and y from 0 to " +
            std::to_string(BoardSize - 1);
+}
+
+// INFO's first word, in any case, begins the line: a command that never has an answer.
+bool IsInfo(std::string_view line) {
+    line = Trim(line);
+    return Upper(line.substr(0, 4)) == "INFO" &&
+           (line.size() == 4 || line[4] == ' ' || line[4] == '\t');
 }
 
 }  // namespace
@@ -128,6 +137,8 @@ void Brain::Clear() {
 
 std::optional<std::string> Brain::Handle(const Line& line) {
     if (ended_) return std::nullopt;
+    // A long INFO (a manager's folder, say) is merely cut: its key stays readable.
+    if (line.tooLong && !inBoard_ && IsInfo(line.text)) return Info(line.text);
     if (line.tooLong) {
         const std::string problem =
             "ERROR a line is longer than " + std::to_string(MaxLineLength) + " characters";
@@ -152,15 +163,21 @@ std::optional<std::string> Brain::Command(std::string_view line) {
         return std::nullopt;
     }
     if (name == "ABOUT") return std::string(kAbout);
-    if (name == "INFO") return Info(args);
+    if (name == "INFO") return Info(line);
     if (name == "START") return Start(args);
     if (name == "RECTSTART") return RectStart(args);
     if (name == "DONE") return "ERROR DONE without BOARD";
+    if (name == "BOARD") {
+        // The position follows, one stone a line, until DONE, which has the one answer.
+        Clear();
+        inBoard_ = true;
+        boardProblem_ = started_ ? "" : std::string(kNotStarted);
+        return std::nullopt;
+    }
 
-    const bool known = name == "RESTART" || name == "BEGIN" || name == "TURN" || name == "BOARD" ||
-                       name == "TAKEBACK";
+    const bool known = name == "RESTART" || name == "BEGIN" || name == "TURN" || name == "TAKEBACK";
     if (!known) return "UNKNOWN command " + Shown(name);
-    if (!started_) return "ERROR no board yet: send START 15 first";
+    if (!started_) return std::string(kNotStarted);
 
     if (name == "RESTART") {
         Clear();
@@ -168,12 +185,7 @@ std::optional<std::string> Brain::Command(std::string_view line) {
     }
     if (name == "BEGIN") return Move();
     if (name == "TURN") return Turn(args);
-    if (name == "TAKEBACK") return TakeBack(args);
-    // BOARD: the position follows, one stone a line, until DONE.
-    Clear();
-    inBoard_ = true;
-    boardProblem_.clear();
-    return std::nullopt;
+    return TakeBack(args);
 }
 
 std::string Brain::Start(std::string_view args) {
@@ -203,33 +215,24 @@ std::string Brain::RectStart(std::string_view args) {
     return "OK";
 }
 
-std::optional<std::string> Brain::Info(std::string_view args) {
+// INFO never has an answer: the manager reads no line after it, so any line written here would
+// be taken for the answer to its next command.  A bad value is ignored and changes nothing.
+std::optional<std::string> Brain::Info(std::string_view line) {
+    const std::string_view args = Trim(Trim(line).substr(4));
     const auto space = args.find_first_of(" \t");
     const std::string key = Upper(args.substr(0, space));
     const std::string_view value =
         space == std::string_view::npos ? std::string_view{} : Trim(args.substr(space + 1));
-    if (key.empty()) return "ERROR INFO needs a key and a value";
     if (key == "RULE") {
         const auto mask = Number(value);
-        if (!mask || *mask < 0) return "ERROR INFO rule needs a number, not " + Shown(value);
-        rule_ = (*mask & 4) != 0 ? 1 : 0;  // renju: Black's restrictions
-        return std::nullopt;
-    }
-    if (key == "LEVEL") {
+        if (mask && *mask >= 0) rule_ = (*mask & 4) != 0 ? 1 : 0;  // renju: Black's restrictions
+    } else if (key == "LEVEL") {
         const auto level = Number(value);
-        if (!level || *level < 1 || *level > MaxLevel) {
-            return "ERROR INFO level needs a level from 1 to 10, not " + Shown(value);
-        }
-        SetLevel(static_cast<int>(*level));
-        return std::nullopt;
-    }
-    if (key == "TIMEOUT_TURN") {
+        if (level && *level >= 1 && *level <= MaxLevel) SetLevel(static_cast<int>(*level));
+    } else if (key == "TIMEOUT_TURN") {
         // One move ahead takes milliseconds, well inside any limit a manager sets.
         const auto ms = Number(value);
-        if (!ms || *ms < 0)
-            return "ERROR INFO timeout_turn needs milliseconds, not " + Shown(value);
-        timeoutTurnMs_ = *ms > 2147483647 ? 2147483647 : static_cast<int>(*ms);
-        return std::nullopt;
+        if (ms && *ms >= 0) timeoutTurnMs_ = *ms > 2147483647 ? 2147483647 : static_cast<int>(*ms);
     }
     return std::nullopt;  // the other keys do not change how this brain plays
 }

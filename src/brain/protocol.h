@@ -8,7 +8,7 @@
 //     TURN 7,8          -> 8,8                the opponent's move, then the brain's
 //     BOARD ... DONE    -> 6,6                a whole position: lines x,y,field, then DONE
 //     TAKEBACK 8,8      -> OK                 removes that stone
-//     INFO key value    -> (nothing)          rule, timeout_turn, level, ...
+//     INFO key value    -> (nothing)          rule, timeout_turn, level, ...; bad values too
 //     ABOUT             -> name="Stonemark", version="...", author="...", country="..."
 //     END               -> (nothing; the brain stops)
 //
@@ -80,7 +80,7 @@ class Brain {
 
     std::optional<std::string> Command(std::string_view line);
     std::optional<std::string> BoardLine(std::string_view line);
-    std::optional<std::string> Info(std::string_view args);
+    std::optional<std::string> Info(std::string_view line);
     std::string Start(std::string_view args);
     std::string RectStart(std::string_view args);
     std::string Turn(std::string_view args);

@@ -247,8 +247,6 @@ TEST(BrainProtocol, AnswersBadInputWithErrorOrUnknownAndKeepsGoing) {
         {"START 19", "ERROR"},
         {"START fifteen", "ERROR"},
         {"RECTSTART 15,16", "ERROR"},
-        {"INFO level 11", "ERROR"},
-        {"INFO rule renju", "ERROR"},
         {"DONE", "ERROR DONE without BOARD"},
         {"BOARD\r\n1,1,4\r\nDONE", "ERROR BOARD line '1,1,4'"},
         {"BOARD\r\n1,1,1\r\n1,1,2\r\nDONE", "ERROR BOARD gives 1,1 twice"},
@@ -269,6 +267,30 @@ TEST(BrainProtocol, AnswersBadInputWithErrorOrUnknownAndKeepsGoing) {
         brain.Tell("END");
         EXPECT_EQ(brain.child.Finish(), 0);
     }
+}
+
+// INFO never has an answer, so a manager that reads one line per command stays in step even
+// when a value is bad; and BOARD before START gets its one answer at DONE.
+TEST(BrainProtocol, GivesOneAnswerPerCommandAndNoneToInfoWhateverItHolds) {
+    const std::string longFolder = "INFO folder /" + std::string(2 * 4096, 'd');
+    const std::vector<std::string> silent = {
+        "INFO level 11", "INFO rule renju", "INFO timeout_turn soon", "INFO", longFolder,
+        "info LEVEL",    "INFO rule -4"};
+    BrainProcess brain({"--seed", "1"});
+    for (const std::string& line : silent)
+        brain.Tell(line);
+    EXPECT_EQ(brain.Ask("ABOUT").rfind("name=", 0), 0u) << "INFO gave an answer";
+
+    brain.Tell("BOARD");
+    brain.Tell("7,7,2");
+    EXPECT_EQ(brain.Ask("DONE"), "ERROR no board yet: send START 15 first");
+    EXPECT_EQ(brain.Ask("ABOUT").rfind("name=", 0), 0u) << "BOARD's lines were answered";
+    EXPECT_EQ(brain.Ask("START 15"), "OK");
+    EXPECT_EQ(brain.Ask("BEGIN"), "7,7");
+    brain.Tell("END");
+    std::string rest;
+    EXPECT_EQ(brain.child.Finish(&rest), 0);
+    EXPECT_EQ(rest, "");
 }
 
 TEST(BrainProtocol, EndsCleanlyWhenTheInputEndsAnywhere) {

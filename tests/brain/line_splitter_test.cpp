@@ -68,6 +68,17 @@ TEST(Brain, SetsTheRuleFromTheRenjuBitAndTheLevelFromItsOwnKey) {
     EXPECT_EQ(brain.Handle({"INFO timeout_turn 2500"}), std::nullopt);
     EXPECT_EQ(brain.timeoutTurnMs(), 2500);
     EXPECT_EQ(brain.Handle({"INFO evaluate 1,2"}), std::nullopt) << "other keys are ignored";
+
+    // Bad values have no answer either and change nothing.
+    for (const char* bad :
+         {"INFO level 0", "INFO level x", "INFO rule renju", "INFO timeout_turn -1", "INFO"}) {
+        EXPECT_EQ(brain.Handle({bad}), std::nullopt) << bad;
+    }
+    EXPECT_EQ(brain.Handle({"INFO folder /" + std::string(MaxLineLength, 'd'), true}),
+              std::nullopt);
+    EXPECT_EQ(brain.level(), 3);
+    EXPECT_EQ(brain.rule(), 0);
+    EXPECT_EQ(brain.timeoutTurnMs(), 2500);
 }
 
 }  // namespace

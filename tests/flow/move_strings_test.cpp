@@ -141,8 +141,9 @@ TEST_F(MoveStringsTest, APastedGameThatEndsInFiveIsOfferedAsAReplay) {
 }
 
 TEST_F(MoveStringsTest, ABadPasteSaysWhyAndChangesNothing) {
-    for (const std::string& bad : {std::string("h8 zz"), std::string(""), std::string("h8h8"),
-                                   std::string("Hello, world")}) {
+    for (const std::string& bad :
+         {std::string("h8 zz"), std::string(""), std::string("h8h8"), std::string("Hello, world"),
+          std::string("h8a1i8a2j8a3k8a4l8a5"), std::string("a1h8a3i8a5j8a7k8a9l8o15")}) {
         Start();
         dialogs.shown.clear();
         ASSERT_TRUE(Paste(bad));
@@ -152,6 +153,15 @@ TEST_F(MoveStringsTest, ABadPasteSaysWhyAndChangesNothing) {
             dialogs.shown[0].text.rfind("The clipboard holds no move string such as h8i9g9: ", 0),
             0u)
             << dialogs.shown[0].text;
+        if (bad.size() > 15) {
+            // Moves after a five: the game was over there, and the first move after it is named.
+            EXPECT_NE(dialogs.shown[0].text.find("' is played after the five that ended the game"),
+                      std::string::npos)
+                << dialogs.shown[0].text;
+            EXPECT_NE(dialogs.shown[0].text.find(bad.size() == 20 ? "'a5'" : "'o15'"),
+                      std::string::npos)
+                << dialogs.shown[0].text;
+        }
         EXPECT_EQ(s.MoveTop, -1);
         EXPECT_TRUE(form[mnuGameNewGame].Enabled) << "still between games";
     }
