@@ -32,7 +32,11 @@ bool BoardFull(const GameState& s) {
 }  // namespace
 
 MainForm::MainForm(GameState& state, FormModel& form, Ports ports, std::filesystem::path folder)
-    : s_(state), form_(form), ports_(ports), folder_(std::move(folder)) {}
+    : s_(state),
+      form_(form),
+      ports_(ports),
+      folder_(std::move(folder)),
+      email_(*this, state, form, ports.dialogs, ports.email, folder_) {}
 
 std::filesystem::path MainForm::OptionsPath() const {
     return folder_ / OptionsFileName;
@@ -218,6 +222,7 @@ void MainForm::picArray_MouseDown(int pointIndex, int button) {
     PushMove(s_, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), side);
     if (side == Black) form_[cmdSwapSide].Visible = false;
     ShowCurStep(pointIndex);
+    if (s_.Settings.Mode == GameMode::EmailGame) return email_.SendStone(x, y);
 
     // A five wins even with the stone that fills the board, so five is looked for first.
     if (CheckFive(x, y)) return;

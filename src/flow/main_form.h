@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "email_game.h"
 #include "form.h"
 #include "game/state.h"
 #include "ports.h"
@@ -21,6 +22,7 @@ struct Ports {
     SoundPort& sounds;
     WaitPort& waits;
     Random& random;
+    EmailPorts* email = nullptr;  // the mail program and the e-mail game's windows
 };
 
 // Key codes the window's key handler understands.
@@ -124,6 +126,8 @@ class MainForm {
     void PlayWrongSound();
     void ThreatAlert(int x, int y);
 
+    EmailGame& Email() { return email_; }
+
     std::filesystem::path OptionsPath() const;
     std::filesystem::path RecordPath() const;
 
@@ -146,6 +150,7 @@ class MainForm {
     FormModel& form_;
     Ports ports_;
     std::filesystem::path folder_;
+    EmailGame email_;
 };
 
 }  // namespace stonemark

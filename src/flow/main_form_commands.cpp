@@ -369,6 +369,8 @@ void MainForm::cmdPlayer1Draw_Click() {
     if (s_.Settings.Mode == GameMode::EmailGame && s_.MoveTop == -1) return;
     if (AgainstComputer(s_.Settings.Mode)) {
         ComputerTurn(TurnRequest::Draw);
+    } else if (s_.Settings.Mode == GameMode::EmailGame) {
+        email_.SendDrawRequest();
     } else if (s_.Settings.Mode == GameMode::UserVsUser) {
         cmdPlayer2Draw_Click();
     }
@@ -391,6 +393,7 @@ void MainForm::cmdPlayer1Giveup_Click() {
             Buttons::YesNo) != Answer::Yes) {
         return;
     }
+    if (s_.Settings.Mode == GameMode::EmailGame) return email_.SendGiveUp();
     s_.Winner = s_.Player2.Side;
     CountOne(s_.Player1.Losses);
     CountOne(s_.Player2.Wins);
@@ -564,6 +567,12 @@ bool MainForm::RunMenuCommand(Control item) {
             return true;
         case mnuToolsSwapSides:
             mnuToolsSwapSides_Click();
+            return true;
+        case mnuOptionsModeStartEmail:
+            email_.mnuOptionsModeStartEmail_Click();
+            return true;
+        case mnuOptionsModeLoadEmail:
+            email_.mnuOptionsModeLoadEmail_Click();
             return true;
         default:
             return false;
