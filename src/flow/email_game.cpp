@@ -18,7 +18,7 @@ namespace {
 
 bool LocalChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '_' || c == '%' || c == '+' || c == '-';
+           c == '_' || c == '+' || c == '-';
 }
 
 bool LabelChar(char c) {

@@ -13,7 +13,7 @@ namespace stonemark {
 class EmailContactsDialog;
 class AttachmentWarning;
 
-// True for a plain address "local@domain": letters, digits and ". _ % + -" before the "@"
+// True for a plain address "local@domain": letters, digits and ". _ + -" before the "@"
 // (not starting with "-" or "."), dot-separated labels of letters, digits and "-" after it.
 // Anything else (spaces, quotes, a second "@", a leading "-") is refused before it reaches the
 // mail program.

@@ -16,7 +16,9 @@
 #include <QToolButton>
 
 #include "board_view.h"
+#include "email_dialogs.h"
 #include "layout.h"
+#include "platform/qt_mail.h"
 #include "platform/qt_ports.h"
 
 namespace stonemark {
@@ -106,9 +108,14 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder,
     dialogs_ = std::make_unique<QtDialogs>(
         this, [this] { Render(); }, *waits_);
     sounds_ = std::make_unique<QtSounds>(folder);
+    mail_ = std::make_unique<QtMail>();
+    emailWindows_ = std::make_unique<QtEmailWindows>(
+        this, [this](const std::function<void()>& command) { Run(command); }, [this] { Render(); });
+    emailPorts_ = std::make_unique<EmailPorts>(EmailPorts{*mail_, *emailWindows_});
     const Ports ports{overrides.dialogs ? *overrides.dialogs : *dialogs_,
                       overrides.sounds ? *overrides.sounds : *sounds_,
-                      overrides.waits ? *overrides.waits : *waits_, random};
+                      overrides.waits ? *overrides.waits : *waits_, random,
+                      overrides.email ? overrides.email : emailPorts_.get()};
     flow_ = std::make_unique<MainForm>(state_, form_, ports, folder.toStdString());
     InitForm(form_);
     BuildMenus();

@@ -21,6 +21,8 @@ namespace stonemark {
 
 class BoardView;
 class QtDialogs;
+class QtEmailWindows;
+class QtMail;
 class QtSounds;
 class QtWaits;
 class Random;
@@ -30,6 +32,7 @@ struct PortOverrides {
     DialogPort* dialogs = nullptr;
     SoundPort* sounds = nullptr;
     WaitPort* waits = nullptr;
+    EmailPorts* email = nullptr;
 };
 
 class MainWindow : public QMainWindow {
@@ -49,6 +52,7 @@ class MainWindow : public QMainWindow {
     QWidget* Widget(Control c) const { return widgets_[c]; }
     QAction* Action(Control c) const { return actions_[c]; }
     BoardView* Board() const { return board_; }
+    QtEmailWindows* EmailWindows() const { return emailWindows_.get(); }
     QSize ClientSize() const;
 
   protected:
@@ -71,6 +75,9 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<QtWaits> waits_;
     std::unique_ptr<QtDialogs> dialogs_;
     std::unique_ptr<QtSounds> sounds_;
+    std::unique_ptr<QtMail> mail_;
+    std::unique_ptr<QtEmailWindows> emailWindows_;
+    std::unique_ptr<EmailPorts> emailPorts_;
     std::unique_ptr<MainForm> flow_;
 
     std::array<QWidget*, ControlCount> widgets_{};

@@ -82,7 +82,8 @@ TEST(PlainAddress, AcceptsOnlyLocalAtDomain) {
         bool plain;
     } cases[] = {
         {"anna@example.com", true},
-        {"a.b+games_1%x-y@mail.example-host.org", true},
+        {"a.b+games_1-y@mail.example-host.org", true},
+        {"a%b@example.com", false},
         {"me@localhost", true},
         {"", false},
         {"anna", false},
