@@ -9,6 +9,7 @@
 #include "form.h"
 #include "game/five.h"
 #include "game/state.h"
+#include "game_files.h"
 #include "main_form.h"
 #include "ports.h"
 
@@ -49,11 +50,12 @@ bool IsPlainAddress(std::string_view address) {
 }
 
 EmailGame::EmailGame(MainForm& main, GameState& state, FormModel& form, DialogPort& dialogs,
-                     EmailPorts* ports, std::filesystem::path folder)
+                     FileDialogPort* fileDialogs, EmailPorts* ports, std::filesystem::path folder)
     : main_(main),
       s_(state),
       form_(form),
       dialogs_(dialogs),
+      fileDialogs_(fileDialogs),
       ports_(ports),
       folder_(std::move(folder)),
       contacts_(*this, dialogs, folder_ / ContactsFileName),
@@ -64,7 +66,7 @@ std::filesystem::path EmailGame::ContactsPath() const {
 }
 
 std::filesystem::path EmailGame::GamesFolder() const {
-    return folder_ / "games";
+    return main_.Files().GamesFolder();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -86,16 +88,17 @@ void EmailGame::BeginCommand() {
     main_.UpdateNewGameMenu(false);
 }
 
-std::optional<std::string> EmailGame::ChooseFile(bool save, const char* filter) {
-    if (!ports_) return std::nullopt;
+std::optional<std::string> EmailGame::ChooseFile(FileDialogKind kind, std::string title,
+                                                 std::vector<FileFilter> filters) {
+    if (!fileDialogs_) return std::nullopt;
     std::error_code ec;
     std::filesystem::create_directories(GamesFolder(), ec);  // the dialog starts there
-    return ports_->windows.ChooseFile({save, filter, GamesFolder()});
+    return fileDialogs_->Choose({kind, std::move(title), std::move(filters), GamesFolder()});
 }
 
 void EmailGame::mnuOptionsModeStartEmail_Click() {
     BeginCommand();
-    const auto name = ChooseFile(true, ".qem|*.qem");
+    const auto name = ChooseFile(FileDialogKind::Save, "Start Email Game", {{".qem", "*.qem"}});
     if (!name) {
         main_.EndGame();
         return;
@@ -107,12 +110,17 @@ void EmailGame::mnuOptionsModeStartEmail_Click() {
     }
     s_.EmailGameFile = *name;
     contacts_.Form_Load();
-    ports_->windows.ShowContacts(contacts_);
+    if (ports_) {
+        ports_->windows.ShowContacts(contacts_);
+    } else {
+        main_.EndGame();  // no window to ask for the players in
+    }
 }
 
 void EmailGame::mnuOptionsModeLoadEmail_Click() {
     BeginCommand();
-    const auto name = ChooseFile(false, ".qem|*.qem|.txt|*.txt|All files|*.*");
+    const auto name = ChooseFile(FileDialogKind::Open, "Continue Email Game",
+                                 {{".qem", "*.qem"}, {".txt", "*.txt"}, {"All files", "*.*"}});
     if (!name) {
         main_.EndGame();
         return;
@@ -124,81 +132,7 @@ void EmailGame::mnuOptionsModeLoadEmail_Click() {
         return;
     }
     s_.EmailGameFile = *name;
-    LoadGameFile(*name);
-}
-
-void EmailGame::LoadGameFile(const std::string& path) {
-    s_.SavedRule = s_.Settings.Rule;
-    TextBoardReader reader;
-    auto fail = [this] {
-        s_.Settings.Rule = s_.SavedRule;
-        dialogs_.Show({"Error", std::string(LoadFailedMessage), Buttons::Ok, Icon::Error});
-    };
-    if (!reader.Open(path)) return fail();
-    const bool headerRead = reader.ReadHeader(true);
-    const TextBoardHeader& header = reader.header();
-    if (header.rule) {
-        s_.Settings.Rule = *header.rule;
-        form_[lbStatus2].Caption = *header.rule == 0 ? "Free Rule" : "Advanced Rule";
-    }
-    if (header.mode) s_.Settings.Mode = *header.mode;
-    if (!headerRead) return fail();
-    s_.Player1 = header.player1;
-    s_.Player2 = header.player2;
-    if (header.finished) {
-        if (!AskReplayFinishedGame(header.playersLine)) {
-            main_.EndGame();
-            s_.Settings.Rule = s_.SavedRule;
-            return;
-        }
-        // The replay of a finished game belongs to the window's game-file loading.
-        main_.EndGame();
-        s_.Settings.Rule = s_.SavedRule;
-        return;
-    }
-    if (!reader.ReadMoves(BoardSizeOf(s_)) || reader.moves().empty()) return fail();
-
-    form_[imgGameOver].Visible = false;
-    form_[imgWebLink].Visible = false;
-    s_.ReplayPaused = false;
-    s_.ReplayCancelled = false;
-    s_.Winner = Empty;
-    main_.DrawEmptyBoard();
-    form_[fraPlayer1Info].Visible = true;
-    form_[fraPlayer2Info].Visible = true;
-    if (!header.mode) s_.Settings.Mode = ModeFromNames(header.blackName, header.whiteName);
-    s_.Settings.PcOpponent =
-        s_.Settings.Mode == GameMode::PcVsUser || s_.Settings.Mode == GameMode::UserVsPc;
-    s_.UndoCount = 0;
-    main_.UpdateNewGameMenu(false);
-    main_.UpdateStatus();
-    main_.RefreshPlayerPanels();
-    form_[lbStatus3].Enabled = false;
-    form_[lbStatus].Enabled = true;
-    form_[lbStatus2].Enabled = true;
-    ResetMoves(s_);
-    s_.MoveTop = -1;
-    for (const MoveEntry& m : reader.moves()) {
-        main_.SetPointImage(m.X, m.Y, m.Side);
-        s_.Board[m.X][m.Y] = m.Side;
-        PushMove(s_, m.X, m.Y, m.Side);
-        main_.ShowCurStep(m.X * BoardSizeOf(s_) + m.Y);
-    }
-
-    form_[cmdPlayer1Undo].Enabled = false;
-    form_[mnuToolsUndo].Enabled = false;
-    form_[cmdPlayer1Draw].Enabled = true;
-    form_[cmdPlayer1Giveup].Enabled = true;
-    s_.GameOver = false;
-    const Stone last = s_.Moves[s_.MoveTop].Side;
-    s_.PcSide = last;
-    s_.SideToMove = header.emailFlag == 2 ? last : static_cast<Stone>(-last);
-    if (s_.Settings.Mode == GameMode::UserVsUser) s_.PcSide = Empty;
-    if (header.addresses) {
-        ContinueAfterAddresses(header);
-    } else {
-        s_.RuleFromFile = true;
-    }
+    main_.Files().LoadTextBoard(true, *name, true);
 }
 
 void EmailGame::StartWithPlayers(const std::string& yourName, const std::string& yourEmail,
@@ -226,7 +160,7 @@ void EmailGame::CancelStart() {
 
 bool EmailGame::WriteTurn(std::int16_t flag) {
     if (!s_.EmailGameFile.empty() &&
-        WriteTextBoard(s_, true, s_.EmailGameFile, true, flag, SavedAtNow())) {
+        WriteTextBoard(s_, true, s_.EmailGameFile, true, flag, main_.Files().SavedAtText())) {
         return true;
     }
     dialogs_.Show({"Error",

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "email_contacts.h"
+#include "file_dialog_port.h"
 #include "game/types.h"
 #include "mail_port.h"
 
@@ -25,9 +27,10 @@ inline constexpr const char* EmailSubject = "Stonemark Game";
 
 class EmailGame {
   public:
-    // `ports` may be null: the commands then do nothing and turns are written but not sent.
+    // `ports` may be null: turns are then written but not sent.  Without `fileDialogs` every
+    // file dialog counts as cancelled.
     EmailGame(MainForm& main, GameState& state, FormModel& form, DialogPort& dialogs,
-              EmailPorts* ports, std::filesystem::path folder);
+              FileDialogPort* fileDialogs, EmailPorts* ports, std::filesystem::path folder);
 
     // "Start Email Game..." (F7) and "Continue Email Game..." (F8).
     void mnuOptionsModeStartEmail_Click();
@@ -69,17 +72,17 @@ class EmailGame {
   private:
     // The steps both commands begin with; false when the dialog was cancelled.
     void BeginCommand();
-    std::optional<std::string> ChooseFile(bool save, const char* filter);
+    std::optional<std::string> ChooseFile(FileDialogKind kind, std::string title,
+                                          std::vector<FileFilter> filters);
     // Writes the game file with `flag`; on failure tells the user and returns false.
     bool WriteTurn(std::int16_t flag);
-    // Reads the game file as a position to continue, with its e-mail lines.
-    void LoadGameFile(const std::string& path);
     void TakeBackStone(int x, int y, Stone side);
 
     MainForm& main_;
     GameState& s_;
     FormModel& form_;
     DialogPort& dialogs_;
+    FileDialogPort* fileDialogs_;
     EmailPorts* ports_;
     std::filesystem::path folder_;
     EmailContactsDialog contacts_;

@@ -51,7 +51,8 @@ struct FormModel {
     std::array<ControlState, ControlCount> controls{};
     // What each point picture shows: a stone of that side on its zone's tile, or the empty tile.
     std::array<Stone, BoardPoints> points{};
-    int replaySpeed = 1;  // the slider's value, 1 (fast) to 5 (slow)
+    int replaySpeed = 1;      // the slider's value, 1 (fast) to 5 (slow)
+    int status2Width = 6000;  // lbStatus2's width in twips (15 to a pixel)
 
     ControlState& operator[](Control c) { return controls[c]; }
     const ControlState& operator[](Control c) const { return controls[c]; }

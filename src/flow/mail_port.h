@@ -1,10 +1,9 @@
 // What an e-mail game needs from outside: the user's mail program, the desktop's editor for the
-// contacts file, the game-file dialogs and the two small windows of the exchange.  The Qt side
+// contacts file and the two small windows of the exchange.  The Qt side
 // implements them; tests use fakes.
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,19 +30,9 @@ class MailPort {
     virtual bool OpenFile(const std::filesystem::path& file) = 0;
 };
 
-// A filter of the game-file dialogs, as "description|pattern" pairs joined by "|"
-// (".qem|*.qem|.txt|*.txt|All files|*.*").
-struct FileDialogRequest {
-    bool save = false;
-    std::string filter;
-    std::filesystem::path folder;  // where the dialog starts
-};
-
 class EmailWindowsPort {
   public:
     virtual ~EmailWindowsPort() = default;
-    // A modal open or save dialog; nullopt when it was cancelled.  A save adds no extension.
-    virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
     // Shows the contacts dialog, not modal: the window calls the model's handlers and closes
     // when they say so.
     virtual void ShowContacts(EmailContactsDialog& model) = 0;

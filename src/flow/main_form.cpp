@@ -8,6 +8,7 @@
 #include "game/random.h"
 #include "game/rules.h"
 #include "game/search.h"
+#include "game_files.h"
 
 namespace stonemark {
 
@@ -36,7 +37,10 @@ MainForm::MainForm(GameState& state, FormModel& form, Ports ports, std::filesyst
       form_(form),
       ports_(ports),
       folder_(std::move(folder)),
-      email_(*this, state, form, ports.dialogs, ports.email, folder_) {}
+      email_(*this, state, form, ports.dialogs, ports.fileDialogs, ports.email, folder_),
+      files_(std::make_unique<GameFiles>(*this, state, form, ports, folder_)) {}
+
+MainForm::~MainForm() = default;
 
 std::filesystem::path MainForm::OptionsPath() const {
     return folder_ / OptionsFileName;
@@ -258,6 +262,7 @@ void MainForm::EndGame() {
         form_[c].Enabled = false;
     }
     HideReplayControls();
+    form_.status2Width = 6000;
     form_[cmdSwapSide].Visible = false;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "email_game.h"
 #include "form.h"
@@ -14,6 +15,9 @@
 namespace stonemark {
 
 class Random;
+class FileDialogPort;
+class LocalTimePort;
+class GameFiles;
 
 enum class TurnRequest { Move = 0, Hint = 1, Draw = 2 };
 
@@ -22,7 +26,9 @@ struct Ports {
     SoundPort& sounds;
     WaitPort& waits;
     Random& random;
-    EmailPorts* email = nullptr;  // the mail program and the e-mail game's windows
+    FileDialogPort* fileDialogs = nullptr;  // none: every file dialog counts as cancelled
+    LocalTimePort* localTime = nullptr;     // none: the C library's date and time
+    EmailPorts* email = nullptr;            // the mail program and the e-mail game's windows
 };
 
 // Key codes the window's key handler understands.
@@ -52,6 +58,7 @@ class MainForm {
   public:
     // `folder` is the program's folder, where the options and record files live.
     MainForm(GameState& state, FormModel& form, Ports ports, std::filesystem::path folder);
+    ~MainForm();
 
     // Start-up: settings, options, levels, record, patterns, an empty board, idle.
     void Form_Load();
@@ -128,6 +135,9 @@ class MainForm {
 
     EmailGame& Email() { return email_; }
 
+    // Saving, loading and replaying game files.
+    GameFiles& Files() { return *files_; }
+
     std::filesystem::path OptionsPath() const;
     std::filesystem::path RecordPath() const;
 
@@ -151,6 +161,7 @@ class MainForm {
     Ports ports_;
     std::filesystem::path folder_;
     EmailGame email_;
+    std::unique_ptr<GameFiles> files_;
 };
 
 }  // namespace stonemark

@@ -4,6 +4,7 @@
 #include "files/options_file.h"
 #include "game/levels.h"
 #include "game/patterns.h"
+#include "game_files.h"
 #include "main_form.h"
 
 namespace stonemark {
@@ -573,6 +574,18 @@ bool MainForm::RunMenuCommand(Control item) {
             return true;
         case mnuOptionsModeLoadEmail:
             email_.mnuOptionsModeLoadEmail_Click();
+            return true;
+        case mnuGameSaveGame:
+            files_->mnuGameSaveGame_Click();
+            return true;
+        case mnuGameSavePosition:
+            files_->mnuGameSavePosition_Click();
+            return true;
+        case mnuGameLoadPosition:
+            files_->mnuGameLoadPosition_Click();
+            return true;
+        case mnuGameReplayGame:
+            files_->mnuGameReplayGame_Click();
             return true;
         default:
             return false;

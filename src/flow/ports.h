@@ -2,6 +2,7 @@
 // window implements them; tests use fakes with a script and a virtual clock.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace stonemark {
@@ -47,6 +48,17 @@ class WaitPort {
     // True once the program is closing: every wait then returns at once, and loops that wait
     // (the demonstration) stop.
     virtual bool Closing() const = 0;
+    // Lets other events run until `done` holds or the program is closing, looking at `done`
+    // again after each of them, without using the processor meanwhile.  With `seconds` of 0 or
+    // more it also ends when WaitSeconds(seconds) would have ended.
+    virtual void WaitUntil(const std::function<bool()>& done, int seconds = -1) {
+        if (seconds >= 0) {
+            if (!done()) WaitSeconds(seconds);
+            return;
+        }
+        while (!done() && !Closing())
+            SleepMs(100);
+    }
 };
 
 }  // namespace stonemark

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,14 +28,6 @@ QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
 }
 
 }  // namespace
-
-QString QtFilter(const std::string& filter) {
-    const QStringList parts = Q(filter).split('|');
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + parts[i + 1] + ')';
-    return filters.join(QStringLiteral(";;"));
-}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -190,23 +181,12 @@ AttachmentWarningDialog::AttachmentWarningDialog(AttachmentWarning& model, RunCo
 
 // ---------------------------------------------------------------------------------------------
 
-QtEmailWindows::QtEmailWindows(QWidget* parent, RunCommand run, std::function<void()> refresh)
-    : parent_(parent), run_(std::move(run)), refresh_(std::move(refresh)) {}
+QtEmailWindows::QtEmailWindows(QWidget* parent, RunCommand run)
+    : parent_(parent), run_(std::move(run)) {}
 
 QtEmailWindows::~QtEmailWindows() {
     delete contacts_.data();
     delete warning_.data();
-}
-
-std::optional<std::string> QtEmailWindows::ChooseFile(const FileDialogRequest& request) {
-    if (refresh_) refresh_();
-    const QString folder = QString::fromStdString(request.folder.string());
-    const QString filter = QtFilter(request.filter);
-    const QString name = request.save
-                             ? QFileDialog::getSaveFileName(parent_, QString(), folder, filter)
-                             : QFileDialog::getOpenFileName(parent_, QString(), folder, filter);
-    if (name.isNull()) return std::nullopt;
-    return name.toStdString();
 }
 
 void QtEmailWindows::ShowContacts(EmailContactsDialog& model) {

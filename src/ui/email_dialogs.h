@@ -1,5 +1,5 @@
 // The e-mail game's small windows: the contacts dialog "Email Game Settings" and the attachment
-// warning, thin views over their models in flow, and the game-file dialogs.
+// warning, thin views over their models in flow.
 #pragma once
 
 #include <QDialog>
@@ -57,10 +57,9 @@ class AttachmentWarningDialog : public QDialog {
 
 class QtEmailWindows final : public EmailWindowsPort {
   public:
-    QtEmailWindows(QWidget* parent, RunCommand run, std::function<void()> refresh);
+    QtEmailWindows(QWidget* parent, RunCommand run);
     ~QtEmailWindows() override;
 
-    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
     void ShowContacts(EmailContactsDialog& model) override;
     void ShowAttachmentWarning(AttachmentWarning& model) override;
 
@@ -70,12 +69,8 @@ class QtEmailWindows final : public EmailWindowsPort {
   private:
     QWidget* parent_;
     RunCommand run_;
-    std::function<void()> refresh_;
     QPointer<ContactsDialog> contacts_;
     QPointer<AttachmentWarningDialog> warning_;
 };
-
-// Qt's filter text for "description|pattern|..." pairs.
-QString QtFilter(const std::string& filter);
 
 }  // namespace stonemark

@@ -110,12 +110,12 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder,
     sounds_ = std::make_unique<QtSounds>(folder);
     mail_ = std::make_unique<QtMail>();
     emailWindows_ = std::make_unique<QtEmailWindows>(
-        this, [this](const std::function<void()>& command) { Run(command); }, [this] { Render(); });
+        this, [this](const std::function<void()>& command) { Run(command); });
     emailPorts_ = std::make_unique<EmailPorts>(EmailPorts{*mail_, *emailWindows_});
-    const Ports ports{overrides.dialogs ? *overrides.dialogs : *dialogs_,
-                      overrides.sounds ? *overrides.sounds : *sounds_,
-                      overrides.waits ? *overrides.waits : *waits_, random,
-                      overrides.email ? overrides.email : emailPorts_.get()};
+    Ports ports{overrides.dialogs ? *overrides.dialogs : *dialogs_,
+                overrides.sounds ? *overrides.sounds : *sounds_,
+                overrides.waits ? *overrides.waits : *waits_, random};
+    ports.email = overrides.email ? overrides.email : emailPorts_.get();
     flow_ = std::make_unique<MainForm>(state_, form_, ports, folder.toStdString());
     InitForm(form_);
     BuildMenus();

@@ -1,11 +1,8 @@
-// Fake mail program and e-mail windows for flow tests: they record what they were asked and
-// answer the file dialogs from a script.
+// Fake mail program and e-mail windows for flow tests: they record what they were asked.
 #pragma once
 
 #include <cstdio>
-#include <deque>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,13 +41,6 @@ class FakeMail final : public MailPort {
 
 class FakeEmailWindows final : public EmailWindowsPort {
   public:
-    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override {
-        requests.push_back(request);
-        if (files.empty()) return std::nullopt;  // nothing scripted: cancelled
-        auto answer = files.front();
-        files.pop_front();
-        return answer;
-    }
     void ShowContacts(EmailContactsDialog& model) override {
         contactsShown = &model;
         ++contactsShownCount;
@@ -60,8 +50,6 @@ class FakeEmailWindows final : public EmailWindowsPort {
         ++warningsShown;
     }
 
-    std::deque<std::optional<std::string>> files;  // answers of the file dialogs in turn
-    std::vector<FileDialogRequest> requests;
     EmailContactsDialog* contactsShown = nullptr;
     int contactsShownCount = 0;
     AttachmentWarning* warning = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "email_fakes.h"
+#include "fake_file_dialog.h"
 #include "fakes.h"
 #include "files/atomic_file.h"
 #include "files/contacts_file.h"
@@ -31,8 +32,10 @@ struct Program {
     SeededRandom random{1};
     FakeMail mail;
     FakeEmailWindows windows;
+    FakeFileDialogs files;
     EmailPorts ports{mail, windows};
-    MainForm flow{s, form, Ports{dialogs, sounds, clock, random, &ports}, dir.path()};
+    MainForm flow{s, form, Ports{dialogs, sounds, clock, random, &files, nullptr, &ports},
+                  dir.path()};
 
     Program() { flow.Form_Load(); }
 
@@ -42,7 +45,7 @@ struct Program {
     // "Start Email Game..." to `file`, with the contacts dialog filled in and OK pressed.
     void Start(const std::string& file, const std::string& you, const std::string& yourEmail,
                const std::string& remote, const std::string& remoteEmail) {
-        windows.files.push_back((Games() / file).string());
+        files.answers.push_back((Games() / file).string());
         flow.RunMenuCommand(mnuOptionsModeStartEmail);
         EmailContactsDialog& c = flow.Email().Contacts();
         c.yourName = you;
@@ -56,7 +59,7 @@ struct Program {
     void Receive(const FakeMail::Message& message, const std::string& file = "received.qem") {
         std::filesystem::create_directories(Games());
         WriteBytes(Games() / file, message.contents);
-        windows.files.push_back((Games() / file).string());
+        files.answers.push_back((Games() / file).string());
         flow.RunMenuCommand(mnuOptionsModeLoadEmail);
     }
 
@@ -110,13 +113,16 @@ TEST(PlainAddress, AcceptsOnlyLocalAtDomain) {
 
 TEST(StartEmailGame, AsksForAFileInTheGamesFolderThenForThePlayers) {
     Program a;
-    a.windows.files.push_back((a.Games() / "match").string());
+    a.files.answers.push_back((a.Games() / "match").string());
     a.flow.Form_KeyDown(Key::F7, 0);
 
-    ASSERT_EQ(a.windows.requests.size(), 1u);
-    EXPECT_TRUE(a.windows.requests[0].save);
-    EXPECT_EQ(a.windows.requests[0].filter, ".qem|*.qem");
-    EXPECT_EQ(a.windows.requests[0].folder, a.Games());
+    ASSERT_EQ(a.files.requests.size(), 1u);
+    EXPECT_EQ(a.files.requests[0].kind, FileDialogKind::Save);
+    EXPECT_EQ(a.files.requests[0].title, "Start Email Game");
+    ASSERT_EQ(a.files.requests[0].filters.size(), 1u);
+    EXPECT_EQ(a.files.requests[0].filters[0].name, ".qem");
+    EXPECT_EQ(a.files.requests[0].filters[0].pattern, "*.qem");
+    EXPECT_EQ(a.files.requests[0].folder, a.Games());
     EXPECT_TRUE(std::filesystem::is_directory(a.Games()));
     EXPECT_EQ(a.s.EmailGameFile, (a.Games() / "match").string()) << "no extension is added";
     EXPECT_EQ(a.windows.contactsShown, &a.flow.Email().Contacts());
@@ -155,7 +161,7 @@ TEST(StartEmailGame, OkStartsAGameWithTheLocalPlayerAsBlack) {
 TEST(StartEmailGame, CancelOrAnEmptyNameEndsTheCommand) {
     for (bool cancelled : {true, false}) {
         Program a;
-        if (!cancelled) a.windows.files.push_back(std::string());
+        if (!cancelled) a.files.answers.push_back(std::string());
         a.flow.RunMenuCommand(mnuOptionsModeStartEmail);
         EXPECT_TRUE(a.s.GameOver);
         EXPECT_TRUE(a.form[mnuGameNewGame].Enabled) << "EndGame makes the window idle";
@@ -243,7 +249,7 @@ TEST_F(ContactsTest, AFirstLineWithoutTheSeparatorIsLostAtTheNextAdd) {
 }
 
 TEST_F(ContactsTest, OkWantsEveryFieldAndPlainAddresses) {
-    a.windows.files.push_back((a.Games() / "m.qem").string());
+    a.files.answers.push_back((a.Games() / "m.qem").string());
     a.flow.RunMenuCommand(mnuOptionsModeStartEmail);
     const struct {
         const char* yourEmail;
@@ -275,7 +281,7 @@ TEST_F(ContactsTest, OkWantsEveryFieldAndPlainAddresses) {
 }
 
 TEST_F(ContactsTest, CancelEndsTheCommand) {
-    a.windows.files.push_back((a.Games() / "m.qem").string());
+    a.files.answers.push_back((a.Games() / "m.qem").string());
     a.flow.RunMenuCommand(mnuOptionsModeStartEmail);
     EXPECT_FALSE(a.form[mnuGameNewGame].Enabled);
     c.cmdCancel_Click();
@@ -385,14 +391,17 @@ TEST_F(SendTest, AnAddressThatIsNotPlainIsNeverHandedToTheMailProgram) {
 TEST(ContinueEmailGame, CancelAndAMissingFileEndTheCommand) {
     Program b;
     b.flow.Form_KeyDown(Key::F8, 0);
-    ASSERT_EQ(b.windows.requests.size(), 1u);
-    EXPECT_FALSE(b.windows.requests[0].save);
-    EXPECT_EQ(b.windows.requests[0].filter, ".qem|*.qem|.txt|*.txt|All files|*.*");
-    EXPECT_EQ(b.windows.requests[0].folder, b.Games());
+    ASSERT_EQ(b.files.requests.size(), 1u);
+    EXPECT_EQ(b.files.requests[0].kind, FileDialogKind::Open);
+    std::vector<std::string> filters;
+    for (const auto& f : b.files.requests[0].filters)
+        filters.push_back(f.name + "|" + f.pattern);
+    EXPECT_EQ(filters, (std::vector<std::string>{".qem|*.qem", ".txt|*.txt", "All files|*.*"}));
+    EXPECT_EQ(b.files.requests[0].folder, b.Games());
     EXPECT_TRUE(b.s.GameOver);
     EXPECT_TRUE(b.dialogs.shown.empty());
 
-    b.windows.files.push_back((b.Games() / "gone.qem").string());
+    b.files.answers.push_back((b.Games() / "gone.qem").string());
     b.flow.RunMenuCommand(mnuOptionsModeLoadEmail);
     ASSERT_EQ(b.dialogs.shown.size(), 1u);
     EXPECT_EQ(b.dialogs.shown[0].title, "Error");
@@ -521,9 +530,16 @@ TEST_F(ExchangeTest, AFiveWinsAndTheReceiverMayReplayTheFinishedGame) {
         EXPECT_EQ(c.dialogs.shown[0].text,
                   "This game is finished. Anna - Ben 1-0\n\rDo you want to replay it?");
         EXPECT_TRUE(c.s.GameOver);
-        EXPECT_EQ(c.s.Settings.Rule, 1) << "the rule is put back";
         EXPECT_FALSE(c.form[cmdPlayer1Giveup].Enabled);
+        EXPECT_FALSE(c.form[cmdPlayer1Draw].Enabled);
         EXPECT_TRUE(c.mail.sent.empty());
+        if (answer == Answer::No) {
+            EXPECT_EQ(c.s.Settings.Rule, 1) << "the rule is put back";
+            EXPECT_EQ(c.s.Board[7][11], Empty);
+        } else {
+            EXPECT_EQ(c.s.Board[7][11], Black) << "the game was replayed to its five";
+            EXPECT_EQ(c.sounds.Count(Sound::Stone), 9);
+        }
     }
 }
 

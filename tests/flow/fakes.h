@@ -58,6 +58,25 @@ class VirtualClock final : public WaitPort {
         AdvanceTo((nowMs / 1000 + seconds + 1) * 1000);
     }
     bool Closing() const override { return closing; }
+    // Runs the scheduled events one by one and looks at `done` after each.  A wait without a
+    // bound and with nothing left to happen would last forever: the clock then acts as if the
+    // program were closing, and says so in `stalled`.
+    void WaitUntil(const std::function<bool()>& done, int seconds) override {
+        if (seconds >= 0) secondWaits.push_back(seconds);
+        const std::int64_t until = seconds >= 0 ? (nowMs / 1000 + seconds + 1) * 1000 : -1;
+        while (!done() && !closing) {
+            if (events.empty() || (until >= 0 && events.begin()->first > until)) {
+                if (until >= 0) {
+                    nowMs = std::max(nowMs, until);
+                } else {
+                    stalled = true;
+                    closing = true;
+                }
+                return;
+            }
+            AdvanceTo(events.begin()->first);
+        }
+    }
 
     // Runs `event` when the clock reaches `atMs`, inside whatever wait is running then.
     void At(std::int64_t atMs, std::function<void()> event) {
@@ -67,6 +86,7 @@ class VirtualClock final : public WaitPort {
 
     std::int64_t nowMs = 0;
     bool closing = false;
+    bool stalled = false;
     std::vector<int> sleeps;
     std::vector<int> secondWaits;
 

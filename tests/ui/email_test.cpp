@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "flow/email_fakes.h"
+#include "flow/fake_file_dialog.h"
 #include "flow/fakes.h"
 #include "flow/main_form.h"
 #include "game/random.h"
@@ -42,8 +43,10 @@ class EmailUiTest : public QObject {
         SeededRandom random{1};
         testing::FakeMail mail;
         testing::FakeEmailWindows windows;
+        testing::FakeFileDialogs files;
         EmailPorts ports{mail, windows};
-        MainForm flow{s, form, Ports{dialogs, sounds, clock, random, &ports}, dir.path()};
+        MainForm flow{s, form, Ports{dialogs, sounds, clock, random, &files, nullptr, &ports},
+                      dir.path()};
         int commands = 0;
         RunCommand run = [this](const std::function<void()>& command) {
             command();
@@ -141,7 +144,7 @@ class EmailUiTest : public QObject {
         testing::WriteBytes(w.dir / "emaillist.txt",
                             "Anna###anna@example.com\r\nBen###ben@example.com\r\n"
                             "Cleo###cleo@example.com\r\n");
-        w.windows.files.push_back((w.dir / "games" / "m.qem").string());
+        w.files.answers.push_back((w.dir / "games" / "m.qem").string());
         w.flow.RunMenuCommand(mnuOptionsModeStartEmail);
         auto* d = new ContactsDialog(w.flow.Email().Contacts(), w.run, nullptr);
         QCOMPARE(d->windowTitle(), QStringLiteral("Email Game Settings"));
@@ -186,7 +189,7 @@ class EmailUiTest : public QObject {
 
     void theContactsDialogStaysOpenOnAMissingFieldAndCancelEndsTheCommand() {
         World w;
-        w.windows.files.push_back((w.dir / "games" / "m.qem").string());
+        w.files.answers.push_back((w.dir / "games" / "m.qem").string());
         w.flow.RunMenuCommand(mnuOptionsModeStartEmail);
         auto* d = new ContactsDialog(w.flow.Email().Contacts(), w.run, nullptr);
         QPointer<ContactsDialog> alive(d);
@@ -217,11 +220,6 @@ class EmailUiTest : public QObject {
         QVERIFY(testing::ReadBytes(w.dir / "default.qop").find("EmailReminder=0") !=
                 std::string::npos);
         QCOMPARE(w.commands, 1);
-    }
-
-    void theFileDialogFiltersAreQts() {
-        QCOMPARE(QtFilter(".qem|*.qem|.txt|*.txt|All files|*.*"),
-                 QStringLiteral(".qem (*.qem);;.txt (*.txt);;All files (*.*)"));
     }
 };
 

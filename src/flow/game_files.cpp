@@ -1,0 +1,290 @@
+#include "game_files.h"
+
+#include <algorithm>
+
+#include "local_time_port.h"
+
+namespace stonemark {
+
+namespace {
+
+constexpr std::string_view SaveFailedMessage = "Fail to save game / position.";
+constexpr const char* kReplayFinishedQuestion =
+    "It's a finished game not a position file. Do you want to replay it?";
+constexpr const char* kContinuePositionQuestion =
+    "It's actually a position file. Do you want to continue the game from its current position?";
+
+bool Against(std::int16_t mode) {
+    return mode == GameMode::PcVsUser || mode == GameMode::UserVsPc;
+}
+
+// A mode a position can be played on in.  A file saved during a replay says "Mode: 3", and a
+// position played on in that mode would take no stone.
+bool PlayableMode(std::int16_t mode) {
+    return mode >= GameMode::PcVsUser && mode <= GameMode::UserPair && mode != GameMode::Replay;
+}
+
+std::vector<FileFilter> OpenFilters() {
+    return {{".txt", "*.txt"}, {".qem", "*.qem"}, {"All files", "*.*"}};
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+// A file to read: a folder, a device or a pipe of that name is not one.
+bool IsFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+GameFiles::GameFiles(MainForm& main, GameState& state, FormModel& form, Ports ports,
+                     std::filesystem::path folder)
+    : main_(main),
+      s_(state),
+      form_(form),
+      ports_(ports),
+      folder_(std::move(folder)),
+      replay_(main, state, form, ports) {}
+
+std::string GameFiles::SavedAtText() {
+    std::string text = ports_.localTime ? ports_.localTime->DateTimeText() : SavedAtNow();
+    for (char& c : text) {
+        if (c == '\r' || c == '\n') c = ' ';
+    }
+    return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Game menu's commands
+
+std::filesystem::path GameFiles::GamesFolder() const {
+    return folder_ / "games";
+}
+
+std::optional<std::string> GameFiles::ChooseFile(FileDialogKind kind, std::string title,
+                                                 std::vector<FileFilter> filters) {
+    if (!ports_.fileDialogs) return std::nullopt;
+    std::error_code ec;
+    std::filesystem::create_directories(GamesFolder(), ec);  // the dialog copes without it
+    return ports_.fileDialogs->Choose({kind, std::move(title), std::move(filters), GamesFolder()});
+}
+
+void GameFiles::mnuGameSaveGame_Click() {
+    Save(false);
+}
+
+void GameFiles::mnuGameSavePosition_Click() {
+    if (s_.Challenging) {
+        ports_.dialogs.Show({"Warning",
+                             "Only the game position will be saved not the challenging position.",
+                             Buttons::Ok});
+    }
+    Save(true);
+}
+
+void GameFiles::Save(bool position) {
+    const auto chosen = ChooseFile(FileDialogKind::Save, position ? "Save Position" : "Save Game",
+                                   {{".txt", "*.txt"}});
+    if (!chosen) return;
+    if (chosen->empty()) {
+        ports_.dialogs.Show({"Error", "You haven't given a legal file name!", Buttons::Ok});
+        return;
+    }
+    std::string name = *chosen;
+    const std::string_view ending =
+        std::string_view(name).substr(name.size() - std::min<std::size_t>(4, name.size()));
+    if (LowerAscii(ending) != ".txt") name += ".txt";
+    // The file is written whole or not at all, so an old file of that name survives a failure.
+    if (!WriteTextBoard(s_, position, name, false, 0, SavedAtText()))
+        ports_.dialogs.Show({"Error", std::string(SaveFailedMessage), Buttons::Ok});
+}
+
+void GameFiles::mnuGameLoadPosition_Click() {
+    main_.EndGame();
+    const auto chosen = ChooseFile(FileDialogKind::Open, "Load Position", OpenFilters());
+    if (chosen) LoadPositionFile(*chosen);
+}
+
+void GameFiles::mnuGameReplayGame_Click() {
+    const auto chosen = ChooseFile(FileDialogKind::Open, "Replay Game", OpenFilters());
+    if (!chosen) return;
+    if (!IsFile(*chosen)) {
+        ports_.dialogs.Show({"Error", "File does not exist.", Buttons::Ok});
+        return;
+    }
+    LoadTextBoard(false, *chosen, false);
+}
+
+void GameFiles::OpenGameFile(const std::filesystem::path& path) {
+    if (!form_[mnuGameLoadPosition].Enabled) return;
+    main_.EndGame();
+    LoadPositionFile(path);
+}
+
+void GameFiles::LoadPositionFile(const std::filesystem::path& path) {
+    if (!IsFile(path)) {
+        ports_.dialogs.Show({"Error", "No valid position file.", Buttons::Ok});
+        return;
+    }
+    LoadTextBoard(true, path, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading a game file
+
+LoadOutcome GameFiles::LoadTextBoard(bool asPosition, const std::filesystem::path& path,
+                                     bool isEmail) {
+    s_.SavedRule = s_.Settings.Rule;
+    TextBoardReader reader;
+    if (!reader.Open(path)) return Fail();
+    return Load(reader, asPosition, isEmail);
+}
+
+LoadOutcome GameFiles::LoadTextBoardText(bool asPosition, std::string_view text, bool isEmail) {
+    s_.SavedRule = s_.Settings.Rule;
+    TextBoardReader reader;
+    reader.OpenText(text);
+    return Load(reader, asPosition, isEmail);
+}
+
+LoadOutcome GameFiles::Fail() {
+    s_.Settings.Rule = s_.SavedRule;
+    ports_.dialogs.Show({"Error", std::string(LoadFailedMessage), Buttons::Ok});
+    return LoadOutcome::Failed;
+}
+
+void GameFiles::ApplyHeader(const TextBoardHeader& header) {
+    if (header.rule) {
+        s_.Settings.Rule = *header.rule;
+        form_[lbStatus2].Caption = *header.rule == 0 ? "Free Rule" : "Advanced Rule";
+    }
+    if (header.mode) s_.Settings.Mode = *header.mode;
+}
+
+LoadOutcome GameFiles::Load(TextBoardReader& reader, bool asPosition, bool isEmail) {
+    const bool headerRead = reader.ReadHeader(isEmail);
+    const TextBoardHeader& header = reader.header();
+    ApplyHeader(header);  // what was read stays applied, but for the rule, even on a failure
+    if (!headerRead) return Fail();
+
+    // A position or a replay: the caller's wish, the file's state and the user's answers.
+    bool replay = !asPosition;
+    if (asPosition && header.finished) {
+        const bool yes = isEmail ? AskReplayFinishedEmailGame(header)
+                                 : ports_.dialogs.Show({"Warning", kReplayFinishedQuestion,
+                                                        Buttons::YesNo}) == Answer::Yes;
+        if (!yes) {
+            if (isEmail) main_.EndGame();
+            s_.Settings.Rule = s_.SavedRule;
+            return LoadOutcome::Declined;
+        }
+        replay = true;
+    } else if (!asPosition && !header.finished) {
+        replay = ports_.dialogs.Show({"Warning", kContinuePositionQuestion, Buttons::YesNo}) !=
+                 Answer::Yes;
+    }
+
+    if (!reader.ReadMoves(BoardSizeOf(s_))) return Fail();
+    // A position goes on from its last move, so one without moves cannot be played; it fails
+    // before anything on the board changes.
+    if (!replay && reader.moves().empty()) return Fail();
+    ResetMoves(s_);
+    s_.MoveTop = -1;
+    for (const MoveEntry& m : reader.moves())
+        PushMove(s_, m.X, m.Y, m.Side);
+
+    RebuildBoard(header, replay);
+    if (replay) {
+        replay_.Run(header.playersLine);
+        return ports_.waits.Closing() ? LoadOutcome::Closing : LoadOutcome::Replayed;
+    }
+    ContinuePosition(header, isEmail);
+    return LoadOutcome::Position;
+}
+
+void GameFiles::RebuildBoard(const TextBoardHeader& header, bool replay) {
+    s_.Player1.Name = header.player1.Name;
+    s_.Player1.Side = header.player1.Side;
+    s_.Player2.Name = header.player2.Name;
+    s_.Player2.Side = header.player2.Side;
+    s_.Player1.Seconds = 0;
+    s_.Player2.Seconds = 0;
+
+    form_[imgGameOver].Visible = false;
+    form_[imgWebLink].Visible = false;
+    s_.ReplayPaused = false;
+    s_.ReplayCancelled = false;
+    s_.Winner = Empty;
+    main_.DrawEmptyBoard();
+
+    if (replay) {
+        replay_.Start();
+    } else {
+        form_[fraPlayer1Info].Visible = true;
+        form_[fraPlayer2Info].Visible = true;
+        if (!header.mode || !PlayableMode(*header.mode))
+            s_.Settings.Mode = ModeFromNames(header.blackName, header.whiteName);
+        s_.Settings.PcOpponent = Against(s_.Settings.Mode);
+    }
+
+    s_.UndoCount = 0;
+    main_.UpdateNewGameMenu(false);
+    main_.UpdateStatus();
+    main_.RefreshPlayerPanels();
+    form_[lbStatus3].Enabled = false;
+    form_[lbStatus].Enabled = true;
+    form_[lbStatus2].Enabled = true;
+    if (replay) {
+        replay_.DisableUndoAndHint();
+        return;  // the replay places the stones one by one
+    }
+    for (int i = 0; i <= s_.MoveTop; ++i)
+        PlaceLoadedStone(main_, s_, i);
+}
+
+void GameFiles::ContinuePosition(const TextBoardHeader& header, bool isEmail) {
+    form_[cmdPlayer1Undo].Enabled = !isEmail;
+    form_[mnuToolsUndo].Enabled = !isEmail;
+    form_[cmdPlayer1Draw].Enabled = true;
+    form_[cmdPlayer1Giveup].Enabled = true;
+    if (s_.Settings.Mode == GameMode::UserVsUser) {
+        for (Control c : {cmdPlayer2Undo, cmdPlayer2Draw, cmdPlayer2Giveup})
+            form_[c].Enabled = true;
+    }
+    s_.GameOver = false;
+
+    // The user moves next: the computer takes the side that made the last move.  After a draw
+    // request (flag 2) the side that asked, which did not move, is to move again.
+    const Stone last = s_.Moves[s_.MoveTop].Side;
+    s_.PcSide = last;
+    s_.SideToMove = header.emailFlag == 2 ? last : static_cast<Stone>(-last);
+    if (s_.Settings.Mode == GameMode::UserVsUser) s_.PcSide = Empty;
+
+    if (header.addresses) {
+        ContinueEmailGame(header);
+        return;
+    }
+    s_.RuleFromFile = true;  // EndGame puts the user's rule back
+    main_.SwitchClocks();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The e-mail exchange's two points.  Until the exchange is built, a finished e-mail game is
+// replayed without a question and a position read with addresses is played on as it stands.
+
+bool GameFiles::AskReplayFinishedEmailGame(const TextBoardHeader& header) {
+    return main_.Email().AskReplayFinishedGame(header.playersLine);
+}
+
+void GameFiles::ContinueEmailGame(const TextBoardHeader& header) {
+    main_.Email().ContinueAfterAddresses(header);
+}
+
+}  // namespace stonemark

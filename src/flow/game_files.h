@@ -1,0 +1,94 @@
+// Game files in the window: the Game menu's commands that save the game or its position, load a
+// position and replay a game, and the text board file read back as a position to play on or as
+// a game to replay.
+//
+// LoadTextBoard is the one way in for every caller (Load Position, Replay Game, Continue Email
+// Game).  It reads the header, asks the questions that turn a finished game into a replay and a
+// position into a game played on, reads the moves, rebuilds the board, and then either
+// continues the position or hands the moves to the replay.  Any failure shows "Fail to load
+// game / position." and puts the rule back.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "file_dialog_port.h"
+#include "files/text_board.h"
+#include "main_form.h"
+#include "replay.h"
+
+namespace stonemark {
+
+// How a load ended.
+enum class LoadOutcome {
+    Failed,    // the file could not be read or used; the user was told
+    Declined,  // the user answered No to a question that stops the load
+    Position,  // the game goes on from the file's position
+    Replayed,  // the game was replayed (to its end, or cancelled)
+    Closing,   // the program closed during the replay
+};
+
+class GameFiles {
+  public:
+    // `folder` is the program's folder; the file dialogs start in its subfolder "games".
+    GameFiles(MainForm& main, GameState& state, FormModel& form, Ports ports,
+              std::filesystem::path folder);
+
+    // The Game menu's four commands.
+    void mnuGameSaveGame_Click();
+    void mnuGameSavePosition_Click();
+    void mnuGameLoadPosition_Click();
+    void mnuGameReplayGame_Click();
+    // A game file named on the command line: ends the game on the board and loads the file as
+    // Load Position loads the file chosen.  Does nothing while a game runs.
+    void OpenGameFile(const std::filesystem::path& path);
+    // Where the file dialogs start: the folder "games" in the program's folder.
+    std::filesystem::path GamesFolder() const;
+
+    // Reads the game file at `path`: asPosition for Load Position and Continue Email Game,
+    // isEmail for Continue Email Game (the address line is read only then).  Callers make sure
+    // the file exists first.
+    LoadOutcome LoadTextBoard(bool asPosition, const std::filesystem::path& path, bool isEmail);
+    // The same for the text of a game file that is already in memory.
+    LoadOutcome LoadTextBoardText(bool asPosition, std::string_view text, bool isEmail);
+
+    // The text after "Game saved at: ": the local date and time, on one line.
+    std::string SavedAtText();
+
+  private:
+    // ---- Where the e-mail exchange plugs in ----
+    // A finished game was loaded by Continue Email Game.  Asks whether to replay it; true
+    // replays it (after disabling what the replay of an e-mail game disables), false ends the
+    // game and puts the rule back.
+    bool AskReplayFinishedEmailGame(const TextBoardHeader& header);
+    // A position was rebuilt from a file with an address line (Continue Email Game): the
+    // exchange takes over the names, the addresses and the flag's question.  Runs instead of
+    // marking the rule as the file's.
+    void ContinueEmailGame(const TextBoardHeader& header);
+    // ----
+
+    void Save(bool position);
+    std::optional<std::string> ChooseFile(FileDialogKind kind, std::string title,
+                                          std::vector<FileFilter> filters);
+    void LoadPositionFile(const std::filesystem::path& path);
+
+    LoadOutcome Load(TextBoardReader& reader, bool asPosition, bool isEmail);
+    // The rule and the mode, as far as the header was read.
+    void ApplyHeader(const TextBoardHeader& header);
+    LoadOutcome Fail();
+    void RebuildBoard(const TextBoardHeader& header, bool replay);
+    void ContinuePosition(const TextBoardHeader& header, bool isEmail);
+
+    MainForm& main_;
+    GameState& s_;
+    FormModel& form_;
+    Ports ports_;
+    std::filesystem::path folder_;
+    Replay replay_;
+};
+
+}  // namespace stonemark

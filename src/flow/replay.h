@@ -1,0 +1,50 @@
+// The replay of a saved game: the window's replay state (speed slider, pause and cancel
+// buttons instead of the player panels), one stone per wait of the slider's value with the
+// stone sound, and the two ways it ends: finished, or cancelled with the stones kept.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "main_form.h"
+
+namespace stonemark {
+
+// Shows the stone of Moves[index] on the board, in Board and under the marker.
+void PlaceLoadedStone(MainForm& main, GameState& s, int index);
+
+class Replay {
+  public:
+    Replay(MainForm& main, GameState& state, FormModel& form, Ports ports);
+
+    // Puts the window into the replay.  The mode of the moment (by then the file's) comes back
+    // at the end; the mode becomes Replay, the player panels give way to the slider with its
+    // captions and the pause and cancel buttons, and the second status line leaves room for
+    // them.
+    void Start();
+
+    // After the load's common steps: neither undo nor hint while a game is replayed.
+    void DisableUndoAndHint();
+
+    // Places Moves[0] .. Moves[MoveTop] one by one and ends the replay: finished, with the
+    // message naming `playersLine` (the file's players line, trimmed), or cancelled.  Returns at
+    // once, with nothing more done, when the program is closing.
+    void Run(const std::string& playersLine);
+
+  private:
+    enum class Next { Go, Cancel, Close };
+    // Before each stone, and before the end: a cancel stops at once, a pause holds here until
+    // it is lifted (a cancel then still stops at once).
+    Next BeforeStone();
+    void HideControls();
+    void Finish(const std::string& playersLine);
+    void Cancel();
+
+    MainForm& main_;
+    GameState& s_;
+    FormModel& form_;
+    Ports ports_;
+    std::int16_t modeBefore_ = 0;
+};
+
+}  // namespace stonemark

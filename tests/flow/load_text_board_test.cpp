@@ -1,0 +1,284 @@
+// Reading a game file into the window: the questions, the rebuilt board, a position played on,
+// and every way a load fails.
+#include "files/text_board.h"
+#include "game_files_fixture.h"
+
+namespace stonemark {
+namespace {
+
+using testing::GameFile;
+using testing::GameFilesTest;
+using testing::kPosition;
+using testing::kTiedGame;
+
+class LoadTextBoardTest : public GameFilesTest {};
+
+TEST_F(LoadTextBoardTest, APositionIsPlayedOnWithTheFilesSidesNamesModeAndRule) {
+    Start();
+    s.Settings.Rule = 1;
+    ASSERT_EQ(LoadText(true, kPosition), LoadOutcome::Position);
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    ASSERT_EQ(s.MoveTop, 2);
+    const MoveEntry expected[] = {{7, 7, Black}, {6, 8, White}, {6, 6, Black}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.Moves[i].X, expected[i].X);
+        EXPECT_EQ(s.Moves[i].Y, expected[i].Y);
+        EXPECT_EQ(s.Moves[i].Side, expected[i].Side);
+        EXPECT_EQ(s.Board[expected[i].X][expected[i].Y], expected[i].Side);
+        EXPECT_EQ(form.points[expected[i].X * 15 + expected[i].Y], expected[i].Side);
+    }
+    EXPECT_EQ(Stones(), 3);
+    EXPECT_EQ(s.MarkedPoint, 6 * 15 + 6);
+    EXPECT_TRUE(form[imgPosNow].Visible);
+    EXPECT_TRUE(sounds.played.empty()) << "a loaded position is silent";
+
+    EXPECT_EQ(s.PcSide, Black);
+    EXPECT_EQ(s.SideToMove, White);
+    EXPECT_EQ(s.Player1.Name, "User");
+    EXPECT_EQ(s.Player1.Side, Black);
+    EXPECT_EQ(s.Player2.Name, "PC5");
+    EXPECT_EQ(s.Player2.Side, White);
+    EXPECT_EQ(s.Settings.Mode, GameMode::UserVsPc);
+    EXPECT_TRUE(s.Settings.PcOpponent);
+    EXPECT_EQ(s.Settings.Rule, 0);
+    EXPECT_EQ(s.SavedRule, 1);
+    EXPECT_TRUE(s.RuleFromFile);
+    EXPECT_FALSE(s.GameOver);
+
+    EXPECT_FALSE(form[imgGameOver].Visible);
+    EXPECT_FALSE(form[mnuGameNewGame].Enabled);
+    EXPECT_FALSE(form[mnuGameLoadPosition].Enabled);
+    EXPECT_TRUE(form[mnuGameSavePosition].Enabled);
+    EXPECT_TRUE(form[mnuToolsUndo].Enabled);
+    for (Control c : {cmdPlayer1Undo, cmdPlayer1Draw, cmdPlayer1Giveup})
+        EXPECT_TRUE(form[c].Enabled) << ControlName(c);
+    for (Control c : {cmdPlayer2Undo, cmdPlayer2Draw, cmdPlayer2Giveup})
+        EXPECT_FALSE(form[c].Enabled) << ControlName(c);
+    EXPECT_EQ(form[lbStatus].Caption, "Practise: PC5(White) vs User(Black)");
+    EXPECT_TRUE(form[lbStatus].Enabled);
+    EXPECT_FALSE(form[lbStatus3].Enabled);
+    EXPECT_TRUE(form[TimerPlayer2].Enabled) << "the clock of the side to move runs";
+
+    // The user plays White now; the computer answers with Black.
+    flow.picArray_MouseDown(0, LeftButton);
+    EXPECT_EQ(s.Board[0][0], White);
+    EXPECT_EQ(s.MoveTop, 4);
+    EXPECT_EQ(s.Moves[4].Side, Black);
+
+    flow.EndGame();
+    EXPECT_EQ(s.Settings.Rule, 1) << "the user's rule is back when the game ends";
+    EXPECT_FALSE(s.RuleFromFile);
+}
+
+TEST_F(LoadTextBoardTest, TheQuestionsTurnPositionsIntoReplaysAndBack) {
+    struct Case {
+        const char* name;
+        bool asPosition;
+        bool finished;
+        std::optional<Answer> answer;  // the question's answer; none when nothing is asked
+        LoadOutcome outcome;
+    };
+    const Case cases[] = {
+        {"position loaded as position", true, false, std::nullopt, LoadOutcome::Position},
+        {"game replayed", false, true, std::nullopt, LoadOutcome::Replayed},
+        {"finished game loaded, replay it", true, true, Answer::Yes, LoadOutcome::Replayed},
+        {"finished game loaded, do not", true, true, Answer::No, LoadOutcome::Declined},
+        {"position replayed, play it on", false, false, Answer::Yes, LoadOutcome::Position},
+        {"position replayed, replay it", false, false, Answer::No, LoadOutcome::Replayed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState fresh;
+        s = fresh;
+        dialogs.shown.clear();
+        Start();
+        s.Settings.Rule = 1;
+        if (c.answer) dialogs.answers = {*c.answer};
+        EXPECT_EQ(LoadText(c.asPosition, c.finished ? kTiedGame : kPosition), c.outcome);
+        if (c.answer) {
+            ASSERT_GE(dialogs.shown.size(), 1u);
+            EXPECT_EQ(dialogs.shown[0].title, "Warning");
+            EXPECT_EQ(dialogs.shown[0].buttons, Buttons::YesNo);
+            EXPECT_EQ(dialogs.shown[0].text,
+                      c.finished ? "It's a finished game not a position file. Do you want to "
+                                   "replay it?"
+                                 : "It's actually a position file. Do you want to continue the "
+                                   "game from its current position?");
+        } else if (c.outcome == LoadOutcome::Position) {
+            EXPECT_TRUE(dialogs.shown.empty());
+        }
+        switch (c.outcome) {
+            case LoadOutcome::Position:
+                EXPECT_FALSE(s.GameOver);
+                EXPECT_EQ(Stones(), 3);
+                break;
+            case LoadOutcome::Replayed:
+                EXPECT_EQ(dialogs.shown.back().title, "Done");
+                EXPECT_EQ(Stones(), 3);
+                EXPECT_EQ(sounds.Count(Sound::Stone), 3);
+                break;
+            case LoadOutcome::Declined:
+                EXPECT_EQ(s.Settings.Rule, 1) << "the rule is put back";
+                EXPECT_EQ(Stones(), 0) << "the board is left alone";
+                EXPECT_TRUE(s.GameOver);
+                break;
+            default:
+                break;
+        }
+        sounds.played.clear();
+    }
+}
+
+TEST_F(LoadTextBoardTest, EveryFailureSaysSoAndPutsTheRuleBack) {
+    const std::string header = "A(Black) vs B(White)\r\nMode: 4\r\nRule: Advanced\r\n";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"no players line", header + "    ----- Text Board -----\r\n      Eks      Ohs\r\n"},
+        {"no text board at all", header + "     A - B\r\n      1 H8\r\n"},
+        {"a move without its number", GameFile(header, "     A - B", "H8\r\n")},
+        {"White's move without its number", GameFile(header, "     A - B", "  1 H8 I9\r\n")},
+        {"a move off the board", GameFile(header, "     A - B", "  1 H8     2 P9\r\n")},
+        {"a lower-case column", GameFile(header, "     A - B", "  1 h8\r\n")},
+        {"a row off the board", GameFile(header, "     A - B", "  1 H16\r\n")},
+        {"a position without moves", GameFile(header, "     A - B", "")},
+        {"a mode beyond 16 bits", GameFile(header + "Mode: 99999\r\n", "     A - B", "  1 H8\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState fresh;
+        s = fresh;
+        dialogs.shown.clear();
+        Start();
+        s.Settings.Rule = 0;
+        EXPECT_EQ(LoadText(true, c.text), LoadOutcome::Failed);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].title, "Error");
+        EXPECT_EQ(dialogs.shown[0].text, "Fail to load game / position.");
+        EXPECT_EQ(s.Settings.Rule, 0);
+        EXPECT_EQ(s.Settings.Mode, GameMode::UserVsUser) << "the mode read stays";
+        EXPECT_TRUE(s.GameOver) << "no game was started";
+        EXPECT_TRUE(form[mnuGameNewGame].Enabled);
+    }
+
+    dialogs.shown.clear();
+    EXPECT_EQ(Files().LoadTextBoard(true, dir / "missing.txt", false), LoadOutcome::Failed);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Fail to load game / position."});
+}
+
+TEST_F(LoadTextBoardTest, WithoutAModeLineTheModeComesFromTheNames) {
+    struct Case {
+        const char* players;
+        const char* modeLine;
+        std::int16_t mode;
+        bool pcOpponent;
+    };
+    const Case cases[] = {
+        {"     PC3 - User", "", GameMode::PcVsUser, true},
+        {"     Ann - PC3", "", GameMode::UserVsPc, true},
+        {"     PC3_A - PC3_B", "", GameMode::PcVsPc, false},
+        {"     Ann - Bob", "", GameMode::UserVsUser, false},
+        {"     pc3 - Bob", "", GameMode::UserVsUser, false},
+        {"     Ann - Bob", "Mode: 3\r\n", GameMode::UserVsUser, false},  // saved in a replay
+        {"     Ann - Bob", "Mode: 1\r\n", GameMode::UserVsPc, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.players);
+        Start();
+        s.Settings.Mode = GameMode::UserPair;
+        ASSERT_EQ(LoadText(true, GameFile(c.modeLine, c.players, "  1 H8\r\n")),
+                  LoadOutcome::Position);
+        EXPECT_EQ(s.Settings.Mode, c.mode);
+        EXPECT_EQ(s.Settings.PcOpponent, c.pcOpponent);
+    }
+}
+
+TEST_F(LoadTextBoardTest, TheSidesToMoveFollowTheLastMoveTheModeAndADrawRequest) {
+    struct Case {
+        const char* name;
+        std::string header;
+        const char* moves;
+        Stone pcSide;
+        Stone toMove;
+        bool secondPanel;
+    };
+    const Case cases[] = {
+        {"Black moved last", "Mode: 1\r\n", "  1 H8     2 I9\r\n  3 G9\r\n", Black, White, false},
+        {"White moved last", "Mode: 0\r\n", "  1 H8     2 I9\r\n", White, Black, false},
+        {"a draw request", "Mode: 0\r\nEmailGameFlag: 2\r\n", "  1 H8     2 I9\r\n", White, White,
+         false},
+        {"two users", "Mode: 4\r\n", "  1 H8\r\n", Empty, White, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        ASSERT_EQ(LoadText(true, GameFile(c.header, "     Ann - Bob", c.moves)),
+                  LoadOutcome::Position);
+        EXPECT_EQ(s.PcSide, c.pcSide);
+        EXPECT_EQ(s.SideToMove, c.toMove);
+        for (Control b : {cmdPlayer2Undo, cmdPlayer2Draw, cmdPlayer2Giveup})
+            EXPECT_EQ(form[b].Enabled, c.secondPanel) << ControlName(b);
+        flow.EndGame();
+    }
+}
+
+TEST_F(LoadTextBoardTest, APcAgainstUserFileGivesThePcTheSecondPanel) {
+    Start();
+    ASSERT_EQ(LoadText(true, GameFile("", "     PC4 - User", "  1 H8     2 I9\r\n")),
+              LoadOutcome::Position);
+    EXPECT_EQ(s.Player1.Name, "User");
+    EXPECT_EQ(s.Player1.Side, White);
+    EXPECT_EQ(s.Player2.Name, "PC4");
+    EXPECT_EQ(s.Player2.Side, Black);
+    EXPECT_EQ(form[lbNamePlayer2].Caption, "PC4");
+    EXPECT_EQ(form[imgSidePlayer1].Picture, Picture::SideWhite);
+}
+
+TEST_F(LoadTextBoardTest, AnEmailLoadReadsTheAddressesAndKeepsUndoOff) {
+    Start();
+    const std::string text = GameFile(
+        "Ann(Black) vs Bob(White)\r\nbob@example.org vs ann@example.org\r\nEmailGameFlag: 1\r\n"
+        "Mode: 5\r\nRule: Free\r\n\r\nGame is not over yet.\r\n",
+        "     Ann - Bob", "  1 H8\r\n");
+    ASSERT_EQ(Files().LoadTextBoard(true, Write("game.qem", text), true), LoadOutcome::Position);
+    EXPECT_FALSE(form[mnuToolsUndo].Enabled);
+    EXPECT_FALSE(form[cmdPlayer1Undo].Enabled);
+    EXPECT_TRUE(form[cmdPlayer1Draw].Enabled);
+    EXPECT_FALSE(s.RuleFromFile) << "the e-mail exchange takes over from here";
+}
+
+TEST_F(LoadTextBoardTest, AGameWrittenByTheWindowLoadsBackAsTheSameGame) {
+    Start();
+    flow.RunMenuCommand(mnuOptionsRuleDisable3344);
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    for (auto [x, y] : {std::pair{7, 7}, {3, 3}, {11, 11}})
+        flow.picArray_MouseDown(x * 15 + y, LeftButton);
+    ASSERT_EQ(s.MoveTop, 5);
+    const GameState before = s;
+    const std::string text = FormatTextBoard(s, true, std::nullopt, "now");
+    flow.RunMenuCommand(mnuOptionsRuleNoRules);  // no effect during a game
+    flow.EndGame();
+    flow.RunMenuCommand(mnuOptionsRuleNoRules);
+    ASSERT_EQ(s.Settings.Rule, 0);
+
+    ASSERT_EQ(LoadText(true, text), LoadOutcome::Position);
+    EXPECT_EQ(s.MoveTop, before.MoveTop);
+    for (int i = 0; i <= s.MoveTop; ++i) {
+        EXPECT_EQ(s.Moves[i].X, before.Moves[i].X);
+        EXPECT_EQ(s.Moves[i].Y, before.Moves[i].Y);
+        EXPECT_EQ(s.Moves[i].Side, before.Moves[i].Side);
+    }
+    EXPECT_EQ(s.Board, before.Board);
+    EXPECT_EQ(s.Player1.Name, before.Player1.Name);
+    EXPECT_EQ(s.Player2.Name, before.Player2.Name);
+    EXPECT_EQ(s.Player1.Side, before.Player1.Side);
+    EXPECT_EQ(s.Settings.Mode, GameMode::UserVsPc);
+    EXPECT_EQ(s.Settings.Rule, 1);
+    EXPECT_EQ(s.SideToMove, Black) << "White moved last, the user is Black";
+}
+
+}  // namespace
+}  // namespace stonemark
