@@ -270,6 +270,10 @@ void EmailGame::ContinueAfterAddresses(const TextBoardHeader& header) {
             return;
         }
     }
+    // An address line makes it an e-mail game whatever its mode line says, so the computer
+    // never plays in it.
+    s_.Settings.Mode = GameMode::EmailGame;
+    s_.Settings.PcOpponent = false;
     const Stone toMove = s_.SideToMove;
     s_.YourName = toMove == Black ? header.blackName : header.whiteName;
     s_.RemoteName = toMove == Black ? header.whiteName : header.blackName;

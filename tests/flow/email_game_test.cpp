@@ -320,6 +320,26 @@ TEST_F(SendTest, AStoneWritesFlagOneEndsTheGameAndMailsTheFile) {
     EXPECT_EQ(a.windows.warningsShown, 1) << "the attachment warning comes first";
 }
 
+TEST_F(SendTest, TheStoneThatFillsTheBoardWritesADraw) {
+    // Pairs of stones in every row, shifted by two from row to row: no line holds five.
+    auto colour = [](int x, int y) { return (y + 2 * x) % 4 < 2 ? Black : White; };
+    for (int x = 0; x < 15; ++x) {
+        for (int y = 0; y < 15; ++y) {
+            if (x == 14 && y == 14) continue;
+            a.s.Board[x][y] = colour(x, y);
+            PushMove(a.s, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), colour(x, y));
+        }
+    }
+    a.s.SideToMove = colour(14, 14);
+    a.Click(14, 14);
+    EXPECT_TRUE(a.s.GameOver);
+    EXPECT_EQ(a.s.Player1.Draws, 1);
+    EXPECT_EQ(a.s.Player2.Draws, 1);
+    ASSERT_EQ(a.mail.sent.size(), 1u);
+    EXPECT_TRUE(HasLine(a.LastMail().contents, "EmailGameFlag: 4"));
+    EXPECT_TRUE(HasLine(a.LastMail().contents, "Game was a tie."));
+}
+
 TEST_F(SendTest, DrawAndGiveUpDoNothingBeforeTheFirstStone) {
     a.flow.cmdPlayer1Draw_Click();
     a.flow.cmdPlayer1Giveup_Click();
@@ -625,6 +645,40 @@ TEST_F(ExchangeTest, ADrawAcceptedEndsTheGameAsATieForBoth) {
     EXPECT_EQ(b.dialogs.shown.back().title, "Email Game Finished");
     EXPECT_EQ(b.dialogs.shown.back().text,
               "This game is finished. Anna - Ben 0.5-0.5\n\rDo you want to replay it?");
+}
+
+TEST_F(ExchangeTest, LoadPositionIgnoresTheAddressLineAndADrawRequestKeepsItsSideToMove) {
+    a.Click(7, 7);
+    b.Receive(a.LastMail());
+    b.Click(6, 6);
+    a.Receive(b.LastMail());
+    a.flow.cmdPlayer1Draw_Click();
+
+    Program c;
+    std::filesystem::create_directories(c.Games());
+    WriteBytes(c.Games() / "request.qem", a.LastMail().contents);
+    c.files.answers.push_back((c.Games() / "request.qem").string());
+    c.flow.RunMenuCommand(mnuGameLoadPosition);
+    EXPECT_TRUE(c.dialogs.shown.empty()) << "no draw question";
+    EXPECT_FALSE(c.s.GameOver);
+    EXPECT_EQ(c.s.SideToMove, White) << "the side that moved last is to move";
+    EXPECT_EQ(c.s.Player1.Name, "Anna") << "the panels as the file names them";
+    EXPECT_EQ(c.s.YourEmail, "");
+    EXPECT_TRUE(c.s.RuleFromFile);
+    c.Click(8, 8);
+    EXPECT_TRUE(c.mail.sent.empty());
+}
+
+TEST_F(ExchangeTest, AnAddressLineMakesItAnEmailGameWhateverTheModeLineSays) {
+    a.Click(7, 7);
+    FakeMail::Message m = a.LastMail();
+    m.contents.replace(m.contents.find("Mode: 5"), 7, "Mode: 1");
+    b.Receive(m);
+    EXPECT_EQ(b.s.Settings.Mode, GameMode::EmailGame);
+    EXPECT_FALSE(b.s.Settings.PcOpponent);
+    b.Click(6, 6);
+    EXPECT_EQ(b.s.MoveTop, 1) << "the computer does not answer";
+    EXPECT_EQ(b.mail.sent.size(), 1u);
 }
 
 TEST_F(ExchangeTest, TheRuleTravelsInTheFileAndReturnsWhenTheTurnEnds) {
