@@ -93,7 +93,12 @@ std::optional<std::string> EmailGame::ChooseFile(FileDialogKind kind, std::strin
     if (!fileDialogs_) return std::nullopt;
     std::error_code ec;
     std::filesystem::create_directories(GamesFolder(), ec);  // the dialog starts there
-    return fileDialogs_->Choose({kind, std::move(title), std::move(filters), GamesFolder()});
+    FileDialogRequest request;
+    request.kind = kind;
+    request.title = std::move(title);
+    request.filters = std::move(filters);
+    request.folder = GamesFolder();  // a save takes the name as typed: no extension is added
+    return fileDialogs_->Choose(request);
 }
 
 void EmailGame::mnuOptionsModeStartEmail_Click() {

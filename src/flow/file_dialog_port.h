@@ -21,6 +21,9 @@ struct FileDialogRequest {
     std::string title;
     std::vector<FileFilter> filters;  // the first one is chosen when the dialog opens
     std::filesystem::path folder;     // where the dialog starts
+    // For a save: the extension (without the dot) the dialog gives a name that has none before
+    // it asks whether to replace a file of that name.  Empty: names are taken as typed.
+    std::string defaultSuffix;
 };
 
 class FileDialogPort {

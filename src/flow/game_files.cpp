@@ -73,7 +73,11 @@ std::optional<std::string> GameFiles::ChooseFile(FileDialogKind kind, std::strin
     if (!ports_.fileDialogs) return std::nullopt;
     std::error_code ec;
     std::filesystem::create_directories(GamesFolder(), ec);  // the dialog copes without it
-    return ports_.fileDialogs->Choose({kind, std::move(title), std::move(filters), GamesFolder()});
+    // A save name without an extension gets ".txt" anyway; the dialog adding it first can ask
+    // before an old game of that name is replaced.
+    std::string suffix = kind == FileDialogKind::Save ? "txt" : "";
+    return ports_.fileDialogs->Choose(
+        {kind, std::move(title), std::move(filters), GamesFolder(), std::move(suffix)});
 }
 
 void GameFiles::mnuGameSaveGame_Click() {

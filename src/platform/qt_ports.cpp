@@ -87,6 +87,31 @@ void QtWaits::SleepMs(int ms) {
     RunEventsFor(ms);
 }
 
+void QtWaits::Wake() {
+    emit woken();
+}
+
+void QtWaits::WaitUntil(const std::function<bool()>& done, int seconds) {
+    // The deadline is WaitSeconds's: the whole-second clock moved on by more than `seconds`.
+    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    const qint64 until = seconds >= 0 ? (start / 1000 + seconds + 1) * 1000 : -1;
+    while (!closing_ && !done()) {
+        const qint64 left = until >= 0 ? until - QDateTime::currentMSecsSinceEpoch() : -1;
+        if (until >= 0 && left <= 0) return;
+        if (refresh_) refresh_();
+        // Sleeps in the event loop until an event handler wakes it, the deadline passes or the
+        // program closes.
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(this, &QtWaits::closingStarted, &loop, &QEventLoop::quit);
+        connect(this, &QtWaits::woken, &loop, &QEventLoop::quit);
+        if (left >= 0) timer.start(static_cast<int>(left));
+        loop.exec();
+    }
+}
+
 void QtWaits::WaitSeconds(int seconds) {
     // Until the whole-second clock has moved on by more than `seconds`.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();

@@ -49,12 +49,16 @@ class QtWaits final : public QObject, public WaitPort {
     void SleepMs(int ms) override;
     void WaitSeconds(int seconds) override;
     bool Closing() const override { return closing_; }
+    void WaitUntil(const std::function<bool()>& done, int seconds) override;
 
     // From now on every wait returns at once, and any wait running ends.
     void StartClosing();
+    // Something may have changed what a WaitUntil waits for: it looks again.
+    void Wake();
 
   signals:
     void closingStarted();
+    void woken();
 
   private:
     void RunEventsFor(int ms);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,7 +18,9 @@
 
 #include "board_view.h"
 #include "email_dialogs.h"
+#include "flow/game_files.h"
 #include "layout.h"
+#include "platform/qt_game_files.h"
 #include "platform/qt_mail.h"
 #include "platform/qt_ports.h"
 
@@ -108,14 +111,20 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder,
     dialogs_ = std::make_unique<QtDialogs>(
         this, [this] { Render(); }, *waits_);
     sounds_ = std::make_unique<QtSounds>(folder);
+    fileDialogs_ = std::make_unique<QtFileDialogs>(
+        this, [this] { Render(); }, *waits_);
+    localTime_ = std::make_unique<QtLocalTime>();
     mail_ = std::make_unique<QtMail>();
     emailWindows_ = std::make_unique<QtEmailWindows>(
         this, [this](const std::function<void()>& command) { Run(command); });
     emailPorts_ = std::make_unique<EmailPorts>(EmailPorts{*mail_, *emailWindows_});
-    Ports ports{overrides.dialogs ? *overrides.dialogs : *dialogs_,
-                overrides.sounds ? *overrides.sounds : *sounds_,
-                overrides.waits ? *overrides.waits : *waits_, random};
-    ports.email = overrides.email ? overrides.email : emailPorts_.get();
+    const Ports ports{overrides.dialogs ? *overrides.dialogs : *dialogs_,
+                      overrides.sounds ? *overrides.sounds : *sounds_,
+                      overrides.waits ? *overrides.waits : *waits_,
+                      random,
+                      fileDialogs_.get(),
+                      localTime_.get(),
+                      overrides.email ? overrides.email : emailPorts_.get()};
     flow_ = std::make_unique<MainForm>(state_, form_, ports, folder.toStdString());
     InitForm(form_);
     BuildMenus();
@@ -293,6 +302,12 @@ void MainWindow::CentreOnScreen() {
 void MainWindow::Run(const std::function<void()>& command) {
     command();
     Render();
+    waits_->Wake();  // a wait for a flag (a paused replay) looks at it again
+}
+
+void MainWindow::OpenGameFile(const QString& path) {
+    const std::string name = QFile::encodeName(path).toStdString();
+    Run([this, name] { flow_->Files().OpenGameFile(name); });
 }
 
 void MainWindow::RunButton(void (MainForm::*handler)()) {
@@ -338,6 +353,10 @@ void MainWindow::Render() {
         }
     }
     if (slider_->value() != form_.replaySpeed) slider_->setValue(form_.replaySpeed);
+    if (QWidget* status2 = widgets_[lbStatus2]) {
+        const int width = qRound(form_.status2Width / 15.0);  // twips to pixels
+        if (status2->width() != width) status2->resize(width, status2->height());
+    }
     if (timer1_.isActive() != form_[TimerPlayer1].Enabled) {
         form_[TimerPlayer1].Enabled ? timer1_.start() : timer1_.stop();
     }

@@ -21,6 +21,8 @@ namespace stonemark {
 
 class BoardView;
 class QtDialogs;
+class QtFileDialogs;
+class QtLocalTime;
 class QtEmailWindows;
 class QtMail;
 class QtSounds;
@@ -47,6 +49,8 @@ class MainWindow : public QMainWindow {
     void Start();
     // Draws the whole form model.
     void Render();
+    // Loads a game file named when the program was started, as Load Position would.
+    void OpenGameFile(const QString& path);
 
     MainForm& Flow() { return *flow_; }
     QWidget* Widget(Control c) const { return widgets_[c]; }
@@ -75,6 +79,8 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<QtWaits> waits_;
     std::unique_ptr<QtDialogs> dialogs_;
     std::unique_ptr<QtSounds> sounds_;
+    std::unique_ptr<QtFileDialogs> fileDialogs_;
+    std::unique_ptr<QtLocalTime> localTime_;
     std::unique_ptr<QtMail> mail_;
     std::unique_ptr<QtEmailWindows> emailWindows_;
     std::unique_ptr<EmailPorts> emailPorts_;

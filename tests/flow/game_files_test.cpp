@@ -39,6 +39,7 @@ TEST_F(GameFilesCommands, SaveGameWritesTheRunningGameAsATieInTheGamesFolder) {
     ASSERT_EQ(r.filters.size(), 1u);
     EXPECT_EQ(r.filters[0].name, ".txt");
     EXPECT_EQ(r.filters[0].pattern, "*.txt");
+    EXPECT_EQ(r.defaultSuffix, "txt");
 
     const std::string saved = ReadBytes(Games() / "first.txt");
     EXPECT_EQ(saved, FormatTextBoard(s, false, std::nullopt, "12/11/2026 8:41:07 PM"));
@@ -140,6 +141,7 @@ TEST_F(GameFilesCommands, ASavedPositionLoadsBackAndGoesOn) {
     EXPECT_EQ(r.filters[1].pattern, "*.qem");
     EXPECT_EQ(r.filters[2].name, "All files");
     EXPECT_EQ(r.filters[2].pattern, "*.*");
+    EXPECT_EQ(r.defaultSuffix, "");
 
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_FALSE(s.GameOver);
