@@ -310,7 +310,8 @@ void EmailGame::ContinueAfterAddresses(const TextBoardHeader& header) {
                            Buttons::Ok});
             main_.EndGame();
             break;
-        default:  // the local user now makes one move
+        default:  // the local user now makes one move, on the local clock
+            main_.SwitchClocks();
             break;
     }
 }

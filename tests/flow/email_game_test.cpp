@@ -501,6 +501,8 @@ TEST_F(ExchangeTest, TheReceiverMovesNextAndTheAddressLineSwapsAtEveryTurn) {
     EXPECT_FALSE(b.form[cmdPlayer1Undo].Enabled);
     EXPECT_TRUE(b.form[cmdPlayer1Draw].Enabled);
     EXPECT_EQ(b.form[lbNamePlayer1].Caption, "Ben");
+    EXPECT_TRUE(b.form[TimerPlayer1].Enabled);
+    EXPECT_FALSE(b.form[TimerPlayer2].Enabled);
 
     b.Click(7, 7);  // Anna's stone: refused
     EXPECT_TRUE(b.mail.sent.empty());
