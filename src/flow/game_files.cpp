@@ -283,10 +283,12 @@ void GameFiles::ContinuePosition(const TextBoardHeader& header, bool isEmail) {
 // The e-mail exchange's two points.  Until the exchange is built, a finished e-mail game is
 // replayed without a question and a position read with addresses is played on as it stands.
 
-bool GameFiles::AskReplayFinishedEmailGame(const TextBoardHeader& /*header*/) {
-    return true;
+bool GameFiles::AskReplayFinishedEmailGame(const TextBoardHeader& header) {
+    return main_.Email().AskReplayFinishedGame(header.playersLine);
 }
 
-void GameFiles::ContinueEmailGame(const TextBoardHeader& /*header*/) {}
+void GameFiles::ContinueEmailGame(const TextBoardHeader& header) {
+    main_.Email().ContinueAfterAddresses(header);
+}
 
 }  // namespace stonemark

@@ -34,6 +34,7 @@ MainForm::MainForm(GameState& state, FormModel& form, Ports ports, std::filesyst
       form_(form),
       ports_(ports),
       folder_(std::move(folder)),
+      email_(*this, state, form, ports.dialogs, ports.fileDialogs, ports.email, folder_),
       files_(std::make_unique<GameFiles>(*this, state, form, ports, folder_)),
       moveStrings_(std::make_unique<MoveStrings>(*this, state, ports)),
       help_(ports.dialogs, ports.shell, ports.helpViewer, ports.aboutBox, folder_) {
@@ -226,6 +227,7 @@ void MainForm::picArray_MouseDown(int pointIndex, int button) {
     PushMove(s_, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), side);
     if (side == Black) form_[cmdSwapSide].Visible = false;
     ShowCurStep(pointIndex);
+    if (s_.Settings.Mode == GameMode::EmailGame) return email_.SendStone(x, y);
 
     if (JudgeStone(x, y) != AfterStone::GoesOn) return;
     if (s_.Settings.PcOpponent) ComputerTurn(TurnRequest::Move);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "challenge.h"
+#include "email_game.h"
 #include "form.h"
 #include "game/state.h"
 #include "help.h"
@@ -38,6 +39,7 @@ struct Ports {
     LocalTimePort* localTime = nullptr;     // none: the C library's date and time
     ClipboardPort* clipboard = nullptr;     // none: nothing is copied or pasted
     WindowPort* window = nullptr;           // none where nothing asks the window to close
+    EmailPorts* email = nullptr;            // the mail program and the e-mail game's windows
 };
 
 // Key codes the window's key handler understands.
@@ -144,6 +146,8 @@ class MainForm {
     void PlayWrongSound();
     void ThreatAlert(int x, int y);
 
+    EmailGame& Email() { return email_; }
+
     // Saving, loading and replaying game files.
     GameFiles& Files() { return *files_; }
     // Copying and pasting move strings.
@@ -191,6 +195,7 @@ class MainForm {
     std::filesystem::path folder_;
     Challenge challenge_{*this, s_, form_, ports_};
     StatisticsWindowPort* statisticsWindow_ = nullptr;
+    EmailGame email_;
     std::unique_ptr<GameFiles> files_;
     std::unique_ptr<MoveStrings> moveStrings_;
     HelpMenu help_;

@@ -396,6 +396,8 @@ void MainForm::cmdPlayer1Draw_Click() {
         RefreshPlayerPanels();
     } else if (AgainstComputer(s_.Settings.Mode)) {
         ComputerTurn(TurnRequest::Draw);
+    } else if (s_.Settings.Mode == GameMode::EmailGame) {
+        email_.SendDrawRequest();
     } else if (s_.Settings.Mode == GameMode::UserVsUser) {
         cmdPlayer2Draw_Click();
     }
@@ -417,6 +419,7 @@ void MainForm::cmdPlayer1Giveup_Click() {
     }
     if (s_.Settings.Mode == GameMode::EmailGame && s_.MoveTop == -1) return;
     if (Ask("Warning", kGiveUpQuestion, Buttons::YesNo) != Answer::Yes) return;
+    if (s_.Settings.Mode == GameMode::EmailGame) return email_.SendGiveUp();
     s_.Winner = s_.Player2.Side;
     CountOne(s_.Player1.Losses);
     CountOne(s_.Player2.Wins);
@@ -617,6 +620,12 @@ bool MainForm::RunMenuCommand(Control item) {
             return true;
         case mnuHelpAbout:
             help_.mnuHelpAbout_Click();
+            return true;
+        case mnuOptionsModeStartEmail:
+            email_.mnuOptionsModeStartEmail_Click();
+            return true;
+        case mnuOptionsModeLoadEmail:
+            email_.mnuOptionsModeLoadEmail_Click();
             return true;
         case mnuGameSaveGame:
             files_->mnuGameSaveGame_Click();

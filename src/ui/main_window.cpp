@@ -18,11 +18,13 @@
 
 #include "about_dialog.h"
 #include "board_view.h"
+#include "email_dialogs.h"
 #include "flow/game_files.h"
 #include "help_window.h"
 #include "layout.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_game_files.h"
+#include "platform/qt_mail.h"
 #include "platform/qt_ports.h"
 #include "platform/qt_shell.h"
 #include "statistics_dialog.h"
@@ -117,6 +119,10 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder,
     fileDialogs_ = std::make_unique<QtFileDialogs>(
         this, [this] { Render(); }, *waits_);
     localTime_ = std::make_unique<QtLocalTime>();
+    mail_ = std::make_unique<QtMail>();
+    emailWindows_ = std::make_unique<QtEmailWindows>(
+        this, [this](const std::function<void()>& command) { Run(command); });
+    emailPorts_ = std::make_unique<EmailPorts>(EmailPorts{*mail_, *emailWindows_});
     clipboard_ = std::make_unique<QtClipboard>();
     shell_ = std::make_unique<QtShell>();
     helpViewer_ = std::make_unique<HelpViewer>();
@@ -132,6 +138,7 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder,
     ports.window = this;
     ports.fileDialogs = fileDialogs_.get();
     ports.localTime = localTime_.get();
+    ports.email = overrides.email ? overrides.email : emailPorts_.get();
     flow_ = std::make_unique<MainForm>(state_, form_, ports, folder.toStdString());
     statistics_ = std::make_unique<QtStatisticsWindow>(this);
     flow_->SetStatisticsWindow(*statistics_);

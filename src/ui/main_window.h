@@ -28,6 +28,8 @@ class QtDialogs;
 class QtShell;
 class QtFileDialogs;
 class QtLocalTime;
+class QtEmailWindows;
+class QtMail;
 class QtSounds;
 class QtStatisticsWindow;
 class QtWaits;
@@ -39,6 +41,7 @@ struct PortOverrides {
     SoundPort* sounds = nullptr;
     WaitPort* waits = nullptr;
     ShellPort* shell = nullptr;
+    EmailPorts* email = nullptr;
 };
 
 class MainWindow : public QMainWindow, public WindowPort {
@@ -61,6 +64,7 @@ class MainWindow : public QMainWindow, public WindowPort {
     QAction* Action(Control c) const { return actions_[c]; }
     QtStatisticsWindow& Statistics() const { return *statistics_; }
     BoardView* Board() const { return board_; }
+    QtEmailWindows* EmailWindows() const { return emailWindows_.get(); }
     QSize ClientSize() const;
     AboutBox& About() const { return *aboutBox_; }
     HelpViewer& Help() const { return *helpViewer_; }
@@ -98,6 +102,9 @@ class MainWindow : public QMainWindow, public WindowPort {
     std::unique_ptr<AboutBox> aboutBox_;
     std::unique_ptr<QtFileDialogs> fileDialogs_;
     std::unique_ptr<QtLocalTime> localTime_;
+    std::unique_ptr<QtMail> mail_;
+    std::unique_ptr<QtEmailWindows> emailWindows_;
+    std::unique_ptr<EmailPorts> emailPorts_;
     std::unique_ptr<MainForm> flow_;
     std::unique_ptr<QtStatisticsWindow> statistics_;
 

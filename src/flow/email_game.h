@@ -1,0 +1,92 @@
+// Games by e-mail: two people on two computers play one game by sending the game file back and
+// forth.  Each program holds one turn at a time: it loads the file, lets its user make one move
+// (or give up, or ask for a draw), writes the file, ends the game on its own board and hands
+// the file to the user's mail program, addressed to the other player.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "email_contacts.h"
+#include "file_dialog_port.h"
+#include "game/types.h"
+#include "mail_port.h"
+
+namespace stonemark {
+
+class DialogPort;
+class MainForm;
+struct FormModel;
+struct GameState;
+struct TextBoardHeader;
+
+inline constexpr const char* EmailSubject = "Stonemark Game";
+
+class EmailGame {
+  public:
+    // `ports` may be null: turns are then written but not sent.  Without `fileDialogs` every
+    // file dialog counts as cancelled.
+    EmailGame(MainForm& main, GameState& state, FormModel& form, DialogPort& dialogs,
+              FileDialogPort* fileDialogs, EmailPorts* ports, std::filesystem::path folder);
+
+    // "Start Email Game..." (F7) and "Continue Email Game..." (F8).
+    void mnuOptionsModeStartEmail_Click();
+    void mnuOptionsModeLoadEmail_Click();
+
+    // Sending a turn.  Each writes the game file first; a file that cannot be written is not
+    // sent: the user is told and the board stays as it was, so the turn can be made again.
+    // The board click's e-mail branch, after the local user's stone at (x, y) was placed.
+    void SendStone(int x, int y);
+    // Panel 1's give-up, once the user has confirmed it.
+    void SendGiveUp();
+    // Panel 1's draw request.
+    void SendDrawRequest();
+    // Offers the written file to the mail program (after the attachment warning, if wanted).
+    void SendEmailGame();
+
+    // Receiving a turn, as the game file is loaded.
+    // A finished game file: asks whether to replay it; true for Yes (draw and give-up are
+    // then disabled).
+    bool AskReplayFinishedGame(const std::string& playersLine);
+    // After an unfinished file with an address line was rebuilt as a position, with SideToMove
+    // set: the names and addresses by the side to move, then by the flag the draw request's
+    // answer, the already-finished message, or the local user's move.
+    void ContinueAfterAddresses(const TextBoardHeader& header);
+
+    // The contacts dialog's OK with its four texts, and its CANCEL.
+    void StartWithPlayers(const std::string& yourName, const std::string& yourEmail,
+                          const std::string& remoteName, const std::string& remoteEmail);
+    void CancelStart();
+
+    EmailContactsDialog& Contacts() { return contacts_; }
+    AttachmentWarning& Warning() { return warning_; }
+    MailPort* Mail() { return ports_ ? &ports_->mail : nullptr; }
+    void SaveEmailReminder(bool show);
+
+    std::filesystem::path ContactsPath() const;
+    std::filesystem::path GamesFolder() const;
+
+  private:
+    // The steps both commands begin with; false when the dialog was cancelled.
+    void BeginCommand();
+    std::optional<std::string> ChooseFile(FileDialogKind kind, std::string title,
+                                          std::vector<FileFilter> filters);
+    // Writes the game file with `flag`; on failure tells the user and returns false.
+    bool WriteTurn(std::int16_t flag);
+    void TakeBackStone(int x, int y, Stone side);
+
+    MainForm& main_;
+    GameState& s_;
+    FormModel& form_;
+    DialogPort& dialogs_;
+    FileDialogPort* fileDialogs_;
+    EmailPorts* ports_;
+    std::filesystem::path folder_;
+    EmailContactsDialog contacts_;
+    AttachmentWarning warning_;
+};
+
+}  // namespace stonemark
