@@ -2,12 +2,6 @@
 // picture of the main window during a game.  Runs without a display.
 //
 //   draw_help_pictures OUTPUT_FOLDER
-//
-// A diagram is a piece of the board written as rows of characters:
-//   .  empty point          x  black stone          o  white stone
-//   X  black stone just played (the game's red marker on it)
-//   O  white stone just played
-//   #  a point where Black may not play (a red cross)
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -19,111 +13,15 @@
 #include "flow/form.h"
 #include "game/random.h"
 #include "game/state.h"
+#include "help_diagrams.h"
 #include "ui/artwork.h"
 #include "ui/main_window.h"
 
 namespace {
 
 using namespace stonemark;
-
-struct Diagram {
-    const char* name;
-    int top;   // the board row of the diagram's first row, 0 at the top
-    int left;  // the board column of its first column, 0 at the left
-    std::vector<std::string> rows;
-};
-
-// The pieces are cut from the middle of the board unless they show an edge.
-// clang-format off
-const Diagram kDiagrams[] = {
-    {"five", 3, 3,
-     {".........",
-      "......o..",
-      "...xxxxX.",
-      "....oo...",
-      "...o.....",
-      ".........",
-      "........."}},
-    {"five_diagonal", 3, 3,
-     {".........",
-      ".o....x..",
-      "..o...x..",
-      "...o.x...",
-      "...xo....",
-      "..x..O...",
-      "........."}},
-    {"overline", 4, 3,
-     {".........",
-      "....o....",
-      ".xxx#xx..",
-      "...o..o..",
-      "........."}},
-    {"double_three", 3, 3,
-     {".........",
-      ".....x...",
-      ".....x...",
-      "...xx#...",
-      ".........",
-      ".........",
-      "........."}},
-    {"double_three_split", 3, 3,
-     {".........",
-      ".........",
-      "...x.....",
-      "....#.xx.",
-      ".....x...",
-      ".........",
-      "........."}},
-    {"double_four", 3, 3,
-     {".........",
-      "....x....",
-      "....x....",
-      "....x....",
-      ".xxx#....",
-      ".........",
-      "........."}},
-    {"exact_five", 3, 3,
-     {".........",
-      ".....x...",
-      ".....x...",
-      ".xxxxX...",
-      ".........",
-      ".........",
-      "........."}},
-    {"four_three", 3, 3,
-     {".........",
-      ".....x...",
-      ".....x...",
-      "..xxx#...",
-      ".........",
-      ".........",
-      "........."}},
-    {"three_blocked", 4, 3,
-     {".......",
-      ".oxxx..",
-      ".......",
-      "......."}},
-    {"three_open", 4, 3,
-     {".......",
-      ".xxx...",
-      ".......",
-      ".x.xx..",
-      "......."}},
-    {"four_kinds", 4, 3,
-     {".........",
-      ".xxxx....",
-      ".........",
-      ".oxxxx...",
-      ".........",
-      ".xx.xx...",
-      "........."}},
-    {"edge_three", 0, 0,
-     {"xxx...",
-      "......",
-      "..o...",
-      "......"}},
-};
-// clang-format on
+using help::Diagram;
+using help::kDiagrams;
 
 QImage DrawDiagram(const Artwork& art, const Diagram& d) {
     const int rows = static_cast<int>(d.rows.size());
