@@ -189,7 +189,7 @@ std::int32_t LineScorer::ScoreGroup(const BitText& group, Stone side) const {
     const std::uint64_t key = group.masks[BlackSymbol] | (group.masks[WhiteSymbol] << 22) |
                               (std::uint64_t(group.length) << 44) |
                               (std::uint64_t(side == Black) << 50);
-    const std::uint64_t hash = (key * 0x9E3779B97F4A7C15ull) >> 49;  // 15 bits
+    const std::uint64_t hash = (key * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits);
     MemoSlot& slot = memo_[hash];
     if (slot.key != key) {
         slot.key = key;

@@ -8,9 +8,10 @@
 // with at most a few spaces before, between and after its stones (three in the table).  So own
 // stones further apart than that never share a match, and when they are far enough apart that
 // the spaces their matches may cover cannot meet, no match of one group can use up a cell of
-// another.  The score of the line is then the sum of its groups' scores, each group cut out
-// with its margin.  Groups are memoised by content: from one point to the next, and from one
-// search to the next, most of them are the same.
+// another; nor can a match cross an opponent stone or the edge.  The score of the line is then
+// the sum of its groups' scores, each group cut out with its margin and cut short at the
+// nearest opponent stones.  Groups are memoised by content: from one point to the next, and
+// from one search to the next, most of them are the same.
 #pragma once
 
 #include <array>
@@ -66,7 +67,8 @@ class LineScorer {
         std::uint64_t key = ~std::uint64_t{0};
         std::int32_t score = 0;
     };
-    static constexpr std::size_t kMemoSlots = std::size_t{1} << 15;
+    static constexpr int kMemoBits = 13;
+    static constexpr std::size_t kMemoSlots = std::size_t{1} << kMemoBits;
 
     std::int32_t ScoreUncached(BitText line, Stone side) const;
     std::int32_t ScoreGroup(const BitText& group, Stone side) const;
