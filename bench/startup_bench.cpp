@@ -15,10 +15,10 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -34,10 +34,11 @@ extern char** environ;
 namespace stonemark {
 namespace {
 
+// The monotonic clock, the same in every process (steady_clock is CLOCK_MONOTONIC here).
 std::int64_t NowNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // Sees the first paint of `window` and ends the process right after it, reporting the time.
