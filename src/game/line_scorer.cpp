@@ -309,8 +309,25 @@ void LineScorer::ScoreTrials(const BitText& line, Stone side, std::int32_t* out)
     // A trial stone joins the group whose span holds it, or the nearest group on either side
     // that lies closer than `apart` with no wall between; every other group scores as before.
     const bool loneScoresNothing = fewestStones_[column] >= 2;
+    // Between two walls closer than the shortest pattern nothing can ever match: a trial stone
+    // there changes no score.
+    std::uint64_t tried = empties;
+    if (ownOnly_[column]) {
+        const std::uint64_t inLine = walls & LowBits(t.length);  // the edges are walls too
+        int left = std::countr_zero(inLine);
+        for (std::uint64_t w = inLine & (inLine - 1); w != 0; w &= w - 1) {
+            const int right = std::countr_zero(w);
+            if (right - left - 1 < shortest_[column]) {
+                const std::uint64_t cells = Between(left, right) >> 1;  // as cells of `line`
+                for (std::uint64_t e = tried & cells; e != 0; e &= e - 1)
+                    out[std::countr_zero(e)] = base;
+                tried &= ~cells;
+            }
+            left = right;
+        }
+    }
     int next = 0;  // the first group that starts after the trial stone
-    for (std::uint64_t e = empties; e != 0; e &= e - 1) {
+    for (std::uint64_t e = tried; e != 0; e &= e - 1) {
         const int j = std::countr_zero(e) + 1;
         while (next < count && groups[next].first < j)
             ++next;

@@ -135,9 +135,12 @@ void ClassifyBlackTrials(const BitText& line, std::uint8_t* out) {
         out[i] = 0;
         const std::uint64_t bit = std::uint64_t{1} << i;
         if (!(line.masks[2] & bit)) continue;
-        // Two more black stones within five cells are the least any shape needs.
+        // A three or a four needs two more black stones within four cells, a five or an
+        // overline four more within five.
         const std::uint64_t near = i >= 5 ? black >> (i - 5) : black << (5 - i);
-        if (CountBits(near & 0x7FF) < 2) continue;
+        const int within5 = CountBits(near & 0x7FF);
+        if (within5 < 2) continue;
+        if (within5 < 4 && CountBits(near & 0x3FE) < 2) continue;
         BitText t = line;
         t.masks[2] &= ~bit;
         t.masks[0] |= bit;
