@@ -8,6 +8,7 @@
 // put side by side: how many times faster than the plain search each fast search is.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -57,6 +58,16 @@ GameState Position(int stones, int rule) {
 
 enum class Kind { Cold, InPlay, Warm };
 
+// The measured search alone, timed with the steady clock: the benchmark's own pause and
+// resume read the thread's processor time, a system call that costs microseconds here.
+template <typename Search>
+void TimeOne(benchmark::State& state, Search search) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(search());
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
 void Search(benchmark::State& state, Kind kind) {
     const int stones = static_cast<int>(state.range(0));
     const int rule = static_cast<int>(state.range(1));
@@ -67,19 +78,15 @@ void Search(benchmark::State& state, Kind kind) {
         last.push_back(s.Moves[i]);
     SeededRandom rng(1);
     for (auto _ : state) {
-        if (kind != Kind::Warm) {
-            state.PauseTiming();
-            if (kind == Kind::Cold) s.Scorer.Compile(s.Patterns);
-            if (kind == Kind::InPlay) {
-                for (const MoveEntry& m : last)
-                    s.Board[m.X][m.Y] = Empty;
-                benchmark::DoNotOptimize(SearchMove(s, rng));
-                for (const MoveEntry& m : last)
-                    s.Board[m.X][m.Y] = m.Side;
-            }
-            state.ResumeTiming();
+        if (kind == Kind::Cold) s.Scorer.Compile(s.Patterns);
+        if (kind == Kind::InPlay) {
+            for (const MoveEntry& m : last)
+                s.Board[m.X][m.Y] = Empty;
+            benchmark::DoNotOptimize(SearchMove(s, rng));
+            for (const MoveEntry& m : last)
+                s.Board[m.X][m.Y] = m.Side;
         }
-        benchmark::DoNotOptimize(MeasuredSearch(s, rng));
+        TimeOne(state, [&] { return MeasuredSearch(s, rng); });
     }
 }
 
@@ -97,7 +104,7 @@ void BM_SearchPlain(benchmark::State& state) {
     GameState s = Position(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     SeededRandom rng(1);
     for (auto _ : state)
-        benchmark::DoNotOptimize(reference::SearchMove(s, rng));
+        TimeOne(state, [&] { return reference::SearchMove(s, rng); });
 }
 
 void Positions(benchmark::internal::Benchmark* b) {
@@ -106,7 +113,7 @@ void Positions(benchmark::internal::Benchmark* b) {
         for (int stones : {0, 10, 40, 80})
             b->Args({stones, rule});
     }
-    b->Unit(benchmark::kMicrosecond);
+    b->Unit(benchmark::kMicrosecond)->UseManualTime();
 }
 
 BENCHMARK(BM_SearchCold)->Apply(Positions);
