@@ -35,11 +35,21 @@ void LineTables::Sync(const GameState& s) {
 }
 
 void LineTables::Rebuild(const GameState& s) {
-    n_ = BoardSizeOf(s);
+    const int n = BoardSizeOf(s);
     scorerId_ = s.Scorer.Id();
     board_ = s.Board;
-    runs_ = {};
     keys_ = {};
+    // Where the lines run depends on the board size only.
+    if (n != n_ || !laidOut_) LayOut(n);
+    for (int line = 0; line < LineCount; ++line) {
+        if (runs_[line].length > 0) Recompute(s, line);
+    }
+    built_ = true;
+}
+
+void LineTables::LayOut(int n) {
+    n_ = n;
+    runs_ = {};
     for (int x = 0; x < n_; ++x) {
         for (int y = 0; y < n_; ++y) {
             for (int d = 0; d < Directions; ++d) {
@@ -52,10 +62,7 @@ void LineTables::Rebuild(const GameState& s) {
             }
         }
     }
-    for (int line = 0; line < LineCount; ++line) {
-        if (runs_[line].length > 0) Recompute(s, line);
-    }
-    built_ = true;
+    laidOut_ = true;
 }
 
 void LineTables::Recompute(const GameState& s, int line) {

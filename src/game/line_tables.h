@@ -55,9 +55,11 @@ class LineTables {
     static constexpr int Cells = LineCount * MaxBoardSize;  // a line's cells at a fixed stride
 
     void Rebuild(const GameState& s);
+    void LayOut(int n);  // slots_ and runs_ for a board of n lines
     void Recompute(const GameState& s, int line);
 
     bool built_ = false;
+    bool laidOut_ = false;
     int n_ = 0;
     std::uint64_t scorerId_ = 0;
     BoardGrid board_{};  // the board the tables describe
