@@ -1,17 +1,25 @@
-// One full computer search at level 10 on fixed positions.
+// One full computer search at level 10 on fixed positions, against the plain string algorithm.
 //
-// "Cold" clears the line-score memo before every search, so every line is scored from
-// scratch, as in the first search after a game is loaded.  "InPlay" is the search of a game
-// in progress: the memo holds what the search two stones earlier scored, so only the lines
-// through the last two stones are new.  "Warm" repeats a search on an unchanged position.
+// "Cold" recompiles the patterns before every search, which forgets every score the engine
+// keeps, as in the first search after a level change.  "InPlay" is the search of a game in
+// progress: the engine last searched the position two stones earlier, so only what the last
+// two stones touched is new.  "Warm" repeats a search on an unchanged position.  "Plain" is
+// the algorithm written the plain way (tests/game/reference.cpp).  At the end the medians are
+// put side by side: how many times faster than the plain search each fast search is.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <map>
 #include <random>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "game/engine.h"
 #include "game/five.h"
 #include "game/random.h"
+#include "game/reference.h"
 #include "game/search.h"
 #include "game/state.h"
 
@@ -19,7 +27,7 @@ namespace stonemark {
 namespace {
 
 // A reproducible position of `stones` stones, alternating from Black, in the middle 11 x 11,
-// with no five on the board.
+// with no five on the board.  A smaller count gives the start of the same game.
 GameState Position(int stones, int rule) {
     GameState s;
     InitEngine(s, 10);
@@ -43,38 +51,60 @@ GameState Position(int stones, int rule) {
     return s;
 }
 
-enum class Memo { Cold, InPlay, Warm };
+// Kept out of line so that a profiler can count exactly the measured searches.
+[[gnu::noinline]] SearchResult MeasuredSearch(const GameState& s, Random& rng) {
+    return SearchMove(s, rng);
+}
 
-void Search(benchmark::State& state, Memo memo) {
+enum class Kind { Cold, InPlay, Warm };
+
+// The measured search alone, timed with the steady clock: the benchmark's own pause and
+// resume read the thread's processor time, a system call that costs microseconds here.
+template <typename Search>
+void TimeOne(benchmark::State& state, Search search) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(search());
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+void Search(benchmark::State& state, Kind kind) {
     const int stones = static_cast<int>(state.range(0));
     const int rule = static_cast<int>(state.range(1));
     GameState s = Position(stones, rule);
-    const GameState before = Position(stones >= 2 ? stones - 2 : 0, rule);
+    // The last two stones, taken off and put back around each in-play search.
+    std::vector<MoveEntry> last;
+    for (int i = s.MoveTop; i >= 0 && i > s.MoveTop - 2; --i)
+        last.push_back(s.Moves[i]);
     SeededRandom rng(1);
     for (auto _ : state) {
-        if (memo != Memo::Warm) {
-            state.PauseTiming();
-            s.Scorer.Compile(s.Patterns);
-            if (memo == Memo::InPlay) {
-                GameState earlier = before;
-                std::swap(earlier.Scorer, s.Scorer);
-                benchmark::DoNotOptimize(SearchMove(earlier, rng));
-                std::swap(earlier.Scorer, s.Scorer);
-            }
-            state.ResumeTiming();
+        if (kind == Kind::Cold) s.Scorer.Compile(s.Patterns);
+        if (kind == Kind::InPlay) {
+            for (const MoveEntry& m : last)
+                s.Board[m.X][m.Y] = Empty;
+            benchmark::DoNotOptimize(SearchMove(s, rng));
+            for (const MoveEntry& m : last)
+                s.Board[m.X][m.Y] = m.Side;
         }
-        benchmark::DoNotOptimize(SearchMove(s, rng));
+        TimeOne(state, [&] { return MeasuredSearch(s, rng); });
     }
 }
 
 void BM_SearchCold(benchmark::State& state) {
-    Search(state, Memo::Cold);
+    Search(state, Kind::Cold);
 }
 void BM_SearchInPlay(benchmark::State& state) {
-    Search(state, Memo::InPlay);
+    Search(state, Kind::InPlay);
 }
 void BM_SearchWarm(benchmark::State& state) {
-    Search(state, Memo::Warm);
+    Search(state, Kind::Warm);
+}
+
+void BM_SearchPlain(benchmark::State& state) {
+    GameState s = Position(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    SeededRandom rng(1);
+    for (auto _ : state)
+        TimeOne(state, [&] { return reference::SearchMove(s, rng); });
 }
 
 void Positions(benchmark::internal::Benchmark* b) {
@@ -83,14 +113,58 @@ void Positions(benchmark::internal::Benchmark* b) {
         for (int stones : {0, 10, 40, 80})
             b->Args({stones, rule});
     }
-    b->Unit(benchmark::kMicrosecond);
+    b->Unit(benchmark::kMicrosecond)->UseManualTime();
 }
 
 BENCHMARK(BM_SearchCold)->Apply(Positions);
 BENCHMARK(BM_SearchInPlay)->Apply(Positions);
 BENCHMARK(BM_SearchWarm)->Apply(Positions);
+BENCHMARK(BM_SearchPlain)->Apply(Positions);
+
+// Prints as usual, and keeps each run's time (the median when there are repetitions) for the
+// table of ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
+            times_[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void PrintRatios() const {
+        std::printf("\nMedian times, and how many times faster than the plain search:\n");
+        for (const auto& [name, plain] : times_) {
+            const auto slash = name.find('/');
+            if (name.substr(0, slash) != "BM_SearchPlain") continue;
+            const std::string args = name.substr(slash);
+            std::printf("%-32s plain %10.1f us\n", args.c_str(), plain);
+            for (const char* kind : {"BM_SearchCold", "BM_SearchInPlay", "BM_SearchWarm"}) {
+                const auto it = times_.find(kind + args);
+                if (it == times_.end()) continue;
+                std::printf("  %-16s %10.2f us  %8.1f x\n", kind + 9, it->second,
+                            plain / it->second);
+            }
+        }
+    }
+
+  private:
+    std::map<std::string, double> times_;
+};
 
 }  // namespace
 }  // namespace stonemark
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    stonemark::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

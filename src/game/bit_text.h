@@ -14,18 +14,21 @@
 
 namespace stonemark {
 
-// The number of set bits, inline: std::popcount becomes a library call where the build does not
-// allow the processor's own instruction.
+// The number of set bits.  Where the build does not assume the processor's bit count
+// instruction, the functions that count most are built twice (STONEMARK_WITH_POPCNT below),
+// and inside the clone for processors that have it this is that one instruction.
 inline int CountBits(std::uint64_t x) {
-#if defined(__POPCNT__) || defined(_MSC_VER)
     return std::popcount(x);
-#else
-    x = x - ((x >> 1) & 0x5555555555555555ull);
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
-#endif
 }
+
+// Put before a hot function's definition: with GCC on x86-64 the function is compiled twice,
+// for processors with the bit count instruction and for any x86-64 processor, and the loader
+// picks one once, so the program still runs on the oldest ones.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__POPCNT__)
+#define STONEMARK_WITH_POPCNT __attribute__((target_clones("popcnt", "default")))
+#else
+#define STONEMARK_WITH_POPCNT
+#endif
 
 // The three characters of an alphabet, in symbol order 0, 1, 2.
 using Alphabet = std::array<char, 3>;

@@ -48,40 +48,29 @@ const RulePatterns& Patterns() {
     return patterns;
 }
 
-int BlackStones(const BitText& t) {
-    return CountBits(t.masks[0]);
-}
-
-// Whether the test below can find anything at all: an overline needs five more black stones
-// on one line, a double three or four needs two more on each of two lines.
-bool MayBeForbidden(const std::array<LineAt, Directions>& lines) {
-    int crowded = 0;
-    for (const LineAt& at : lines) {
-        if (BlackStones(Window(at.line, at.position, 5)) >= 6) return true;
-        if (BlackStones(Window(at.line, at.position, 4)) >= 3) ++crowded;
-    }
-    return crowded >= 2;
-}
-
-// The forbidden-move test over the four lines through a black stone, in direction order.
-bool Forbidden(const std::array<LineAt, Directions>& lines) {
-    if (!MayBeForbidden(lines)) return false;
+// What the black stone at `position` makes on this line, as the test below counts it: an
+// overline or a five in the radius-5 window, then a three (not part of a split four) and a
+// four in the radius-4 window.
+[[gnu::always_inline]] inline std::uint8_t ClassOf(const BitText& line, int position) {
+    const BitText t5 = Window(line, position, 5);
+    // Every shape below holds at least three black stones.
+    if (CountBits(t5.masks[0]) < 3) return 0;
     const RulePatterns& p = Patterns();
-    int threes = 0;
-    int fours = 0;
-    for (const LineAt& at : lines) {
-        const BitText t5 = Window(at.line, at.position, 5);
-        if (p.overline.FoundIn(t5)) return true;
-        if (p.five.FoundIn(t5)) return false;  // an exact five is always allowed
-        const BitText t4 = Window(at.line, at.position, 4);
-        if (p.threes.FoundIn(t4)) {
-            ++threes;
-            if (p.splitFours.FoundIn(t4)) --threes;  // a three inside a four is no three
-        }
-        if (p.fours.FoundIn(t4)) ++fours;
-        if (threes > 1 || fours > 1) return true;
-    }
-    return false;
+    if (p.overline.FoundIn(t5)) return MakesOverline;
+    if (p.five.FoundIn(t5)) return MakesFive;
+    const BitText t4 = Window(line, position, 4);
+    std::uint8_t c = 0;
+    if (p.threes.FoundIn(t4) && !p.splitFours.FoundIn(t4)) c |= MakesThree;
+    if (p.fours.FoundIn(t4)) c |= MakesFour;
+    return c;
+}
+
+STONEMARK_WITH_POPCNT
+std::array<std::uint8_t, Directions> ClassesAt(const std::array<LineAt, Directions>& lines) {
+    std::array<std::uint8_t, Directions> classes{};
+    for (int d = 0; d < Directions; ++d)
+        classes[d] = ClassOf(lines[d].line, lines[d].position);
+    return classes;
 }
 
 constexpr std::array<std::array<int, 2>, 4> kSteps = {{{0, 1}, {1, 0}, {1, 1}, {1, -1}}};
@@ -128,7 +117,7 @@ bool IsForbidden(const GameState& s, int x, int y) {
     std::array<LineAt, Directions> lines;
     for (int d = 0; d < Directions; ++d)
         lines[d] = ReadLine(s, d, x, y);
-    return Forbidden(lines);
+    return ForbiddenByClasses(ClassesAt(lines));
 }
 
 bool IsForbiddenTrial(const BoardLines& lines, int rule, int x, int y) {
@@ -136,7 +125,27 @@ bool IsForbiddenTrial(const BoardLines& lines, int rule, int x, int y) {
     std::array<LineAt, Directions> withBlack;
     for (int d = 0; d < Directions; ++d)
         withBlack[d] = WithStone(lines.At(d, x, y), Black);
-    return Forbidden(withBlack);
+    return ForbiddenByClasses(ClassesAt(withBlack));
+}
+
+STONEMARK_WITH_POPCNT
+void ClassifyBlackTrials(const BitText& line, std::uint8_t* out) {
+    const std::uint64_t black = line.masks[0];
+    for (int i = 0; i < line.length; ++i) {
+        out[i] = 0;
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        if (!(line.masks[2] & bit)) continue;
+        // A three or a four needs two more black stones within four cells, a five or an
+        // overline four more within five.
+        const std::uint64_t near = i >= 5 ? black >> (i - 5) : black << (5 - i);
+        const int within5 = CountBits(near & 0x7FF);
+        if (within5 < 2) continue;
+        if (within5 < 4 && CountBits(near & 0x3FE) < 2) continue;
+        BitText t = line;
+        t.masks[2] &= ~bit;
+        t.masks[0] |= bit;
+        out[i] = ClassOf(t, i);
+    }
 }
 
 bool FormsThreat(const GameState& s, int x, int y) {

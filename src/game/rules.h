@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "forbidden_class.h"
 #include "types.h"
 
 namespace stonemark {

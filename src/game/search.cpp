@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "board_lines.h"
-#include "evaluation.h"
+#include "line_tables.h"
 #include "random.h"
 #include "rules.h"
 #include "state.h"
@@ -27,17 +26,20 @@ float SearchWeight(const GameState& s) {
 SearchResult SearchMove(const GameState& s, Random& rng) {
     const int n = BoardSizeOf(s);
     const bool advanced = s.Settings.Rule > 0;
-    const BoardLines lines(s);  // the trial stones are laid over these, never on the board
+    // Every point's scores and forbidden test, from the lines as they stand; the board
+    // itself never holds a trial stone.
+    s.SearchTables.Sync(s);
+    const LineTables& tables = s.SearchTables;
     SearchResult r;
 
     for (int x = 0; x < n; ++x) {
         for (int y = 0; y < n; ++y) {
             if (s.Board[x][y] != Empty) continue;
 
-            const bool forbidden = advanced && IsForbiddenTrial(lines, s.Settings.Rule, x, y);
+            const bool forbidden = advanced && tables.Forbidden(x, y);
             if (forbidden && s.SideToMove == Black) continue;  // not a candidate at all
-            const std::int32_t b = forbidden ? 0 : EvaluateTrial(lines, s.Scorer, Black, x, y);
-            const std::int32_t w = EvaluateTrial(lines, s.Scorer, White, x, y);
+            const std::int32_t b = forbidden ? 0 : tables.Score(Black, x, y);
+            const std::int32_t w = tables.Score(White, x, y);
 
             const std::int32_t sum = b + w;
             const bool tieTaken = rng.Below(3) == 1;

@@ -8,6 +8,7 @@
 
 #include "levels.h"
 #include "line_scorer.h"
+#include "line_tables.h"
 #include "patterns.h"
 #include "types.h"
 
@@ -101,6 +102,8 @@ struct GameState {
     PatternLists Patterns{};
     // Compiled from Patterns by LoadLevelPatterns; every evaluation goes through it.
     LineScorer Scorer;
+    // The search's per-line scores, checked against Board and Scorer before every search.
+    mutable LineTables SearchTables;
 };
 
 int BoardSizeOf(const GameState& s);  // Settings.BoardSize, clamped to the grid

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <cmath>
 
 namespace stonemark {
 
@@ -15,6 +16,8 @@ const QColor kMargin(192, 192, 192);
 const QColor kWhiteStone(192, 192, 192);
 const QColor kYellow(255, 244, 150);
 const QColor kDark(40, 30, 20);
+
+constexpr int kWoodPeriod = 80;  // the grain repeats across every this many pixels
 
 QPixmap Canvas(int width, int height, qreal ratio) {
     QPixmap pixmap(qRound(width * ratio), qRound(height * ratio));
@@ -200,11 +203,23 @@ const QPixmap& Artwork::Tile(Stone side, int zone) const {
 }
 
 QPixmap Artwork::Wood(QSize size) const {
-    QPixmap pixmap = Canvas(size.width(), size.height(), ratio_);
+    // Every grain line is a wave that repeats every kWoodPeriod pixels across.  So a strip of
+    // that width, as high as the window, repeated by the brush, is the whole background, and
+    // only the strip's short stretch of each line is drawn.  The strip is used when it is a
+    // whole number of device pixels wide; otherwise the whole picture is drawn.
+    const qreal strip = kWoodPeriod * ratio_;
+    const bool tiled = std::abs(strip - std::round(strip)) < 1e-6;
+    const int width = tiled ? kWoodPeriod : size.width();
+    QPixmap pixmap = Canvas(width, size.height(), ratio_);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(QRect(QPoint(0, 0), size), QColor(233, 205, 160));
+    p.fillRect(QRect(0, 0, width, size.height()), QColor(233, 205, 160));
     QRandomGenerator grain(1857);  // the same grain every time
+    const int half = kWoodPeriod / 2;
+    // In the strip each line runs on past both sides, so that its edge pixels are drawn as
+    // they are where the line runs through.
+    const int from = tiled ? -half : 0;
+    const int to = tiled ? kWoodPeriod : size.width();
     for (int i = 0; i < 220; ++i) {
         const double y = grain.bounded(size.height() + 40) - 20;
         const int shade = grain.bounded(2) ? 190 : 245;
@@ -212,10 +227,12 @@ QPixmap Artwork::Wood(QSize size) const {
         line.setAlpha(25 + grain.bounded(45));
         p.setPen(QPen(line, 0.6 + grain.bounded(16) / 10.0));
         QPainterPath wave;
-        wave.moveTo(0, y);
+        wave.moveTo(from, y);
         const double swing = grain.bounded(9) - 4;
-        for (int x = 0; x <= size.width(); x += 40) {
-            wave.quadTo(x + 20, y + swing * ((x / 40) % 2 ? 1 : -1), x + 40, y);
+        for (int x = from; x <= to; x += half) {
+            // Bends up and down by turns: down on even halves of the period, up on odd ones.
+            const bool odd = (x / half) % 2 != 0;
+            wave.quadTo(x + half / 2, y + swing * (odd ? 1 : -1), x + half, y);
         }
         p.drawPath(wave);
     }

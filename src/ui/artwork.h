@@ -21,6 +21,9 @@ class Artwork {
     const QPixmap& Marker() const { return marker_; }
     const QPixmap& GameOver() const { return gameOver_; }
     const QPixmap& WebLink() const { return webLink_; }
+    // The wood background of a client area of `size`, for a brush: a strip as high as the
+    // area that the brush repeats across it, or the whole picture where a strip cannot be
+    // exact on this screen.
     QPixmap Wood(QSize size) const;
     QIcon Icon(Picture picture) const;
 
