@@ -443,6 +443,22 @@ TEST(ContinueEmailGame, CancelAndAMissingFileEndTheCommand) {
     EXPECT_TRUE(b.form[mnuGameNewGame].Enabled);
 }
 
+TEST(ContinueEmailGame, AFileThatFailsToLoadEndsTheCommand) {
+    Program b;
+    std::filesystem::create_directories(b.Games());
+    WriteBytes(b.Games() / "broken.qem", "not a game file\r\n");
+    b.files.answers.push_back((b.Games() / "broken.qem").string());
+    b.flow.RunMenuCommand(mnuOptionsModeLoadEmail);
+    ASSERT_EQ(b.dialogs.shown.size(), 1u);
+    EXPECT_EQ(b.dialogs.shown[0].title, "Error");
+    EXPECT_EQ(b.dialogs.shown[0].text, "Fail to load game / position.");
+    EXPECT_TRUE(b.s.GameOver);
+    EXPECT_TRUE(b.form[mnuGameNewGame].Enabled) << "the window is idle again";
+    EXPECT_TRUE(b.form[mnuOptionsModeLoadEmail].Enabled) << "another file can be chosen";
+    EXPECT_FALSE(b.form[cmdPlayer1Draw].Enabled);
+    EXPECT_FALSE(b.form[cmdPlayer1Giveup].Enabled);
+}
+
 TEST(ContinueEmailGame, AFileWithAStrangeAddressIsRefused) {
     Program a;
     a.Start("m.qem", "Anna", "anna@example.com", "Ben", "ben@example.com");
