@@ -254,6 +254,13 @@ void GameFiles::RebuildBoard(const TextBoardHeader& header, bool replay) {
 }
 
 void GameFiles::ContinuePosition(const TextBoardHeader& header, bool isEmail) {
+    // Without its address line an e-mail game's file is an ordinary position between the two
+    // people named in it: no turn of it is written to the last e-mail game's file or mailed.
+    if (!header.addresses && s_.Settings.Mode == GameMode::EmailGame) {
+        s_.Settings.Mode = ModeFromNames(header.blackName, header.whiteName);
+        s_.Settings.PcOpponent = Against(s_.Settings.Mode);
+        main_.UpdateStatus();
+    }
     form_[cmdPlayer1Undo].Enabled = !isEmail;
     form_[mnuToolsUndo].Enabled = !isEmail;
     form_[cmdPlayer1Draw].Enabled = true;

@@ -698,6 +698,30 @@ TEST_F(ExchangeTest, LoadPositionIgnoresTheAddressLineAndADrawRequestKeepsItsSid
     EXPECT_TRUE(c.s.RuleFromFile);
     c.Click(8, 8);
     EXPECT_TRUE(c.mail.sent.empty());
+    EXPECT_TRUE(c.dialogs.shown.empty());
+    EXPECT_EQ(c.s.Settings.Mode, GameMode::UserVsUser) << "two people, as the names say";
+    EXPECT_EQ(c.s.Board[8][8], White) << "the stone stays";
+    EXPECT_EQ(c.s.MoveTop, 2);
+    EXPECT_FALSE(c.s.GameOver);
+}
+
+TEST_F(ExchangeTest, LoadPositionOfAnEmailFileNeverWritesOrMailsTheLastEmailGame) {
+    a.Click(7, 7);
+    b.Receive(a.LastMail());
+    b.Click(6, 6);
+    // Anna, whose own e-mail game is still remembered, opens Ben's file as a plain position.
+    std::filesystem::create_directories(a.Games());
+    WriteBytes(a.Games() / "position.qem", b.LastMail().contents);
+    const std::string before = ReadBytes(a.Games() / "anna-ben.qem");
+    a.files.answers.push_back((a.Games() / "position.qem").string());
+    a.flow.RunMenuCommand(mnuGameLoadPosition);
+    ASSERT_FALSE(a.s.GameOver);
+    a.Click(8, 8);
+    a.Click(9, 9);
+    EXPECT_EQ(a.mail.sent.size(), 1u) << "only the first turn was mailed";
+    EXPECT_EQ(ReadBytes(a.Games() / "anna-ben.qem"), before);
+    EXPECT_EQ(a.s.MoveTop, 3);
+    EXPECT_TRUE(a.dialogs.shown.empty());
 }
 
 TEST_F(ExchangeTest, AnAddressLineMakesItAnEmailGameWhateverTheModeLineSays) {
