@@ -287,8 +287,8 @@ void GameFiles::ContinuePosition(const TextBoardHeader& header, bool isEmail) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The e-mail exchange's two points.  Until the exchange is built, a finished e-mail game is
-// replayed without a question and a position read with addresses is played on as it stands.
+// The e-mail exchange's two points: the finished game's question and the turn read with its
+// address line, both answered by EmailGame.
 
 bool GameFiles::AskReplayFinishedEmailGame(const TextBoardHeader& header) {
     return main_.Email().AskReplayFinishedGame(header.playersLine);
