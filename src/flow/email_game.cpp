@@ -137,7 +137,7 @@ void EmailGame::mnuOptionsModeLoadEmail_Click() {
         return;
     }
     s_.EmailGameFile = *name;
-    main_.Files().LoadTextBoard(true, *name, true);
+    if (main_.Files().LoadTextBoard(true, *name, true) == LoadOutcome::Failed) main_.EndGame();
 }
 
 void EmailGame::StartWithPlayers(const std::string& yourName, const std::string& yourEmail,

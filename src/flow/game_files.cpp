@@ -254,6 +254,13 @@ void GameFiles::RebuildBoard(const TextBoardHeader& header, bool replay) {
 }
 
 void GameFiles::ContinuePosition(const TextBoardHeader& header, bool isEmail) {
+    // Without its address line an e-mail game's file is an ordinary position between the two
+    // people named in it: no turn of it is written to the last e-mail game's file or mailed.
+    if (!header.addresses && s_.Settings.Mode == GameMode::EmailGame) {
+        s_.Settings.Mode = ModeFromNames(header.blackName, header.whiteName);
+        s_.Settings.PcOpponent = Against(s_.Settings.Mode);
+        main_.UpdateStatus();
+    }
     form_[cmdPlayer1Undo].Enabled = !isEmail;
     form_[mnuToolsUndo].Enabled = !isEmail;
     form_[cmdPlayer1Draw].Enabled = true;
@@ -280,8 +287,8 @@ void GameFiles::ContinuePosition(const TextBoardHeader& header, bool isEmail) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The e-mail exchange's two points.  Until the exchange is built, a finished e-mail game is
-// replayed without a question and a position read with addresses is played on as it stands.
+// The e-mail exchange's two points: the finished game's question and the turn read with its
+// address line, both answered by EmailGame.
 
 bool GameFiles::AskReplayFinishedEmailGame(const TextBoardHeader& header) {
     return main_.Email().AskReplayFinishedGame(header.playersLine);

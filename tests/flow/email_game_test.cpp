@@ -443,6 +443,22 @@ TEST(ContinueEmailGame, CancelAndAMissingFileEndTheCommand) {
     EXPECT_TRUE(b.form[mnuGameNewGame].Enabled);
 }
 
+TEST(ContinueEmailGame, AFileThatFailsToLoadEndsTheCommand) {
+    Program b;
+    std::filesystem::create_directories(b.Games());
+    WriteBytes(b.Games() / "broken.qem", "not a game file\r\n");
+    b.files.answers.push_back((b.Games() / "broken.qem").string());
+    b.flow.RunMenuCommand(mnuOptionsModeLoadEmail);
+    ASSERT_EQ(b.dialogs.shown.size(), 1u);
+    EXPECT_EQ(b.dialogs.shown[0].title, "Error");
+    EXPECT_EQ(b.dialogs.shown[0].text, "Fail to load game / position.");
+    EXPECT_TRUE(b.s.GameOver);
+    EXPECT_TRUE(b.form[mnuGameNewGame].Enabled) << "the window is idle again";
+    EXPECT_TRUE(b.form[mnuOptionsModeLoadEmail].Enabled) << "another file can be chosen";
+    EXPECT_FALSE(b.form[cmdPlayer1Draw].Enabled);
+    EXPECT_FALSE(b.form[cmdPlayer1Giveup].Enabled);
+}
+
 TEST(ContinueEmailGame, AFileWithAStrangeAddressIsRefused) {
     Program a;
     a.Start("m.qem", "Anna", "anna@example.com", "Ben", "ben@example.com");
@@ -682,6 +698,30 @@ TEST_F(ExchangeTest, LoadPositionIgnoresTheAddressLineAndADrawRequestKeepsItsSid
     EXPECT_TRUE(c.s.RuleFromFile);
     c.Click(8, 8);
     EXPECT_TRUE(c.mail.sent.empty());
+    EXPECT_TRUE(c.dialogs.shown.empty());
+    EXPECT_EQ(c.s.Settings.Mode, GameMode::UserVsUser) << "two people, as the names say";
+    EXPECT_EQ(c.s.Board[8][8], White) << "the stone stays";
+    EXPECT_EQ(c.s.MoveTop, 2);
+    EXPECT_FALSE(c.s.GameOver);
+}
+
+TEST_F(ExchangeTest, LoadPositionOfAnEmailFileNeverWritesOrMailsTheLastEmailGame) {
+    a.Click(7, 7);
+    b.Receive(a.LastMail());
+    b.Click(6, 6);
+    // Anna, whose own e-mail game is still remembered, opens Ben's file as a plain position.
+    std::filesystem::create_directories(a.Games());
+    WriteBytes(a.Games() / "position.qem", b.LastMail().contents);
+    const std::string before = ReadBytes(a.Games() / "anna-ben.qem");
+    a.files.answers.push_back((a.Games() / "position.qem").string());
+    a.flow.RunMenuCommand(mnuGameLoadPosition);
+    ASSERT_FALSE(a.s.GameOver);
+    a.Click(8, 8);
+    a.Click(9, 9);
+    EXPECT_EQ(a.mail.sent.size(), 1u) << "only the first turn was mailed";
+    EXPECT_EQ(ReadBytes(a.Games() / "anna-ben.qem"), before);
+    EXPECT_EQ(a.s.MoveTop, 3);
+    EXPECT_TRUE(a.dialogs.shown.empty());
 }
 
 TEST_F(ExchangeTest, AnAddressLineMakesItAnEmailGameWhateverTheModeLineSays) {
