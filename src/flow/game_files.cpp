@@ -18,12 +18,6 @@ bool Against(std::int16_t mode) {
     return mode == GameMode::PcVsUser || mode == GameMode::UserVsPc;
 }
 
-// A mode a position can be played on in.  A file saved during a replay says "Mode: 3", and a
-// position played on in that mode would take no stone.
-bool PlayableMode(std::int16_t mode) {
-    return mode >= GameMode::PcVsUser && mode <= GameMode::UserPair && mode != GameMode::Replay;
-}
-
 std::vector<FileFilter> OpenFilters() {
     return {{".txt", "*.txt"}, {".qem", "*.qem"}, {"All files", "*.*"}};
 }
@@ -173,6 +167,7 @@ void GameFiles::ApplyHeader(const TextBoardHeader& header) {
 }
 
 LoadOutcome GameFiles::Load(TextBoardReader& reader, bool asPosition, bool isEmail) {
+    const std::int16_t modeBefore = s_.Settings.Mode;
     const bool headerRead = reader.ReadHeader(isEmail);
     const TextBoardHeader& header = reader.header();
     ApplyHeader(header);  // what was read stays applied, but for the rule, even on a failure
@@ -204,7 +199,7 @@ LoadOutcome GameFiles::Load(TextBoardReader& reader, bool asPosition, bool isEma
     for (const MoveEntry& m : reader.moves())
         PushMove(s_, m.X, m.Y, m.Side);
 
-    RebuildBoard(header, replay);
+    RebuildBoard(header, replay, modeBefore);
     if (replay) {
         replay_.Run(header.playersLine);
         return ports_.waits.Closing() ? LoadOutcome::Closing : LoadOutcome::Replayed;
@@ -213,7 +208,7 @@ LoadOutcome GameFiles::Load(TextBoardReader& reader, bool asPosition, bool isEma
     return LoadOutcome::Position;
 }
 
-void GameFiles::RebuildBoard(const TextBoardHeader& header, bool replay) {
+void GameFiles::RebuildBoard(const TextBoardHeader& header, bool replay, std::int16_t modeBefore) {
     s_.Player1.Name = header.player1.Name;
     s_.Player1.Side = header.player1.Side;
     s_.Player2.Name = header.player2.Name;
@@ -229,7 +224,7 @@ void GameFiles::RebuildBoard(const TextBoardHeader& header, bool replay) {
     main_.DrawEmptyBoard();
 
     if (replay) {
-        replay_.Start();
+        replay_.Start(modeBefore);
     } else {
         form_[fraPlayer1Info].Visible = true;
         form_[fraPlayer2Info].Visible = true;
