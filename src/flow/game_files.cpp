@@ -228,7 +228,11 @@ void GameFiles::RebuildBoard(const TextBoardHeader& header, bool replay, std::in
     } else {
         form_[fraPlayer1Info].Visible = true;
         form_[fraPlayer2Info].Visible = true;
-        if (!header.mode || !PlayableMode(*header.mode))
+        // An e-mail game's file read without its addresses (Load Position) is played on at
+        // this computer: in the e-mail mode each stone would be written to the last e-mail
+        // game's file and sent to its opponent.
+        const bool emailWithoutAddresses = header.mode == GameMode::EmailGame && !header.addresses;
+        if (!header.mode || !PlayableMode(*header.mode) || emailWithoutAddresses)
             s_.Settings.Mode = ModeFromNames(header.blackName, header.whiteName);
         s_.Settings.PcOpponent = Against(s_.Settings.Mode);
     }
