@@ -279,8 +279,8 @@ void GameFiles::ContinuePosition(const TextBoardHeader& header, bool isEmail) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The e-mail exchange's two points.  Until the exchange is built, a finished e-mail game is
-// replayed without a question and a position read with addresses is played on as it stands.
+// The e-mail exchange's two points: EmailGame asks about a finished e-mail game and takes over
+// a position read with its addresses.
 
 bool GameFiles::AskReplayFinishedEmailGame(const TextBoardHeader& header) {
     return main_.Email().AskReplayFinishedGame(header.playersLine);
