@@ -99,8 +99,17 @@ void GameFiles::Save(bool position) {
     const std::string_view ending =
         std::string_view(name).substr(name.size() - std::min<std::size_t>(4, name.size()));
     if (LowerAscii(ending) != ".txt") name += ".txt";
+    // During a replay the file holds the stones shown so far, so that its board and its moves
+    // agree and a position goes on from what the user saw.
+    const GameState* shown = &s_;
+    GameState sofar;
+    if (s_.Settings.Mode == GameMode::Replay) {
+        sofar = s_;
+        sofar.MoveTop = static_cast<std::int16_t>(replay_.StonesShown() - 1);
+        shown = &sofar;
+    }
     // The file is written whole or not at all, so an old file of that name survives a failure.
-    if (!WriteTextBoard(s_, position, name, false, 0, SavedAtText()))
+    if (!WriteTextBoard(*shown, position, name, false, 0, SavedAtText()))
         ports_.dialogs.Show({"Error", std::string(SaveFailedMessage), Buttons::Ok});
 }
 

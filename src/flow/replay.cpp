@@ -30,6 +30,7 @@ Replay::Replay(MainForm& main, GameState& state, FormModel& form, Ports ports)
 
 void Replay::Start(std::int16_t modeBefore) {
     modeBefore_ = PlayableMode(s_.Settings.Mode) ? s_.Settings.Mode : modeBefore;
+    shown_ = 0;
     s_.Settings.Mode = GameMode::Replay;
     form_[fraPlayer1Info].Visible = false;
     form_[fraPlayer2Info].Visible = false;
@@ -68,6 +69,7 @@ void Replay::Run(const std::string& playersLine) {
                 break;
         }
         PlaceLoadedStone(main_, s_, i);
+        shown_ = i + 1;
         main_.PlayStoneSound();
         // The slider is read for every stone, so a new speed holds from the next one on.
         ports_.waits.WaitUntil([this] { return s_.ReplayCancelled; }, form_.replaySpeed);

@@ -29,6 +29,8 @@ class Replay {
     void Start(std::int16_t modeBefore);
     // The mode the replay goes back to when it ends.
     std::int16_t ModeAfter() const { return modeBefore_; }
+    // While it runs: how many of the moves are on the board.
+    int StonesShown() const { return shown_; }
 
     // After the load's common steps: neither undo nor hint while a game is replayed.
     void DisableUndoAndHint();
@@ -52,6 +54,7 @@ class Replay {
     FormModel& form_;
     Ports ports_;
     std::int16_t modeBefore_ = 0;
+    int shown_ = 0;
 };
 
 }  // namespace stonemark

@@ -112,6 +112,38 @@ TEST_F(ReplayTest, AFileWithoutAModeToPlayInGoesBackToTheModeBeforeIt) {
     }
 }
 
+TEST_F(ReplayTest, ASaveDuringAReplayHoldsTheStonesShownSoFar) {
+    for (Control save : {mnuGameSavePosition, mnuGameSaveGame}) {
+        SCOPED_TRACE(ControlName(save));
+        GameState fresh;
+        s = fresh;
+        clock.nowMs = 0;
+        dialogs.shown.clear();
+        Start();
+        const auto path = dir / "games" / "shown.txt";
+        clock.At(2500, [&] {
+            ASSERT_EQ(Stones(), 2);
+            fileDialogs.answers = {path.string()};
+            flow.RunMenuCommand(save);
+        });
+        ASSERT_EQ(Replay(), LoadOutcome::Replayed);
+        const std::string saved = testing::ReadBytes(path);
+        EXPECT_NE(saved.find("\r\n      1 H8     2 I9 \r\n"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find(" G9"), std::string::npos) << "the third stone was not shown yet";
+        EXPECT_NE(saved.find("\r\n  9 . . . . . . . . O . . . . . . 9  \r\n"), std::string::npos);
+
+        dialogs.shown.clear();
+        dialogs.answers = {Answer::No};  // a finished game: do not replay it
+        fileDialogs.answers = {path.string()};
+        flow.RunMenuCommand(mnuGameLoadPosition);
+        if (save == mnuGameSavePosition) {
+            EXPECT_FALSE(s.GameOver);
+            EXPECT_EQ(s.MoveTop, 1);
+            EXPECT_EQ(Stones(), 2);
+        }
+    }
+}
+
 TEST_F(ReplayTest, PauseHoldsTheNextStoneUntilContinued) {
     Start();
     std::vector<int> stones;
