@@ -243,7 +243,7 @@ void EmailGame::SendEmailGame() {
 
 void EmailGame::SaveEmailReminder(bool show) {
     s_.EmailReminder = show ? 1 : 0;
-    WriteOptionsFile(main_.OptionsPath(), s_.Settings, s_.EmailReminder);
+    WriteOptionsFile(main_.OptionsPath(), main_.OptionsToKeep(), s_.EmailReminder);
 }
 
 // ---------------------------------------------------------------------------------------------

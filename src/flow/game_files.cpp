@@ -18,12 +18,6 @@ bool Against(std::int16_t mode) {
     return mode == GameMode::PcVsUser || mode == GameMode::UserVsPc;
 }
 
-// A mode a position can be played on in.  A file saved during a replay says "Mode: 3", and a
-// position played on in that mode would take no stone.
-bool PlayableMode(std::int16_t mode) {
-    return mode >= GameMode::PcVsUser && mode <= GameMode::UserPair && mode != GameMode::Replay;
-}
-
 std::vector<FileFilter> OpenFilters() {
     return {{".txt", "*.txt"}, {".qem", "*.qem"}, {"All files", "*.*"}};
 }
@@ -105,8 +99,17 @@ void GameFiles::Save(bool position) {
     const std::string_view ending =
         std::string_view(name).substr(name.size() - std::min<std::size_t>(4, name.size()));
     if (LowerAscii(ending) != ".txt") name += ".txt";
+    // During a replay the file holds the stones shown so far, so that its board and its moves
+    // agree and a position goes on from what the user saw.
+    const GameState* shown = &s_;
+    GameState sofar;
+    if (s_.Settings.Mode == GameMode::Replay) {
+        sofar = s_;
+        sofar.MoveTop = static_cast<std::int16_t>(replay_.StonesShown() - 1);
+        shown = &sofar;
+    }
     // The file is written whole or not at all, so an old file of that name survives a failure.
-    if (!WriteTextBoard(s_, position, name, false, 0, SavedAtText()))
+    if (!WriteTextBoard(*shown, position, name, false, 0, SavedAtText()))
         ports_.dialogs.Show({"Error", std::string(SaveFailedMessage), Buttons::Ok});
 }
 
@@ -173,6 +176,7 @@ void GameFiles::ApplyHeader(const TextBoardHeader& header) {
 }
 
 LoadOutcome GameFiles::Load(TextBoardReader& reader, bool asPosition, bool isEmail) {
+    const std::int16_t modeBefore = s_.Settings.Mode;
     const bool headerRead = reader.ReadHeader(isEmail);
     const TextBoardHeader& header = reader.header();
     ApplyHeader(header);  // what was read stays applied, but for the rule, even on a failure
@@ -204,7 +208,7 @@ LoadOutcome GameFiles::Load(TextBoardReader& reader, bool asPosition, bool isEma
     for (const MoveEntry& m : reader.moves())
         PushMove(s_, m.X, m.Y, m.Side);
 
-    RebuildBoard(header, replay);
+    RebuildBoard(header, replay, modeBefore);
     if (replay) {
         replay_.Run(header.playersLine);
         return ports_.waits.Closing() ? LoadOutcome::Closing : LoadOutcome::Replayed;
@@ -213,7 +217,7 @@ LoadOutcome GameFiles::Load(TextBoardReader& reader, bool asPosition, bool isEma
     return LoadOutcome::Position;
 }
 
-void GameFiles::RebuildBoard(const TextBoardHeader& header, bool replay) {
+void GameFiles::RebuildBoard(const TextBoardHeader& header, bool replay, std::int16_t modeBefore) {
     s_.Player1.Name = header.player1.Name;
     s_.Player1.Side = header.player1.Side;
     s_.Player2.Name = header.player2.Name;
@@ -229,11 +233,15 @@ void GameFiles::RebuildBoard(const TextBoardHeader& header, bool replay) {
     main_.DrawEmptyBoard();
 
     if (replay) {
-        replay_.Start();
+        replay_.Start(modeBefore);
     } else {
         form_[fraPlayer1Info].Visible = true;
         form_[fraPlayer2Info].Visible = true;
-        if (!header.mode || !PlayableMode(*header.mode))
+        // An e-mail game's file read without its addresses (Load Position) is played on at
+        // this computer: in the e-mail mode each stone would be written to the last e-mail
+        // game's file and sent to its opponent.
+        const bool emailWithoutAddresses = header.mode == GameMode::EmailGame && !header.addresses;
+        if (!header.mode || !PlayableMode(*header.mode) || emailWithoutAddresses)
             s_.Settings.Mode = ModeFromNames(header.blackName, header.whiteName);
         s_.Settings.PcOpponent = Against(s_.Settings.Mode);
     }
@@ -254,13 +262,6 @@ void GameFiles::RebuildBoard(const TextBoardHeader& header, bool replay) {
 }
 
 void GameFiles::ContinuePosition(const TextBoardHeader& header, bool isEmail) {
-    // Without its address line an e-mail game's file is an ordinary position between the two
-    // people named in it: no turn of it is written to the last e-mail game's file or mailed.
-    if (!header.addresses && s_.Settings.Mode == GameMode::EmailGame) {
-        s_.Settings.Mode = ModeFromNames(header.blackName, header.whiteName);
-        s_.Settings.PcOpponent = Against(s_.Settings.Mode);
-        main_.UpdateStatus();
-    }
     form_[cmdPlayer1Undo].Enabled = !isEmail;
     form_[mnuToolsUndo].Enabled = !isEmail;
     form_[cmdPlayer1Draw].Enabled = true;

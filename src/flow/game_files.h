@@ -55,6 +55,8 @@ class GameFiles {
     LoadOutcome LoadTextBoard(bool asPosition, const std::filesystem::path& path, bool isEmail);
     // The same for the text of a game file that is already in memory.
     LoadOutcome LoadTextBoardText(bool asPosition, std::string_view text, bool isEmail);
+    // While a replay runs: the mode it goes back to when it ends.
+    std::int16_t ModeAfterReplay() const { return replay_.ModeAfter(); }
 
     // The text after "Game saved at: ": the local date and time, on one line.
     std::string SavedAtText();
@@ -80,7 +82,9 @@ class GameFiles {
     // The rule and the mode, as far as the header was read.
     void ApplyHeader(const TextBoardHeader& header);
     LoadOutcome Fail();
-    void RebuildBoard(const TextBoardHeader& header, bool replay);
+    // `modeBefore` is the mode before the file was read: a replay of a file whose mode nobody
+    // plays in goes back to it.
+    void RebuildBoard(const TextBoardHeader& header, bool replay, std::int16_t modeBefore);
     void ContinuePosition(const TextBoardHeader& header, bool isEmail);
 
     MainForm& main_;

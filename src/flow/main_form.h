@@ -134,6 +134,8 @@ class MainForm {
     void UpdateCheckGameMenu();
     void ApplyOptionsToMenus();
     void SaveOptionsIfRemembered();
+    // The settings as the options file keeps them: during a replay, the mode it goes back to.
+    SettingsRecord OptionsToKeep() const;
     void LoadOptions(bool defaultsOnly);
     void SetPcLevel(int level);
     void EnableLevelMenus();

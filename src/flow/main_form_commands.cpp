@@ -80,7 +80,13 @@ void MainForm::ApplyOptionsToMenus() {
 
 void MainForm::SaveOptionsIfRemembered() {
     if (form_[mnuOptionRemember].Checked)
-        WriteOptionsFile(OptionsPath(), s_.Settings, s_.EmailReminder);
+        WriteOptionsFile(OptionsPath(), OptionsToKeep(), s_.EmailReminder);
+}
+
+SettingsRecord MainForm::OptionsToKeep() const {
+    SettingsRecord kept = s_.Settings;
+    if (kept.Mode == GameMode::Replay) kept.Mode = files_->ModeAfterReplay();
+    return kept;
 }
 
 void MainForm::LoadOptions(bool defaultsOnly) {
@@ -264,7 +270,7 @@ void MainForm::mnuOptionRemember_Click() {
     bool& ticked = form_[mnuOptionRemember].Checked;
     ticked = !ticked;
     if (ticked) {
-        WriteOptionsFile(OptionsPath(), s_.Settings, s_.EmailReminder);
+        WriteOptionsFile(OptionsPath(), OptionsToKeep(), s_.EmailReminder);
     } else {
         std::error_code ec;
         std::filesystem::remove(OptionsPath(), ec);  // nothing to delete is fine

@@ -21,11 +21,16 @@ void PlaceLoadedStone(MainForm& main, GameState& s, int index) {
     main.ShowCurStep(m.X * BoardSizeOf(s) + m.Y);
 }
 
+bool PlayableMode(std::int16_t mode) {
+    return mode >= GameMode::PcVsUser && mode <= GameMode::UserPair && mode != GameMode::Replay;
+}
+
 Replay::Replay(MainForm& main, GameState& state, FormModel& form, Ports ports)
     : main_(main), s_(state), form_(form), ports_(ports) {}
 
-void Replay::Start() {
-    modeBefore_ = s_.Settings.Mode;
+void Replay::Start(std::int16_t modeBefore) {
+    modeBefore_ = PlayableMode(s_.Settings.Mode) ? s_.Settings.Mode : modeBefore;
+    shown_ = 0;
     s_.Settings.Mode = GameMode::Replay;
     form_[fraPlayer1Info].Visible = false;
     form_[fraPlayer2Info].Visible = false;
@@ -64,6 +69,7 @@ void Replay::Run(const std::string& playersLine) {
                 break;
         }
         PlaceLoadedStone(main_, s_, i);
+        shown_ = i + 1;
         main_.PlayStoneSound();
         // The slider is read for every stone, so a new speed holds from the next one on.
         ports_.waits.WaitUntil([this] { return s_.ReplayCancelled; }, form_.replaySpeed);

@@ -13,15 +13,24 @@ namespace stonemark {
 // Shows the stone of Moves[index] on the board, in Board and under the marker.
 void PlaceLoadedStone(MainForm& main, GameState& s, int index);
 
+// A mode a game is played in: not the replay, nor a number no mode has.  A file saved during a
+// replay says "Mode: 3".
+bool PlayableMode(std::int16_t mode);
+
 class Replay {
   public:
     Replay(MainForm& main, GameState& state, FormModel& form, Ports ports);
 
     // Puts the window into the replay.  The mode of the moment (by then the file's) comes back
-    // at the end; the mode becomes Replay, the player panels give way to the slider with its
+    // at the end, or `modeBefore` (the mode before the file was read) when nobody plays in the
+    // file's; the mode becomes Replay, the player panels give way to the slider with its
     // captions and the pause and cancel buttons, and the second status line leaves room for
     // them.
-    void Start();
+    void Start(std::int16_t modeBefore);
+    // The mode the replay goes back to when it ends.
+    std::int16_t ModeAfter() const { return modeBefore_; }
+    // While it runs: how many of the moves are on the board.
+    int StonesShown() const { return shown_; }
 
     // After the load's common steps: neither undo nor hint while a game is replayed.
     void DisableUndoAndHint();
@@ -45,6 +54,7 @@ class Replay {
     FormModel& form_;
     Ports ports_;
     std::int16_t modeBefore_ = 0;
+    int shown_ = 0;
 };
 
 }  // namespace stonemark

@@ -10,6 +10,7 @@ using testing::GameFile;
 using testing::GameFilesTest;
 using testing::kPosition;
 using testing::kTiedGame;
+using testing::ReadBytes;
 
 class LoadTextBoardTest : public GameFilesTest {};
 
@@ -248,6 +249,30 @@ TEST_F(LoadTextBoardTest, AnEmailLoadReadsTheAddressesAndKeepsUndoOff) {
     EXPECT_FALSE(form[cmdPlayer1Undo].Enabled);
     EXPECT_TRUE(form[cmdPlayer1Draw].Enabled);
     EXPECT_FALSE(s.RuleFromFile) << "the e-mail exchange takes over from here";
+}
+
+TEST_F(LoadTextBoardTest, AnEmailGameFileLoadedAsAPositionIsPlayedAtThisComputer) {
+    Start();
+    // The file of an e-mail game played earlier in this session.
+    const auto earlier = Write("earlier.qem", "the earlier e-mail game");
+    s.EmailGameFile = earlier.string();
+    s.RemoteEmail = "carol@example.org";
+    const std::string text = GameFile(
+        "Ann(Black) vs Bob(White)\r\nbob@example.org vs ann@example.org\r\nEmailGameFlag: 1\r\n"
+        "Mode: 5\r\nRule: Free\r\n\r\nGame is not over yet.\r\n",
+        "     Ann - Bob", "  1 H8\r\n");
+    fileDialogs.answers = {Write("game.qem", text).string()};
+    flow.RunMenuCommand(mnuGameLoadPosition);
+    ASSERT_FALSE(s.GameOver);
+    EXPECT_EQ(s.Settings.Mode, GameMode::UserVsUser) << "two people at this computer";
+    EXPECT_EQ(s.PcSide, Empty);
+
+    flow.picArray_MouseDown(0, LeftButton);
+    EXPECT_EQ(s.Board[0][0], White);
+    EXPECT_EQ(s.MoveTop, 1);
+    EXPECT_FALSE(s.GameOver);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(ReadBytes(earlier), "the earlier e-mail game") << "no other game file is touched";
 }
 
 TEST_F(LoadTextBoardTest, AGameWrittenByTheWindowLoadsBackAsTheSameGame) {

@@ -78,6 +78,72 @@ TEST_F(ReplayTest, AFinishedReplayBringsBackTheOptionsFile) {
     EXPECT_TRUE(form[mnuOptionRemember].Checked);
 }
 
+TEST_F(ReplayTest, OptionsWrittenDuringAReplayKeepTheModeItGoesBackTo) {
+    ASSERT_TRUE(WriteOptionsFile(flow.OptionsPath(),
+                                 SettingsRecord{.Mode = GameMode::UserVsUser, .Sound = 1}, 1));
+    Start();
+    clock.At(500, [&] { flow.RunMenuCommand(mnuOptionsSound); });  // the remember tick is on
+    ASSERT_EQ(Replay(), LoadOutcome::Replayed);
+    SettingsRecord kept;
+    std::int16_t reminder = 0;
+    ASSERT_EQ(ReadOptionsFile(flow.OptionsPath(), kept, reminder), OptionsRead::Ok);
+    EXPECT_EQ(kept.Mode, GameMode::UserVsPc) << "the file's mode, which the replay returns to";
+    EXPECT_EQ(kept.Sound, 0);
+    EXPECT_EQ(s.Settings.Mode, GameMode::UserVsPc) << "read back when the replay finished";
+    EXPECT_TRUE(form[mnuOptionsModeUserPC].Checked);
+}
+
+TEST_F(ReplayTest, AFileWithoutAModeToPlayInGoesBackToTheModeBeforeIt) {
+    // "Mode: 3" is what a game saved during a replay says.
+    for (const char* mode : {"Mode: 3\r\n", "Mode: 99\r\n", "Mode: -1\r\n"}) {
+        SCOPED_TRACE(mode);
+        GameState fresh;
+        s = fresh;
+        clock.nowMs = 0;
+        Start();
+        flow.RunMenuCommand(mnuOptionsModeUserUser);
+        flow.EndGame();
+        clock.At(clock.nowMs + 500, [&] { flow.cmdReplayCancel_Click(); });
+        ASSERT_EQ(Replay(GameFile(std::string(mode) + "Game was a tie.\r\n",
+                                  "     Ann - Bob 0.5-0.5", "  1 H8     2 I9\r\n")),
+                  LoadOutcome::Replayed);
+        EXPECT_EQ(Stones(), 1);
+        EXPECT_EQ(s.Settings.Mode, GameMode::UserVsUser);
+    }
+}
+
+TEST_F(ReplayTest, ASaveDuringAReplayHoldsTheStonesShownSoFar) {
+    for (Control save : {mnuGameSavePosition, mnuGameSaveGame}) {
+        SCOPED_TRACE(ControlName(save));
+        GameState fresh;
+        s = fresh;
+        clock.nowMs = 0;
+        dialogs.shown.clear();
+        Start();
+        const auto path = dir / "games" / "shown.txt";
+        clock.At(2500, [&] {
+            ASSERT_EQ(Stones(), 2);
+            fileDialogs.answers = {path.string()};
+            flow.RunMenuCommand(save);
+        });
+        ASSERT_EQ(Replay(), LoadOutcome::Replayed);
+        const std::string saved = testing::ReadBytes(path);
+        EXPECT_NE(saved.find("\r\n      1 H8     2 I9 \r\n"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find(" G9"), std::string::npos) << "the third stone was not shown yet";
+        EXPECT_NE(saved.find("\r\n  9 . . . . . . . . O . . . . . . 9  \r\n"), std::string::npos);
+
+        dialogs.shown.clear();
+        dialogs.answers = {Answer::No};  // a finished game: do not replay it
+        fileDialogs.answers = {path.string()};
+        flow.RunMenuCommand(mnuGameLoadPosition);
+        if (save == mnuGameSavePosition) {
+            EXPECT_FALSE(s.GameOver);
+            EXPECT_EQ(s.MoveTop, 1);
+            EXPECT_EQ(Stones(), 2);
+        }
+    }
+}
+
 TEST_F(ReplayTest, PauseHoldsTheNextStoneUntilContinued) {
     Start();
     std::vector<int> stones;
