@@ -185,6 +185,7 @@ class MainForm {
     Answer Ask(const char* title, const std::string& text, Buttons buttons, Icon icon = Icon::None);
     // False when the turn ends with the stone: a full board, nowhere to play, or the game
     // ended or the program closing while the stone blinked (the stone is then not played).
+    // After a five the turn's last step still comes.
     bool PlaceComputerStone(Point chosen);
     // Waits between two stones of the demonstration; false when it has ended or was cancelled.
     bool BetweenDemoMoves();
@@ -199,8 +200,7 @@ class MainForm {
     std::unique_ptr<GameFiles> files_;
     std::unique_ptr<MoveStrings> moveStrings_;
     HelpMenu help_;
-    std::uint32_t game_ = 0;            // moves on with every game started or ended
-    bool seriesEndedLastGame_ = false;  // the last game ended while a challenge series ran
+    std::uint32_t game_ = 0;  // moves on with every game started or ended
 };
 
 }  // namespace stonemark

@@ -539,6 +539,28 @@ TEST_F(Ladder, GivingUpBetweenGamesOfASeries) {
     EXPECT_EQ(s.PcLevel, 1);
 }
 
+// The series' last game ends with Undo disabled, as any game does.  Load Default enables it
+// again, but the ended game stays ended: reopened it would run as a practice game under the
+// user's own settings, with the menus of the idle window.
+TEST_F(Ladder, UndoAfterLoadDefaultLeavesTheSeriesLastGameEnded) {
+    StartAt(1);
+    flow.RunMenuCommand(mnuChallengeLevel);
+    Draw();
+    ASSERT_TRUE(s.Challenging);
+    Click(6, 6);
+    ASSERT_EQ(s.MoveTop, 2);
+    Draw();
+    ASSERT_FALSE(s.Challenging) << "two draws lose the series";
+    EXPECT_FALSE(form[mnuToolsUndo].Enabled);
+    flow.RunMenuCommand(mnuOptionLoadDefault);
+    ASSERT_TRUE(form[mnuToolsUndo].Enabled) << "the defaults allow Undo";
+    flow.RunMenuCommand(mnuToolsUndo);
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_TRUE(form[imgGameOver].Visible);
+    EXPECT_EQ(s.MoveTop, 2);
+    EXPECT_EQ(s.UndoCount, 0);
+}
+
 TEST_F(Ladder, ResettingTheUsersLevel) {
     StartAt(5, {0, 3, 2, 1});
     dialogs.answers = {Answer::No};
