@@ -147,6 +147,8 @@ class MainForm {
     void ThreatAlert(int x, int y);
 
     EmailGame& Email() { return email_; }
+    // The user has agreed to close the window: a handler back from a wait goes no further.
+    bool Closing() const { return ports_.waits.Closing(); }
 
     // Saving, loading and replaying game files.
     GameFiles& Files() { return *files_; }

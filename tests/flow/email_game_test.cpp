@@ -390,6 +390,25 @@ TEST_F(SendTest, AGiveUpThatCannotBeWrittenCountsNothing) {
     EXPECT_TRUE(a.mail.sent.empty());
 }
 
+TEST_F(SendTest, ClosingWhileTheWinningFiveBlinksStartsNothingMore) {
+    for (int y = 3; y < 7; ++y) {
+        a.s.Board[7][y] = Black;
+        PushMove(a.s, 7, static_cast<std::int16_t>(y), Black);
+    }
+    // The game is over as the five starts to blink, so the window closes without a question.
+    a.clock.After(750, [&] {
+        if (a.flow.Form_QueryUnload()) a.clock.closing = true;
+    });
+    a.Click(7, 7);
+    ASSERT_TRUE(a.clock.closing);
+    EXPECT_TRUE(HasLine(ReadBytes(a.Games() / "m.qem"), "EmailGameFlag: 5"))
+        << "the turn was written before the blink";
+    EXPECT_TRUE(a.mail.sent.empty()) << "the mail program was started after the close";
+    EXPECT_EQ(a.windows.warningsShown, 0);
+    EXPECT_TRUE(a.dialogs.shown.empty());
+    EXPECT_EQ(a.s.Player1.Wins, 0);
+}
+
 TEST_F(SendTest, TheAttachmentWarningsOkWritesTheOptionsFileAndCanHideItself) {
     a.Click(7, 7);
     ASSERT_NE(a.windows.warning, nullptr);
