@@ -367,8 +367,12 @@ TEST_F(SendTest, ATurnThatCannotBeWrittenIsNotSentAndTheBoardStaysAsItWas) {
     EXPECT_TRUE(a.mail.sent.empty());
     ASSERT_EQ(a.dialogs.shown.size(), 1u);
     EXPECT_EQ(a.dialogs.shown[0].title, "Error");
-    EXPECT_NE(a.dialogs.shown[0].text.find("could not be written, so nothing was sent"),
-              std::string::npos);
+    EXPECT_NE(a.dialogs.shown[0].text.find(
+                  "could not be written (" +
+                  std::make_error_code(std::errc::no_such_file_or_directory).message() +
+                  "), so nothing was sent"),
+              std::string::npos)
+        << a.dialogs.shown[0].text;
     EXPECT_FALSE(a.s.GameOver);
     EXPECT_EQ(a.s.MoveTop, -1);
     EXPECT_EQ(a.s.Board[7][7], Empty);
