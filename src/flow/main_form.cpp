@@ -375,6 +375,9 @@ void MainForm::ComputerTurn(TurnRequest request) {
         form_[mnuToolsSwapSides].Enabled = true;
         return;
     }
+    // Read once: a series that the computer's five decides brings back the user's own
+    // settings, the demonstration's perhaps, from inside this turn.
+    const bool demonstration = s_.Settings.Mode == GameMode::PcVsPc;
     do {
         const SearchResult r = SearchMove(s_, ports_.random);
         if (request == TurnRequest::Draw) {
@@ -390,7 +393,7 @@ void MainForm::ComputerTurn(TurnRequest request) {
             return;
         }
         if (!PlaceComputerStone(r.Chosen)) return;
-        if (s_.Settings.Mode != GameMode::PcVsPc) {
+        if (!demonstration) {
             form_[mnuToolsSwapSides].Enabled = false;
             return;
         }

@@ -561,6 +561,25 @@ TEST_F(Ladder, UndoAfterLoadDefaultLeavesTheSeriesLastGameEnded) {
     EXPECT_EQ(s.UndoCount, 0);
 }
 
+// A series lost by the computer's five brings back the user's own settings from inside the
+// computer's turn.  Were they the demonstration's, the turn must not go on as one.
+TEST_F(Ladder, ASeriesLostByTheComputersFiveEndsItsTurnThereAfterADemonstration) {
+    testing::WriteBytes(flow.OptionsPath(), "Mode=2\r\n");  // the user last watched one
+    StartAt(1);
+    ASSERT_EQ(s.Settings.Mode, GameMode::PcVsPc);
+    flow.RunMenuCommand(mnuChallengeLevel);
+    ASSERT_TRUE(s.Challenging);
+    Lose();
+    ASSERT_TRUE(s.Challenging);
+    const std::size_t waits = clock.secondWaits.size();
+    const Stone pcSide = s.PcSide;
+    Lose();
+    ASSERT_FALSE(s.Challenging) << "two losses lose the series";
+    EXPECT_EQ(s.Settings.Mode, GameMode::PcVsPc) << "the user's own mode is back";
+    EXPECT_EQ(clock.secondWaits.size(), waits) << "a demonstration's wait after the five";
+    EXPECT_EQ(s.PcSide, pcSide);
+}
+
 TEST_F(Ladder, ResettingTheUsersLevel) {
     StartAt(5, {0, 3, 2, 1});
     dialogs.answers = {Answer::No};
