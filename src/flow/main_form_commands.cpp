@@ -386,6 +386,7 @@ void MainForm::cmdPlayer1Draw_Click() {
     if (s_.Settings.Mode == GameMode::EmailGame && s_.MoveTop == -1) return;
     if (s_.Challenging) {  // granted at once, without asking the computer
         Ask("Accepted", "Draw request accepted", Buttons::Ok);
+        if (ports_.waits.Closing()) return;  // closed while the box was up
         CountDrawAndSaveRecord();
         EndGame();
         RefreshPlayerPanels();

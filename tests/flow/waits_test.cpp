@@ -114,6 +114,19 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"WinnersBox", Position::UserHasAFour, Act::ClickSeven, -1, 9}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
+TEST_F(Waits, ClosingWhileASeriesGrantsADrawCountsNothing) {
+    Start();
+    flow.RunMenuCommand(mnuChallengeLevel);
+    ASSERT_TRUE(s.Challenging);
+    dialogs.onShow = [this](const MessageBox& box) {
+        if (box.title == "Accepted") CloseTheWindow();
+    };
+    flow.Form_KeyDown(Key::D, 1);
+    ASSERT_TRUE(clock.closing);
+    EXPECT_TRUE(s.Challenging) << "the series was not scored";
+    ExpectNothingCountedOrStored();
+}
+
 TEST_F(Waits, ClosingDuringTheHintStopsItsBlinking) {
     Start();
     flow.RunMenuCommand(mnuOptionsModeUserPC);
