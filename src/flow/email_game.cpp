@@ -201,8 +201,9 @@ void EmailGame::SendStone(int x, int y) {
     if (five) {
         s_.GameOver = true;  // no further stone while the five blinks
         main_.CheckFive(x, y);
-        // Closed while it blinked: the turn is written, but no mail program or window starts.
-        if (main_.Closing()) return;
+        // Closed, or another game begun (after Escape), while it blinked: the turn is written,
+        // but no mail program starts and the new game is left alone.
+        if (main_.Closing() || !s_.GameOver) return;
     } else if (full) {
         CountOne(s_.Player1.Draws);
         CountOne(s_.Player2.Draws);

@@ -413,6 +413,21 @@ TEST_F(SendTest, ClosingWhileTheWinningFiveBlinksStartsNothingMore) {
     EXPECT_EQ(a.s.Player1.Wins, 0);
 }
 
+TEST_F(SendTest, AGameBegunWhileTheWinningFiveBlinksIsLeftAlone) {
+    for (int y = 3; y < 7; ++y) {
+        a.s.Board[7][y] = Black;
+        PushMove(a.s, 7, static_cast<std::int16_t>(y), Black);
+    }
+    a.clock.After(750, [&] { a.flow.Form_KeyDown(Key::Escape, 0); });
+    a.clock.After(800, [&] { a.flow.Form_KeyDown(Key::F5, 0); });  // two people
+    a.Click(7, 7);
+    EXPECT_EQ(a.s.Settings.Mode, GameMode::UserVsUser);
+    EXPECT_FALSE(a.s.GameOver) << "the new game was ended";
+    EXPECT_EQ(a.s.MoveTop, -1);
+    EXPECT_TRUE(a.mail.sent.empty());
+    EXPECT_TRUE(HasLine(ReadBytes(a.Games() / "m.qem"), "EmailGameFlag: 5"));
+}
+
 TEST_F(SendTest, TheAttachmentWarningsOkWritesTheOptionsFileAndCanHideItself) {
     a.Click(7, 7);
     ASSERT_NE(a.windows.warning, nullptr);
