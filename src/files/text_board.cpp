@@ -130,9 +130,16 @@ std::string FormatTextBoard(const GameState& s, bool isPosition,
 
 bool WriteTextBoard(const GameState& s, bool isPosition, const std::filesystem::path& path,
                     bool isEmail, std::int16_t emailFlag, std::string_view savedAt) {
+    std::error_code why;
+    return WriteTextBoard(s, isPosition, path, isEmail, emailFlag, savedAt, why);
+}
+
+bool WriteTextBoard(const GameState& s, bool isPosition, const std::filesystem::path& path,
+                    bool isEmail, std::int16_t emailFlag, std::string_view savedAt,
+                    std::error_code& why) {
     std::optional<EmailLines> email;
     if (isEmail) email = EmailLines{s.RemoteEmail, s.YourEmail, emailFlag};
-    return WriteFileAtomically(path, FormatTextBoard(s, isPosition, email, savedAt));
+    return WriteFileAtomically(path, FormatTextBoard(s, isPosition, email, savedAt), why);
 }
 
 std::string SavedAtNow() {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,10 @@ std::string FormatTextBoard(const GameState& s, bool isPosition,
 // come from s.RemoteEmail and s.YourEmail.
 bool WriteTextBoard(const GameState& s, bool isPosition, const std::filesystem::path& path,
                     bool isEmail, std::int16_t emailFlag, std::string_view savedAt);
+// The same; on failure `why` holds the system's reason.
+bool WriteTextBoard(const GameState& s, bool isPosition, const std::filesystem::path& path,
+                    bool isEmail, std::int16_t emailFlag, std::string_view savedAt,
+                    std::error_code& why);
 
 // The current local date and time for the "Game saved at: " line.
 std::string SavedAtNow();

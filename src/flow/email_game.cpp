@@ -164,14 +164,15 @@ void EmailGame::CancelStart() {
 // Sending a turn
 
 bool EmailGame::WriteTurn(std::int16_t flag) {
+    std::error_code why = std::make_error_code(std::errc::invalid_argument);  // no file name
     if (!s_.EmailGameFile.empty() &&
-        WriteTextBoard(s_, true, s_.EmailGameFile, true, flag, main_.Files().SavedAtText())) {
+        WriteTextBoard(s_, true, s_.EmailGameFile, true, flag, main_.Files().SavedAtText(), why)) {
         return true;
     }
     dialogs_.Show({"Error",
-                   "The game file \"" + s_.EmailGameFile +
-                       "\" could not be written, so nothing was sent. The game is as it was "
-                       "before; please try again.",
+                   "The game file \"" + s_.EmailGameFile + "\" could not be written (" +
+                       why.message() +
+                       "), so nothing was sent. The game is as it was before; please try again.",
                    Buttons::Ok, Icon::Error});
     return false;
 }
@@ -200,6 +201,9 @@ void EmailGame::SendStone(int x, int y) {
     if (five) {
         s_.GameOver = true;  // no further stone while the five blinks
         main_.CheckFive(x, y);
+        // Closed, or another game begun (after Escape), while it blinked: the turn is written,
+        // but no mail program starts and the new game is left alone.
+        if (main_.Closing() || !s_.GameOver) return;
     } else if (full) {
         CountOne(s_.Player1.Draws);
         CountOne(s_.Player2.Draws);

@@ -109,8 +109,13 @@ void GameFiles::Save(bool position) {
         shown = &sofar;
     }
     // The file is written whole or not at all, so an old file of that name survives a failure.
-    if (!WriteTextBoard(*shown, position, name, false, 0, SavedAtText()))
-        ports_.dialogs.Show({"Error", std::string(SaveFailedMessage), Buttons::Ok});
+    // The message says why: a read-only file, a full disk, a folder that is not there.
+    std::error_code why;
+    if (!WriteTextBoard(*shown, position, name, false, 0, SavedAtText(), why)) {
+        ports_.dialogs.Show({"Error",
+                             std::string(SaveFailedMessage) + "\r\n" + name + ": " + why.message(),
+                             Buttons::Ok});
+    }
 }
 
 void GameFiles::mnuGameLoadPosition_Click() {

@@ -236,7 +236,6 @@ void MainForm::picArray_MouseDown(int pointIndex, int button) {
 
 void MainForm::EndGame() {
     ++game_;
-    seriesEndedLastGame_ = s_.Challenging;
     s_.GameOver = true;
     form_[imgGameOver].Visible = true;
     form_[imgWebLink].Visible = true;
@@ -376,6 +375,9 @@ void MainForm::ComputerTurn(TurnRequest request) {
         form_[mnuToolsSwapSides].Enabled = true;
         return;
     }
+    // Read once: a series that the computer's five decides brings back the user's own
+    // settings, the demonstration's perhaps, from inside this turn.
+    const bool demonstration = s_.Settings.Mode == GameMode::PcVsPc;
     do {
         const SearchResult r = SearchMove(s_, ports_.random);
         if (request == TurnRequest::Draw) {
@@ -391,7 +393,7 @@ void MainForm::ComputerTurn(TurnRequest request) {
             return;
         }
         if (!PlaceComputerStone(r.Chosen)) return;
-        if (s_.Settings.Mode != GameMode::PcVsPc) {
+        if (!demonstration) {
             form_[mnuToolsSwapSides].Enabled = false;
             return;
         }
@@ -436,12 +438,13 @@ bool MainForm::PlaceComputerStone(Point chosen) {
 
     // A five wins even with the stone that fills the board, so five is looked for first.  After
     // a five the turn is not handed on (in a series the next game has already begun), but the
-    // demonstration still waits once more before it returns.
+    // turn's last step still comes: Switch Sides is disabled, or the demonstration waits once
+    // more before it returns.
     switch (JudgeStone(p.X, p.Y)) {
         case AfterStone::FullBoard:
             return false;
         case AfterStone::Five:
-            return s_.Settings.Mode == GameMode::PcVsPc && !ports_.waits.Closing();
+            return !ports_.waits.Closing();
         case AfterStone::GoesOn:
             break;
     }
@@ -452,6 +455,9 @@ bool MainForm::PlaceComputerStone(Point chosen) {
 }
 
 bool MainForm::BetweenDemoMoves() {
+    // A five has ended the game already, and the idle window may start another during the
+    // wait after it: that game is not the demonstration's.
+    const std::uint32_t game = game_;
     for (;;) {
         if (ports_.waits.Closing()) return false;
         if (s_.ReplayCancelled) {
@@ -467,7 +473,7 @@ bool MainForm::BetweenDemoMoves() {
         // during it takes effect before the next stone.  A five has ended the game already:
         // the wait still comes, then the demonstration is over.
         ports_.waits.WaitSeconds(form_.replaySpeed);
-        if (s_.GameOver) return false;
+        if (s_.GameOver || !StillOn(game)) return false;
         if (!s_.ReplayPaused && !s_.ReplayCancelled && !ports_.waits.Closing()) return true;
     }
 }

@@ -149,6 +149,8 @@ class MainForm {
     void ThreatAlert(int x, int y);
 
     EmailGame& Email() { return email_; }
+    // The user has agreed to close the window: a handler back from a wait goes no further.
+    bool Closing() const { return ports_.waits.Closing(); }
 
     // Saving, loading and replaying game files.
     GameFiles& Files() { return *files_; }
@@ -187,6 +189,7 @@ class MainForm {
     Answer Ask(const char* title, const std::string& text, Buttons buttons, Icon icon = Icon::None);
     // False when the turn ends with the stone: a full board, nowhere to play, or the game
     // ended or the program closing while the stone blinked (the stone is then not played).
+    // After a five the turn's last step still comes.
     bool PlaceComputerStone(Point chosen);
     // Waits between two stones of the demonstration; false when it has ended or was cancelled.
     bool BetweenDemoMoves();
@@ -201,8 +204,7 @@ class MainForm {
     std::unique_ptr<GameFiles> files_;
     std::unique_ptr<MoveStrings> moveStrings_;
     HelpMenu help_;
-    std::uint32_t game_ = 0;            // moves on with every game started or ended
-    bool seriesEndedLastGame_ = false;  // the last game ended while a challenge series ran
+    std::uint32_t game_ = 0;  // moves on with every game started or ended
 };
 
 }  // namespace stonemark

@@ -299,15 +299,10 @@ void MainForm::TakeBackLastStone() {
 
 void MainForm::mnuToolsUndo_Click() {
     if (s_.Settings.Mode == GameMode::PcVsPc || s_.Winner != Empty || ComputerToMove()) return;
-    if (s_.GameOver) {
-        // Only the game that a challenge series ended may be opened again.  Anywhere else
-        // between games Undo does nothing, whatever left it enabled ("Load Default Mode &&
-        // Options" does): the game would reopen under settings it was not played with.
-        if (!seriesEndedLastGame_) return;
-        s_.GameOver = false;
-        form_[imgGameOver].Visible = false;
-        form_[imgWebLink].Visible = false;
-    }
+    // An ended game is not opened again.  Every game, a challenge series' last one too, ends
+    // with Undo disabled; whatever enables it again between games ("Load Default Mode &&
+    // Options" does) would reopen the game under settings it was not played with.
+    if (s_.GameOver) return;
     if (s_.MoveTop < 1) return;
     if (s_.Settings.Mode <= GameMode::UserVsPc) {
         TakeBackLastStone();
@@ -397,6 +392,7 @@ void MainForm::cmdPlayer1Draw_Click() {
     if (s_.Settings.Mode == GameMode::EmailGame && s_.MoveTop == -1) return;
     if (s_.Challenging) {  // granted at once, without asking the computer
         Ask("Accepted", "Draw request accepted", Buttons::Ok);
+        if (ports_.waits.Closing()) return;  // closed while the box was up
         CountDrawAndSaveRecord();
         EndGame();
         RefreshPlayerPanels();

@@ -539,6 +539,47 @@ TEST_F(Ladder, GivingUpBetweenGamesOfASeries) {
     EXPECT_EQ(s.PcLevel, 1);
 }
 
+// The series' last game ends with Undo disabled, as any game does.  Load Default enables it
+// again, but the ended game stays ended: reopened it would run as a practice game under the
+// user's own settings, with the menus of the idle window.
+TEST_F(Ladder, UndoAfterLoadDefaultLeavesTheSeriesLastGameEnded) {
+    StartAt(1);
+    flow.RunMenuCommand(mnuChallengeLevel);
+    Draw();
+    ASSERT_TRUE(s.Challenging);
+    Click(6, 6);
+    ASSERT_EQ(s.MoveTop, 2);
+    Draw();
+    ASSERT_FALSE(s.Challenging) << "two draws lose the series";
+    EXPECT_FALSE(form[mnuToolsUndo].Enabled);
+    flow.RunMenuCommand(mnuOptionLoadDefault);
+    ASSERT_TRUE(form[mnuToolsUndo].Enabled) << "the defaults allow Undo";
+    flow.RunMenuCommand(mnuToolsUndo);
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_TRUE(form[imgGameOver].Visible);
+    EXPECT_EQ(s.MoveTop, 2);
+    EXPECT_EQ(s.UndoCount, 0);
+}
+
+// A series lost by the computer's five brings back the user's own settings from inside the
+// computer's turn.  Were they the demonstration's, the turn must not go on as one.
+TEST_F(Ladder, ASeriesLostByTheComputersFiveEndsItsTurnThereAfterADemonstration) {
+    testing::WriteBytes(flow.OptionsPath(), "Mode=2\r\n");  // the user last watched one
+    StartAt(1);
+    ASSERT_EQ(s.Settings.Mode, GameMode::PcVsPc);
+    flow.RunMenuCommand(mnuChallengeLevel);
+    ASSERT_TRUE(s.Challenging);
+    Lose();
+    ASSERT_TRUE(s.Challenging);
+    const std::size_t waits = clock.secondWaits.size();
+    const Stone pcSide = s.PcSide;
+    Lose();
+    ASSERT_FALSE(s.Challenging) << "two losses lose the series";
+    EXPECT_EQ(s.Settings.Mode, GameMode::PcVsPc) << "the user's own mode is back";
+    EXPECT_EQ(clock.secondWaits.size(), waits) << "a demonstration's wait after the five";
+    EXPECT_EQ(s.PcSide, pcSide);
+}
+
 TEST_F(Ladder, ResettingTheUsersLevel) {
     StartAt(5, {0, 3, 2, 1});
     dialogs.answers = {Answer::No};

@@ -95,21 +95,6 @@ TEST_F(Commands, UndoAfterLoadDefaultLeavesTheEndedGameAlone) {
     EXPECT_FALSE(std::filesystem::exists(flow.RecordPath()));
 }
 
-TEST_F(Commands, UndoReopensTheGameThatEndedAChallengeSeries) {
-    Start();
-    Mode(mnuOptionsModeUserPC);
-    Put({{7, 7}, {3, 3}});
-    ASSERT_EQ(Stones(), 4);
-    s.Challenging = true;  // the series' last game ends, and the series with it
-    flow.EndGame();
-    s.Challenging = false;
-    form[mnuToolsUndo].Enabled = true;  // the user's own settings are back
-    flow.RunMenuCommand(mnuToolsUndo);
-    EXPECT_FALSE(s.GameOver);
-    EXPECT_FALSE(form[imgGameOver].Visible);
-    EXPECT_EQ(Stones(), 2);
-}
-
 TEST_F(Commands, HintBlinksTheUsersColourAndChangesNothing) {
     Start();
     Mode(mnuOptionsModePCUser);

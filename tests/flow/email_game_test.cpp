@@ -367,8 +367,12 @@ TEST_F(SendTest, ATurnThatCannotBeWrittenIsNotSentAndTheBoardStaysAsItWas) {
     EXPECT_TRUE(a.mail.sent.empty());
     ASSERT_EQ(a.dialogs.shown.size(), 1u);
     EXPECT_EQ(a.dialogs.shown[0].title, "Error");
-    EXPECT_NE(a.dialogs.shown[0].text.find("could not be written, so nothing was sent"),
-              std::string::npos);
+    EXPECT_NE(a.dialogs.shown[0].text.find(
+                  "could not be written (" +
+                  std::make_error_code(std::errc::no_such_file_or_directory).message() +
+                  "), so nothing was sent"),
+              std::string::npos)
+        << a.dialogs.shown[0].text;
     EXPECT_FALSE(a.s.GameOver);
     EXPECT_EQ(a.s.MoveTop, -1);
     EXPECT_EQ(a.s.Board[7][7], Empty);
@@ -388,6 +392,40 @@ TEST_F(SendTest, AGiveUpThatCannotBeWrittenCountsNothing) {
     EXPECT_EQ(a.s.Player1.Losses, 0);
     EXPECT_FALSE(a.s.GameOver);
     EXPECT_TRUE(a.mail.sent.empty());
+}
+
+TEST_F(SendTest, ClosingWhileTheWinningFiveBlinksStartsNothingMore) {
+    for (int y = 3; y < 7; ++y) {
+        a.s.Board[7][y] = Black;
+        PushMove(a.s, 7, static_cast<std::int16_t>(y), Black);
+    }
+    // The game is over as the five starts to blink, so the window closes without a question.
+    a.clock.After(750, [&] {
+        if (a.flow.Form_QueryUnload()) a.clock.closing = true;
+    });
+    a.Click(7, 7);
+    ASSERT_TRUE(a.clock.closing);
+    EXPECT_TRUE(HasLine(ReadBytes(a.Games() / "m.qem"), "EmailGameFlag: 5"))
+        << "the turn was written before the blink";
+    EXPECT_TRUE(a.mail.sent.empty()) << "the mail program was started after the close";
+    EXPECT_EQ(a.windows.warningsShown, 0);
+    EXPECT_TRUE(a.dialogs.shown.empty());
+    EXPECT_EQ(a.s.Player1.Wins, 0);
+}
+
+TEST_F(SendTest, AGameBegunWhileTheWinningFiveBlinksIsLeftAlone) {
+    for (int y = 3; y < 7; ++y) {
+        a.s.Board[7][y] = Black;
+        PushMove(a.s, 7, static_cast<std::int16_t>(y), Black);
+    }
+    a.clock.After(750, [&] { a.flow.Form_KeyDown(Key::Escape, 0); });
+    a.clock.After(800, [&] { a.flow.Form_KeyDown(Key::F5, 0); });  // two people
+    a.Click(7, 7);
+    EXPECT_EQ(a.s.Settings.Mode, GameMode::UserVsUser);
+    EXPECT_FALSE(a.s.GameOver) << "the new game was ended";
+    EXPECT_EQ(a.s.MoveTop, -1);
+    EXPECT_TRUE(a.mail.sent.empty());
+    EXPECT_TRUE(HasLine(ReadBytes(a.Games() / "m.qem"), "EmailGameFlag: 5"));
 }
 
 TEST_F(SendTest, TheAttachmentWarningsOkWritesTheOptionsFileAndCanHideItself) {

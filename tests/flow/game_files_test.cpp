@@ -87,14 +87,21 @@ TEST_F(GameFilesCommands, ASaveThatCannotBeWrittenSaysSoAndLeavesTheOldFile) {
     PlaySomeMoves();
     std::filesystem::create_directories(Games() / "taken.txt");
     WriteBytes(Games() / "old.txt", "the old game");
-    for (auto name : {Games() / "taken.txt", Games() / "no such folder" / "game.txt"}) {
-        SCOPED_TRACE(name.string());
+    const struct {
+        std::filesystem::path name;
+        std::errc why;
+    } cases[] = {{Games() / "taken.txt", std::errc::is_a_directory},
+                 {Games() / "no such folder" / "game.txt", std::errc::no_such_file_or_directory}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.string());
         dialogs.shown.clear();
-        Answer(name);
+        Answer(c.name);
         flow.RunMenuCommand(mnuGameSaveGame);
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].title, "Error");
-        EXPECT_EQ(dialogs.shown[0].text, "Fail to save game / position.");
+        EXPECT_EQ(dialogs.shown[0].text, "Fail to save game / position.\r\n" + c.name.string() +
+                                             ": " + std::make_error_code(c.why).message())
+            << "the message names the file and the system's reason";
     }
     EXPECT_TRUE(std::filesystem::is_directory(Games() / "taken.txt"));
     EXPECT_EQ(ReadBytes(Games() / "old.txt"), "the old game");

@@ -114,6 +114,19 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"WinnersBox", Position::UserHasAFour, Act::ClickSeven, -1, 9}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
+TEST_F(Waits, ClosingWhileASeriesGrantsADrawCountsNothing) {
+    Start();
+    flow.RunMenuCommand(mnuChallengeLevel);
+    ASSERT_TRUE(s.Challenging);
+    dialogs.onShow = [this](const MessageBox& box) {
+        if (box.title == "Accepted") CloseTheWindow();
+    };
+    flow.Form_KeyDown(Key::D, 1);
+    ASSERT_TRUE(clock.closing);
+    EXPECT_TRUE(s.Challenging) << "the series was not scored";
+    ExpectNothingCountedOrStored();
+}
+
 TEST_F(Waits, ClosingDuringTheHintStopsItsBlinking) {
     Start();
     flow.RunMenuCommand(mnuOptionsModeUserPC);
@@ -280,6 +293,42 @@ TEST_F(Waits, APauseDuringTheFivesBlinkDoesNotHoldTheEndedDemonstration) {
     EXPECT_LT(clock.nowMs, giveUpAt) << "the ended demonstration stayed paused";
     EXPECT_EQ(clock.secondWaits.size(), static_cast<std::size_t>(s.MoveTop))
         << "still one wait after the five";
+}
+
+// The demonstration waits once more after its five; the window is idle by then, and a game
+// started during that wait belongs to the user.
+TEST_F(Waits, AGameStartedInTheWaitAfterTheDemonstrationsFiveGetsNoComputerStone) {
+    Start();
+    bool started = false;
+    std::function<void()> poll = [&] {
+        if (s.Settings.Mode == GameMode::PcVsPc && s.GameOver) {
+            flow.Form_KeyDown(Key::F4, 0);  // the user against the computer
+            started = true;
+        } else {
+            clock.After(100, poll);
+        }
+    };
+    clock.After(100, poll);
+    flow.RunMenuCommand(mnuOptionsModePCPC);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(s.Settings.Mode, GameMode::UserVsPc);
+    EXPECT_FALSE(s.GameOver);
+    EXPECT_EQ(Stones(), 0) << "the demonstration played on in the user's game";
+    EXPECT_EQ(s.SideToMove, Black);
+    for (Stone p : form.points)
+        EXPECT_EQ(p, Empty);
+}
+
+// After the computer's stone the turn ends with Switch Sides disabled, a five too; only the
+// stone that fills the board returns before that step.
+TEST_F(Waits, TheComputersFiveDisablesSwitchSides) {
+    Start();
+    ComputerHasAFour();
+    form[mnuToolsSwapSides].Enabled = true;  // as after a hint
+    Click(10, 10);
+    ASSERT_EQ(s.Winner, White);
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_FALSE(form[mnuToolsSwapSides].Enabled);
 }
 
 TEST_F(Waits, EscapeCancelsTheDemonstrationBeforeItsNextStone) {
