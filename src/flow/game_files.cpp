@@ -275,6 +275,13 @@ void GameFiles::ContinuePosition(const TextBoardHeader& header, bool isEmail) {
         for (Control c : {cmdPlayer2Undo, cmdPlayer2Draw, cmdPlayer2Giveup})
             form_[c].Enabled = true;
     }
+    // Undo and hints as in a new game of the same kind, whatever the game before allowed.
+    if (!isEmail) {
+        const bool againstComputer = s_.Settings.PcOpponent != 0;
+        s_.Settings.UndoLimit = static_cast<std::int16_t>(againstComputer ? 5 : 10000);
+        s_.Settings.HintAllowed = againstComputer ? 1 : 0;
+        form_[mnuToolsHint].Enabled = againstComputer;
+    }
     s_.GameOver = false;
 
     // The user moves next: the computer takes the side that made the last move.  After a draw

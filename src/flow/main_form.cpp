@@ -1,5 +1,7 @@
 #include "main_form.h"
 
+#include <optional>
+
 #include "files/options_file.h"
 #include "files/record_file.h"
 #include "game/five.h"
@@ -25,6 +27,19 @@ std::string Seconds(std::int16_t seconds) {
 
 bool BoardFull(const GameState& s) {
     return s.MoveTop + 1 >= N(s) * N(s);
+}
+
+// On an empty board every point scores the same, so the search's tie-breaks would pick any
+// point, a corner as readily as the centre.  The computer opens at the centre, as a new game
+// against it does, and advises the same.
+std::optional<Point> EmptyBoardOpening(const GameState& s) {
+    for (int x = 0; x < N(s); ++x) {
+        for (int y = 0; y < N(s); ++y) {
+            if (s.Board[x][y] != Empty) return std::nullopt;
+        }
+    }
+    const auto c = static_cast<std::int16_t>(N(s) / 2);
+    return Point{c, c};
 }
 
 }  // namespace
@@ -371,7 +386,12 @@ bool MainForm::CheckFive(int x, int y) {
 void MainForm::ComputerTurn(TurnRequest request) {
     if (s_.GameOver) return;
     if (request == TurnRequest::Hint) {
-        ChooseHint(s_, ports_.random);
+        if (const auto centre = EmptyBoardOpening(s_)) {
+            s_.HintX = centre->X;
+            s_.HintY = centre->Y;
+        } else {
+            ChooseHint(s_, ports_.random);
+        }
         form_[mnuToolsSwapSides].Enabled = true;
         return;
     }
@@ -392,7 +412,7 @@ void MainForm::ComputerTurn(TurnRequest request) {
             }
             return;
         }
-        if (!PlaceComputerStone(r.Chosen)) return;
+        if (!PlaceComputerStone(EmptyBoardOpening(s_).value_or(r.Chosen))) return;
         if (!demonstration) {
             form_[mnuToolsSwapSides].Enabled = false;
             return;

@@ -401,6 +401,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         menuBar()->setActiveAction(actions_[mnuGame]);
         return true;
     }
+    // While the menu bar has the keyboard (after Escape closed a menu opened with F10), the
+    // arrows, Enter and Escape are its own: Escape leaves the bar rather than ending the game.
+    if (widget == menuBar()) return QMainWindow::eventFilter(watched, event);
     const int code = KeyCode(key->key());
     const int modifiers =
         key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) ? 1 : 0;

@@ -156,6 +156,26 @@ TEST_F(Commands, SwitchSidesAfterAHintMakesTheComputerPlayAtOnce) {
     EXPECT_FALSE(form[mnuToolsSwapSides].Enabled);
 }
 
+TEST_F(Commands, OnAnEmptyBoardTheHintAndTheComputersStoneAreAtTheCentre) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        random = SeededRandom{seed};
+        Start();
+        Mode(mnuOptionsModeUserPC);
+        flow.RunMenuCommand(mnuToolsHint);
+        EXPECT_EQ(s.HintX, 7);
+        EXPECT_EQ(s.HintY, 7);
+        EXPECT_EQ(Stones(), 0);
+
+        flow.RunMenuCommand(mnuToolsSwapSides);  // Yes: the computer takes Black
+        ASSERT_EQ(s.MoveTop, 0);
+        EXPECT_EQ(s.Moves[0].X, 7);
+        EXPECT_EQ(s.Moves[0].Y, 7);
+        EXPECT_EQ(s.Moves[0].Side, Black);
+        flow.EndGame();
+    }
+}
+
 TEST_F(Commands, SwapBeforeTheFirstStoneExchangesColours) {
     Start();
     Mode(mnuOptionsModeUserUser);

@@ -226,6 +226,45 @@ TEST_F(LoadTextBoardTest, TheSidesToMoveFollowTheLastMoveTheModeAndADrawRequest)
     }
 }
 
+TEST_F(LoadTextBoardTest, APositionGetsTheUndoAndHintsOfANewGameOfItsKind) {
+    struct Case {
+        const char* name;
+        const char* modeLine;
+        std::int16_t undoLimitBefore;
+        std::int16_t hintAllowedBefore;
+        std::int16_t undoLimit;
+        bool hint;
+    };
+    const Case cases[] = {
+        // After a demonstration neither undo nor hints were allowed.
+        {"against the computer", "Mode: 1\r\n", 0, 0, 5, true},
+        {"two users", "Mode: 4\r\n", 5, 1, 10000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        s.Settings.UndoLimit = c.undoLimitBefore;
+        s.Settings.HintAllowed = c.hintAllowedBefore;
+        ASSERT_EQ(LoadText(true, GameFile(c.modeLine, "     Ann - Bob", "  1 H8     2 I9\r\n")),
+                  LoadOutcome::Position);
+        EXPECT_EQ(s.Settings.UndoLimit, c.undoLimit);
+        EXPECT_EQ(s.Settings.HintAllowed, c.hint ? 1 : 0);
+        EXPECT_EQ(form[mnuToolsHint].Enabled, c.hint);
+        EXPECT_TRUE(form[mnuToolsUndo].Enabled);
+
+        clock.sleeps.clear();
+        flow.RunMenuCommand(mnuToolsHint);
+        EXPECT_EQ(clock.sleeps.size(), c.hint ? 3u : 0u) << "the hint blinks only when offered";
+        EXPECT_EQ(s.MoveTop, 1) << "a hint places nothing";
+
+        // One undo against the computer leaves more to come, as in any new game.
+        flow.picArray_MouseDown(0, LeftButton);
+        flow.RunMenuCommand(mnuToolsUndo);
+        EXPECT_TRUE(form[mnuToolsUndo].Enabled);
+        flow.EndGame();
+    }
+}
+
 TEST_F(LoadTextBoardTest, APcAgainstUserFileGivesThePcTheSecondPanel) {
     Start();
     ASSERT_EQ(LoadText(true, GameFile("", "     PC4 - User", "  1 H8     2 I9\r\n")),

@@ -229,6 +229,29 @@ class MainWindowTest : public QObject {
         QApplication::activePopupWidget()->close();
     }
 
+    void keysOnTheMenuBarAreTheMenusOwn() {
+        World w;
+        Choose(w.window.Action(mnuOptionsModeUserUser));
+        QVERIFY(!w.state.GameOver);
+        const std::int16_t marked = w.state.MarkedPoint;
+        QTest::keyClick(w.window.Board(), Qt::Key_F10);
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        // Back on the bar, Escape leaves it: the two people's game goes on, the marker stays.
+        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Escape, Qt::Key_Escape}) {
+            QTest::keyClick(w.window.menuBar(), key);
+            QCoreApplication::sendPostedEvents();
+        }
+        QVERIFY(!w.state.GameOver);
+        QCOMPARE(w.state.MarkedPoint, marked);
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        // On the board Escape still ends the two people's game at once.
+        QTest::keyClick(w.window.Board(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(w.state.GameOver);
+    }
+
     void pictureButtonsAreNamedByTheirToolTips() {
         World w;
         for (Control c :
