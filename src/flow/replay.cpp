@@ -58,7 +58,10 @@ Replay::Next Replay::BeforeStone() {
 }
 
 void Replay::Run(const std::string& playersLine) {
-    for (int i = 0; i <= s_.MoveTop; ++i) {
+    for (int i = 0;; ++i) {
+        // The step after the last stone is the end, looked at like one more stone: a pause or a
+        // cancel during the last wait holds or stops the replay there too.
+        const bool end = i > s_.MoveTop;
         switch (BeforeStone()) {
             case Next::Close:
                 return;
@@ -68,23 +71,15 @@ void Replay::Run(const std::string& playersLine) {
             case Next::Go:
                 break;
         }
+        if (end) {
+            Finish(playersLine);
+            return;
+        }
         PlaceLoadedStone(main_, s_, i);
         shown_ = i + 1;
         main_.PlayStoneSound();
         // The slider is read for every stone, so a new speed holds from the next one on.
         ports_.waits.WaitUntil([this] { return s_.ReplayCancelled; }, form_.replaySpeed);
-    }
-    // The end is looked at like one more stone: a pause or a cancel during the last wait holds
-    // or stops the replay there too.
-    switch (BeforeStone()) {
-        case Next::Close:
-            return;
-        case Next::Cancel:
-            Cancel();
-            return;
-        case Next::Go:
-            Finish(playersLine);
-            return;
     }
 }
 

@@ -24,6 +24,23 @@ constexpr std::uint64_t Between(int a, int b) {
     return LowBits(b) & ~LowBits(a + 1);
 }
 
+// Calls `cut(first, last)` for each group of the `stones` mask, in order: stones closer than
+// `apart` belong to one group, unless a cell of `walls` lies between them.
+template <class Cut>
+void ForEachGroup(std::uint64_t stones, std::uint64_t walls, int apart, Cut&& cut) {
+    while (stones != 0) {
+        const int first = std::countr_zero(stones);
+        int last = first;
+        stones &= stones - 1;
+        while (stones != 0 && std::countr_zero(stones) - last - 1 < apart &&
+               (walls & Between(last, std::countr_zero(stones))) == 0) {
+            last = std::countr_zero(stones);
+            stones &= stones - 1;
+        }
+        cut(first, last);
+    }
+}
+
 // The cells from..to of a line, as a text of their own.
 BitText Cut(const BitText& line, int from, int to) {
     BitText t;
@@ -208,20 +225,9 @@ std::int32_t LineScorer::Score(const BitText& line, Stone side) const {
     // between them.
     const int apart = std::max(reach.between, reach.before + reach.after) + 1;
     const int own = side == Black ? BlackSymbol : WhiteSymbol;
-    const std::uint64_t walls = Walls(line, column);
-    std::uint64_t stones = line.masks[own];
     std::int32_t total = 0;
-    while (stones != 0) {
-        const int first = std::countr_zero(stones);
-        int last = first;
-        stones &= stones - 1;
-        while (stones != 0 && std::countr_zero(stones) - last - 1 < apart &&
-               (walls & Between(last, std::countr_zero(stones))) == 0) {
-            last = std::countr_zero(stones);
-            stones &= stones - 1;
-        }
-        total += ScoreCut(line, side, first, last);
-    }
+    ForEachGroup(line.masks[own], Walls(line, column), apart,
+                 [&](int first, int last) { total += ScoreCut(line, side, first, last); });
     return total;
 }
 
@@ -291,20 +297,11 @@ void LineScorer::ScoreTrials(const BitText& line, Stone side, std::int32_t* out)
     std::int32_t base = 0;
     const int apart = std::max(reach.between, reach.before + reach.after) + 1;
     const std::uint64_t walls = Walls(t, column);
-    std::uint64_t stones = t.masks[own];
-    while (stones != 0) {
-        const int first = std::countr_zero(stones);
-        int last = first;
-        stones &= stones - 1;
-        while (stones != 0 && std::countr_zero(stones) - last - 1 < apart &&
-               (walls & Between(last, std::countr_zero(stones))) == 0) {
-            last = std::countr_zero(stones);
-            stones &= stones - 1;
-        }
+    ForEachGroup(t.masks[own], walls, apart, [&](int first, int last) {
         const std::int32_t score = ScoreCut(t, side, first, last);
         groups[count++] = {first, last, score};
         base += score;
-    }
+    });
 
     // A trial stone joins the group whose span holds it, or the nearest group on either side
     // that lies closer than `apart` with no wall between; every other group scores as before.

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_shell.h"
-#include "fakes.h"
+#include "fake_ports.h"
 #include "files/record_file.h"
 #include "flow/main_form.h"
 #include "game/random.h"
@@ -16,11 +15,8 @@
 namespace stonemark {
 namespace {
 
-using testing::FakeDialogs;
-using testing::FakeSounds;
 using testing::ScriptedRandom;
 using testing::TempDir;
-using testing::VirtualClock;
 
 constexpr const char* kSorry = "Sorry you lose the challenge. Keep trying.";
 constexpr const char* kAlsoGiveUp = "Do you also want to give up the challenge?";
@@ -34,7 +30,7 @@ Control LevelItem(int level) {
 // How the user's game of a series ends.
 enum class Outcome { Win, Loss, Draw };
 
-class Ladder : public ::testing::Test {
+class Ladder : public ::testing::Test, protected testing::FakePorts {
   protected:
     // Starts the program with a record file holding `level` and the three counts.
     void StartAt(int level, Record counts = {}) {
@@ -92,15 +88,8 @@ class Ladder : public ::testing::Test {
     TempDir dir;
     GameState s;
     FormModel form;
-    FakeDialogs dialogs;
-    FakeSounds sounds;
-    VirtualClock clock;
     ScriptedRandom random;  // the computer's tie-breaks and the record's filler always take 0
-    testing::FakeShell shell;
-    testing::FakeHelpViewer helpViewer;
-    testing::FakeAboutBox aboutBox;
-    MainForm flow{s, form, Ports{dialogs, sounds, clock, random, shell, helpViewer, aboutBox},
-                  dir.path()};
+    MainForm flow{s, form, MakePorts(random), dir.path()};
 };
 
 TEST_F(Ladder, StartingASeriesSetsUpItsFirstGame) {

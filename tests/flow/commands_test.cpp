@@ -205,8 +205,7 @@ void PrintTo(const DrawOfferCase& c, std::ostream* os) {
 class DrawOffer : public Commands, public ::testing::WithParamInterface<DrawOfferCase> {
   protected:
     testing::ScriptedRandom scripted{{}, 0};
-    MainForm scriptedFlow{
-        s, form, Ports{dialogs, sounds, clock, scripted, shell, helpViewer, aboutBox}, dir.path()};
+    MainForm scriptedFlow{s, form, MakePorts(scripted), dir.path()};
 };
 
 TEST_P(DrawOffer, TheComputerAnswersWithItsCountsRecordAndMessage) {

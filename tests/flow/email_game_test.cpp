@@ -7,10 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "email_fakes.h"
-#include "fake_file_dialog.h"
-#include "fake_shell.h"
-#include "fakes.h"
+#include "fake_ports.h"
 #include "files/atomic_file.h"
 #include "files/contacts_file.h"
 #include "flow/main_form.h"
@@ -23,32 +20,14 @@ namespace {
 using namespace stonemark::testing;
 
 // One program in a folder of its own, over fake ports.
-struct Program {
+struct Program : FakePorts {
     TempDir dir;
     GameState s;
     FormModel form;
-    FakeDialogs dialogs;
-    FakeSounds sounds;
-    VirtualClock clock;
     SeededRandom random{1};
-    FakeMail mail;
-    FakeEmailWindows windows;
-    FakeFileDialogs files;
-    FakeShell shell;
-    FakeHelpViewer helpViewer;
-    FakeAboutBox aboutBox;
-    EmailPorts ports{mail, windows};
-    MainForm flow{s, form,
-                  Ports{.dialogs = dialogs,
-                        .sounds = sounds,
-                        .waits = clock,
-                        .random = random,
-                        .shell = shell,
-                        .helpViewer = helpViewer,
-                        .aboutBox = aboutBox,
-                        .fileDialogs = &files,
-                        .email = &ports},
-                  dir.path()};
+    FakeEmailWindows& windows = emailWindows;
+    FakeFileDialogs& files = fileDialogs;
+    MainForm flow{s, form, MakePorts(random, {.fileDialogs = true, .email = true}), dir.path()};
 
     Program() { flow.Form_Load(); }
 

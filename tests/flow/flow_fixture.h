@@ -3,16 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_shell.h"
-#include "fake_window.h"
-#include "fakes.h"
+#include "fake_ports.h"
 #include "flow/main_form.h"
 #include "game/random.h"
 #include "support/temp_dir.h"
 
 namespace stonemark::testing {
 
-class FlowTest : public ::testing::Test {
+class FlowTest : public ::testing::Test, protected FakePorts {
   protected:
     void Start() { flow.Form_Load(); }
     void Click(int x, int y, int button = LeftButton) {
@@ -35,18 +33,8 @@ class FlowTest : public ::testing::Test {
     TempDir dir;
     GameState s;
     FormModel form;
-    FakeDialogs dialogs;
-    FakeSounds sounds;
-    VirtualClock clock;
-    FakeWindow window;
     SeededRandom random{1};
-    FakeShell shell;
-    FakeHelpViewer helpViewer;
-    FakeAboutBox aboutBox;
-    MainForm flow{s, form,
-                  Ports{dialogs, sounds, clock, random, shell, helpViewer, aboutBox, nullptr,
-                        nullptr, nullptr, &window},
-                  dir.path()};
+    MainForm flow{s, form, MakePorts(random, {.window = true}), dir.path()};
 };
 
 }  // namespace stonemark::testing

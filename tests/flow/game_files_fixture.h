@@ -7,9 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "fake_file_dialog.h"
-#include "fake_shell.h"
-#include "fakes.h"
+#include "fake_ports.h"
 #include "flow/game_files.h"
 #include "flow/main_form.h"
 #include "game/random.h"
@@ -35,7 +33,7 @@ inline const std::string kTiedGame =
     GameFile("User(Black) vs PC5(White)\r\nMode: 1\r\nRule: Advanced\r\n\r\nGame was a tie.\r\n",
              "     User - PC5 0.5-0.5", "      1 H8     2 I9 \r\n      3 G9 \r\n");
 
-class GameFilesTest : public ::testing::Test {
+class GameFilesTest : public ::testing::Test, protected FakePorts {
   protected:
     void Start() { flow.Form_Load(); }
     GameFiles& Files() { return flow.Files(); }
@@ -57,19 +55,8 @@ class GameFilesTest : public ::testing::Test {
     TempDir dir;
     GameState s;
     FormModel form;
-    FakeDialogs dialogs;
-    FakeSounds sounds;
-    VirtualClock clock;
     SeededRandom random{1};
-    FakeFileDialogs fileDialogs;
-    FakeLocalTime localTime;
-    FakeShell shell;
-    FakeHelpViewer helpViewer;
-    FakeAboutBox aboutBox;
-    MainForm flow{s, form,
-                  Ports{dialogs, sounds, clock, random, shell, helpViewer, aboutBox, &fileDialogs,
-                        &localTime},
-                  dir.path()};
+    MainForm flow{s, form, MakePorts(random, {.fileDialogs = true, .localTime = true}), dir.path()};
 };
 
 }  // namespace stonemark::testing

@@ -6,9 +6,7 @@
 #include <random>
 #include <set>
 
-#include "fake_clipboard.h"
-#include "fake_shell.h"
-#include "fakes.h"
+#include "fake_ports.h"
 #include "files/move_string.h"
 #include "flow/main_form.h"
 #include "game/random.h"
@@ -17,7 +15,7 @@
 namespace stonemark {
 namespace {
 
-class MoveStringsTest : public ::testing::Test {
+class MoveStringsTest : public ::testing::Test, protected testing::FakePorts {
   protected:
     void Start() { flow.Form_Load(); }
     bool Paste(const std::string& text) {
@@ -32,18 +30,8 @@ class MoveStringsTest : public ::testing::Test {
     testing::TempDir dir;
     GameState s;
     FormModel form;
-    testing::FakeDialogs dialogs;
-    testing::FakeSounds sounds;
-    testing::VirtualClock clock;
     SeededRandom random{1};
-    testing::FakeClipboard clipboard;
-    testing::FakeShell shell;
-    testing::FakeHelpViewer helpViewer;
-    testing::FakeAboutBox aboutBox;
-    MainForm flow{s, form,
-                  Ports{dialogs, sounds, clock, random, shell, helpViewer, aboutBox, nullptr,
-                        nullptr, &clipboard},
-                  dir.path()};
+    MainForm flow{s, form, MakePorts(random, {.clipboard = true}), dir.path()};
 };
 
 TEST_F(MoveStringsTest, ThePasteAndCopyItemsFollowSwitchSidesWithShortcutsOfTheirOwn) {

@@ -9,10 +9,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "flow/email_fakes.h"
-#include "flow/fake_file_dialog.h"
-#include "flow/fake_shell.h"
-#include "flow/fakes.h"
+#include "flow/fake_ports.h"
 #include "flow/main_form.h"
 #include "game/random.h"
 #include "platform/qt_mail.h"
@@ -34,32 +31,14 @@ class EmailUiTest : public QObject {
     Q_OBJECT
 
     // A game over fake ports, for the dialogs' models.
-    struct World {
+    struct World : testing::FakePorts {
         testing::TempDir dir;
         GameState s;
         FormModel form;
-        testing::FakeDialogs dialogs;
-        testing::FakeSounds sounds;
-        testing::VirtualClock clock;
         SeededRandom random{1};
-        testing::FakeMail mail;
-        testing::FakeEmailWindows windows;
-        testing::FakeFileDialogs files;
-        testing::FakeShell shell;
-        testing::FakeHelpViewer helpViewer;
-        testing::FakeAboutBox aboutBox;
-        EmailPorts ports{mail, windows};
-        MainForm flow{s, form,
-                      Ports{.dialogs = dialogs,
-                            .sounds = sounds,
-                            .waits = clock,
-                            .random = random,
-                            .shell = shell,
-                            .helpViewer = helpViewer,
-                            .aboutBox = aboutBox,
-                            .fileDialogs = &files,
-                            .email = &ports},
-                      dir.path()};
+        testing::FakeEmailWindows& windows = emailWindows;
+        testing::FakeFileDialogs& files = fileDialogs;
+        MainForm flow{s, form, MakePorts(random, {.fileDialogs = true, .email = true}), dir.path()};
         int commands = 0;
         RunCommand run = [this](const std::function<void()>& command) {
             command();

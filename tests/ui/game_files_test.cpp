@@ -9,27 +9,17 @@
 #include <QtTest>
 #include <memory>
 
-#include "flow/fakes.h"
-#include "game/random.h"
-#include "support/temp_dir.h"
 #include "ui/board_view.h"
 #include "ui/main_window.h"
+#include "window_fakes.h"
 
 using namespace stonemark;
 
 class GameFilesWindowTest : public QObject {
     Q_OBJECT
 
-    struct World {
-        testing::TempDir dir;
-        GameState state;
-        FormModel form;
-        testing::FakeDialogs dialogs;
-        testing::FakeSounds sounds;
-        testing::VirtualClock clock;
-        SeededRandom random{3};
-        MainWindow window{state, form, QString::fromStdString(dir.path().string()), random,
-                          PortOverrides{&dialogs, &sounds, &clock}};
+    struct World : testing::WindowFakes {
+        MainWindow window{state, form, Folder(), random, PortOverrides{&dialogs, &sounds, &clock}};
         World() { window.Start(); }
         QString Games() const { return QString::fromStdString((dir / "games").string()); }
     };

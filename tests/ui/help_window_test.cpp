@@ -12,31 +12,22 @@
 #include <filesystem>
 
 #include "flow/fake_shell.h"
-#include "flow/fakes.h"
 #include "flow/product.h"
-#include "game/random.h"
 #include "platform/qt_shell.h"
-#include "support/temp_dir.h"
 #include "ui/about_dialog.h"
 #include "ui/board_view.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
+#include "window_fakes.h"
 
 using namespace stonemark;
 
 class HelpWindowTest : public QObject {
     Q_OBJECT
 
-    struct World {
-        testing::TempDir dir;
-        GameState state;
-        FormModel form;
-        testing::FakeDialogs dialogs;
-        testing::FakeSounds sounds;
-        testing::VirtualClock clock;
+    struct World : testing::WindowFakes {
         testing::FakeShell shell;
-        SeededRandom random{3};
-        MainWindow window{state, form, QString::fromStdString(dir.path().string()), random,
+        MainWindow window{state, form, Folder(), random,
                           PortOverrides{&dialogs, &sounds, &clock, &shell}};
         World(bool withHelpFile = true) {
             if (withHelpFile) {

@@ -15,29 +15,20 @@
 #include <memory>
 
 #include "files/record_file.h"
-#include "flow/fakes.h"
-#include "game/random.h"
-#include "support/temp_dir.h"
 #include "ui/board_view.h"
+#include "window_fakes.h"
 
 using namespace stonemark;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-    struct World {
+    struct World : testing::WindowFakes {
         // `realWaits`: the window's own waits instead of the virtual clock.
         explicit World(bool realWaits = false) : realWaits(realWaits) { window.Start(); }
 
         bool realWaits;
-        testing::TempDir dir;
-        GameState state;
-        FormModel form;
-        testing::FakeDialogs dialogs;
-        testing::FakeSounds sounds;
-        testing::VirtualClock clock;
-        SeededRandom random{3};
-        MainWindow window{state, form, QString::fromStdString(dir.path().string()), random,
+        MainWindow window{state, form, Folder(), random,
                           PortOverrides{&dialogs, &sounds, realWaits ? nullptr : &clock}};
     };
 

@@ -7,26 +7,16 @@
 #include <QtTest>
 
 #include "files/record_file.h"
-#include "flow/fakes.h"
-#include "game/random.h"
-#include "support/temp_dir.h"
 #include "ui/main_window.h"
+#include "window_fakes.h"
 
 using namespace stonemark;
 
 class StatisticsDialogTest : public QObject {
     Q_OBJECT
 
-    struct World {
-        testing::TempDir dir;
-        GameState state;
-        FormModel form;
-        testing::FakeDialogs dialogs;
-        testing::FakeSounds sounds;
-        testing::VirtualClock clock;
-        SeededRandom random{3};
-        MainWindow window{state, form, QString::fromStdString(dir.path().string()), random,
-                          PortOverrides{&dialogs, &sounds, &clock}};
+    struct World : testing::WindowFakes {
+        MainWindow window{state, form, Folder(), random, PortOverrides{&dialogs, &sounds, &clock}};
         explicit World(Record record) {
             WriteRecordFile(dir / RecordFileName, record, random);
             window.Start();
