@@ -2,32 +2,24 @@
 // bare QMainWindow with the same title started the same way, in the same run.
 //
 // Each iteration starts a child process on the offscreen platform (unless QT_QPA_PLATFORM
-// says otherwise): this program again with "--child=game", which builds the window exactly
-// as the game's main() does, or startup_bare, a program of Qt Widgets only with a bare
-// QMainWindow (and with "--with-text" one line of text in it, which is what makes Qt load
-// its fonts).  When the first paint of its window is done the child writes the monotonic
-// clock to a pipe and leaves at once.  The time measured is from just before the child is
-// started to that moment.  At the end the medians are put side by side.
+// says otherwise): startup_game, which is the game's main() linked as the game is, or
+// startup_bare, a program of Qt Widgets only with a bare QMainWindow (and with "--with-text"
+// one line of text in it, which is what makes Qt load its fonts).  When the first paint of its
+// window is done the child writes the monotonic clock to a pipe and leaves at once.  The time
+// measured is from just before the child is started to that moment.  At the end the medians are put
+// side by side.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "flow/form.h"
-#include "game/random.h"
-#include "game/state.h"
-#include "ui/main_window.h"
 
 extern char** environ;
 
@@ -39,46 +31,6 @@ std::int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// Sees the first paint of `window` and ends the process right after it, reporting the time.
-class FirstPaint : public QObject {
-  public:
-    FirstPaint(QWidget* window, int fd) : window_(window), fd_(fd) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_ && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == window_) {
-            seen_ = true;
-            // Queued: runs once the whole window, every child included, has been painted.
-            QTimer::singleShot(0, [fd = fd_] {
-                const std::int64_t now = NowNs();
-                if (write(fd, &now, sizeof now) != sizeof now) std::_Exit(2);
-                std::_Exit(0);
-            });
-        }
-        return false;
-    }
-
-  private:
-    QWidget* window_;
-    int fd_;
-    bool seen_ = false;
-};
-
-int RunGame(int argc, char** argv, int fd, const char* folder) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Stonemark"));
-    // As the game's main() does it.
-    GameState state;
-    FormModel form;
-    SeededRandom random;
-    MainWindow window(state, form, QString::fromUtf8(folder), random);
-    FirstPaint watch(&window, fd);
-    app.installEventFilter(&watch);
-    window.Start();
-    return QApplication::exec();
 }
 
 std::string Self() {
@@ -93,18 +45,15 @@ std::string& Folder() {
 }
 
 // One start of a child; seconds to its first paint, or a negative number on failure.
-// "game" is this program's own child, "bare" and "text" the bare window program.
+// "game" is the game's program, "bare" and "text" the bare window program.
 double StartOnce(const std::string& kind) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     const std::string self = Self();
     const std::string program =
-        kind == "game" ? self : self.substr(0, self.rfind('/') + 1) + "startup_bare";
+        self.substr(0, self.rfind('/') + 1) + (kind == "game" ? "startup_game" : "startup_bare");
     std::vector<std::string> words = {program, "--fd=" + std::to_string(fds[1])};
-    if (kind == "game") {
-        words.push_back("--child=game");
-        words.push_back("--folder=" + Folder());
-    }
+    if (kind == "game") words.push_back("--folder=" + Folder());
     if (kind == "text") words.push_back("--with-text");
     std::vector<char*> args;
     for (std::string& w : words)
@@ -185,19 +134,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace stonemark
 
 int main(int argc, char** argv) {
-    std::string child;
-    int fd = -1;
-    const char* folder = "";
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--child=", 8) == 0) child = argv[i] + 8;
-        if (std::strncmp(argv[i], "--fd=", 5) == 0) fd = std::atoi(argv[i] + 5);
-        if (std::strncmp(argv[i], "--folder=", 9) == 0) folder = argv[i] + 9;
-    }
-    if (!child.empty()) {
-        int qtArgc = 1;
-        return stonemark::RunGame(qtArgc, argv, fd, folder);
-    }
-
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // The game's folder for the child: options and record files as after a first start.
     char folderTemplate[] = "/tmp/stonemark-startup-XXXXXX";
