@@ -6,18 +6,21 @@
 // startup_bare, a program of Qt Widgets only with a bare QMainWindow (and with "--with-text"
 // one line of text in it, which is what makes Qt load its fonts).  When the first paint of its
 // window is done the child writes the monotonic clock to a pipe and leaves at once.  The time
-// measured is from just before the child is started to that moment.  At the end the medians are put
-// side by side.
+// measured is from just before the child is started to that moment.  The three programs take
+// turns in every iteration; at the end the medians of all their starts are put side by side.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -76,59 +79,63 @@ double StartOnce(const std::string& kind) {
     return static_cast<double>(painted - start) / 1e9;
 }
 
-void StartUp(benchmark::State& state, const std::string& kind) {
+// Every start of each kind over the whole run, for the medians at the end.
+std::map<std::string, std::vector<double>>& Samples() {
+    static std::map<std::string, std::vector<double>> samples;
+    return samples;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// One iteration starts the game and both bare windows one after the other, in an order shuffled
+// for each iteration, so that a busy moment of the shared machine falls on all three alike.  The
+// iteration's time is the game's; the counters give this run's medians and ratios.
+void BM_StartUpSideBySide(benchmark::State& state) {
+    std::mt19937 order(14);
+    std::array<std::string, 3> kinds = {"game", "bare", "text"};
+    std::map<std::string, std::vector<double>> ms;
     for (auto _ : state) {
-        const double seconds = StartOnce(kind);
-        if (seconds < 0) {
-            state.SkipWithError("the child did not paint its window");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
-}
-
-void BM_StartUpBareWindow(benchmark::State& state) {
-    StartUp(state, "bare");
-}
-void BM_StartUpBareWindowWithText(benchmark::State& state) {
-    StartUp(state, "text");
-}
-void BM_StartUpMainWindow(benchmark::State& state) {
-    StartUp(state, "game");
-}
-
-BENCHMARK(BM_StartUpBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUpBareWindowWithText)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUpMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
-            if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
-            times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        std::shuffle(kinds.begin(), kinds.end(), order);
+        for (const std::string& kind : kinds) {
+            const double seconds = StartOnce(kind);
+            if (seconds < 0) {
+                state.SkipWithError("a child did not paint its window");
+                return;
+            }
+            ms[kind].push_back(seconds * 1e3);
+            if (kind == "game") state.SetIterationTime(seconds);
         }
     }
+    const double game = Median(ms["game"]);
+    state.counters["bare_ms"] = Median(ms["bare"]);
+    state.counters["text_ms"] = Median(ms["text"]);
+    state.counters["ratio"] = game / Median(ms["bare"]);
+    state.counters["ratio_text"] = game / Median(ms["text"]);
+    for (auto& [kind, values] : ms)
+        Samples()[kind].insert(Samples()[kind].end(), values.begin(), values.end());
+}
 
-    void PrintRatio() const {
-        const auto main = times_.find("BM_StartUpMainWindow");
-        if (main == times_.end()) return;
-        std::printf("\nFirst painted main window: %.1f ms\n", main->second);
-        for (const char* bare : {"BM_StartUpBareWindow", "BM_StartUpBareWindowWithText"}) {
-            const auto it = times_.find(bare);
-            if (it == times_.end()) continue;
-            std::printf("  against %-30s %6.1f ms: ratio %.2f\n", bare + 10, it->second,
-                        main->second / it->second);
-        }
-    }
+BENCHMARK(BM_StartUpSideBySide)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-  private:
-    std::map<std::string, double> times_;
-};
+void PrintRatios() {
+    auto& samples = Samples();
+    if (samples["game"].empty()) return;
+    const double game = Median(samples["game"]);
+    const double bare = Median(samples["bare"]);
+    const double text = Median(samples["text"]);
+    std::printf("\nFirst painted window, medians of %zu starts of each, side by side:\n",
+                samples["game"].size());
+    std::printf("  main window                             %6.1f ms\n", game);
+    std::printf("  bare QMainWindow                        %6.1f ms: ratio %.2f\n", bare,
+                game / bare);
+    std::printf("  bare QMainWindow with one line of text  %6.1f ms: ratio %.2f\n", text,
+                game / text);
+}
 
 }  // namespace
 }  // namespace stonemark
@@ -142,9 +149,8 @@ int main(int argc, char** argv) {
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    stonemark::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    benchmark::RunSpecifiedBenchmarks();
+    stonemark::PrintRatios();
     benchmark::Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(folderTemplate, ignored);
