@@ -2,32 +2,27 @@
 // bare QMainWindow with the same title started the same way, in the same run.
 //
 // Each iteration starts a child process on the offscreen platform (unless QT_QPA_PLATFORM
-// says otherwise): this program again with "--child=game", which builds the window exactly
-// as the game's main() does, or startup_bare, a program of Qt Widgets only with a bare
-// QMainWindow (and with "--with-text" one line of text in it, which is what makes Qt load
-// its fonts).  When the first paint of its window is done the child writes the monotonic
-// clock to a pipe and leaves at once.  The time measured is from just before the child is
-// started to that moment.  At the end the medians are put side by side.
+// says otherwise): startup_game, which is the game's main() linked as the game is, or
+// startup_bare, a program of Qt Widgets only with a bare QMainWindow (and with "--with-text"
+// one line of text in it, which is what makes Qt load its fonts).  When the first paint of its
+// window is done the child writes the monotonic clock to a pipe and leaves at once.  The time
+// measured is from just before the child is started to that moment.  The three programs take
+// turns in every iteration; at the end the medians of all their starts are put side by side.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QTimer>
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
-
-#include "flow/form.h"
-#include "game/random.h"
-#include "game/state.h"
-#include "ui/main_window.h"
 
 extern char** environ;
 
@@ -39,46 +34,6 @@ std::int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// Sees the first paint of `window` and ends the process right after it, reporting the time.
-class FirstPaint : public QObject {
-  public:
-    FirstPaint(QWidget* window, int fd) : window_(window), fd_(fd) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_ && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == window_) {
-            seen_ = true;
-            // Queued: runs once the whole window, every child included, has been painted.
-            QTimer::singleShot(0, [fd = fd_] {
-                const std::int64_t now = NowNs();
-                if (write(fd, &now, sizeof now) != sizeof now) std::_Exit(2);
-                std::_Exit(0);
-            });
-        }
-        return false;
-    }
-
-  private:
-    QWidget* window_;
-    int fd_;
-    bool seen_ = false;
-};
-
-int RunGame(int argc, char** argv, int fd, const char* folder) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Stonemark"));
-    // As the game's main() does it.
-    GameState state;
-    FormModel form;
-    SeededRandom random;
-    MainWindow window(state, form, QString::fromUtf8(folder), random);
-    FirstPaint watch(&window, fd);
-    app.installEventFilter(&watch);
-    window.Start();
-    return QApplication::exec();
 }
 
 std::string Self() {
@@ -93,18 +48,15 @@ std::string& Folder() {
 }
 
 // One start of a child; seconds to its first paint, or a negative number on failure.
-// "game" is this program's own child, "bare" and "text" the bare window program.
+// "game" is the game's program, "bare" and "text" the bare window program.
 double StartOnce(const std::string& kind) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     const std::string self = Self();
     const std::string program =
-        kind == "game" ? self : self.substr(0, self.rfind('/') + 1) + "startup_bare";
+        self.substr(0, self.rfind('/') + 1) + (kind == "game" ? "startup_game" : "startup_bare");
     std::vector<std::string> words = {program, "--fd=" + std::to_string(fds[1])};
-    if (kind == "game") {
-        words.push_back("--child=game");
-        words.push_back("--folder=" + Folder());
-    }
+    if (kind == "game") words.push_back("--folder=" + Folder());
     if (kind == "text") words.push_back("--with-text");
     std::vector<char*> args;
     for (std::string& w : words)
@@ -127,77 +79,68 @@ double StartOnce(const std::string& kind) {
     return static_cast<double>(painted - start) / 1e9;
 }
 
-void StartUp(benchmark::State& state, const std::string& kind) {
+// Every start of each kind over the whole run, for the medians at the end.
+std::map<std::string, std::vector<double>>& Samples() {
+    static std::map<std::string, std::vector<double>> samples;
+    return samples;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// One iteration starts the game and both bare windows one after the other, in an order shuffled
+// for each iteration, so that a busy moment of the shared machine falls on all three alike.  The
+// iteration's time is the game's; the counters give this run's medians and ratios.
+void BM_StartUpSideBySide(benchmark::State& state) {
+    std::mt19937 order(14);
+    std::array<std::string, 3> kinds = {"game", "bare", "text"};
+    std::map<std::string, std::vector<double>> ms;
     for (auto _ : state) {
-        const double seconds = StartOnce(kind);
-        if (seconds < 0) {
-            state.SkipWithError("the child did not paint its window");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
-}
-
-void BM_StartUpBareWindow(benchmark::State& state) {
-    StartUp(state, "bare");
-}
-void BM_StartUpBareWindowWithText(benchmark::State& state) {
-    StartUp(state, "text");
-}
-void BM_StartUpMainWindow(benchmark::State& state) {
-    StartUp(state, "game");
-}
-
-BENCHMARK(BM_StartUpBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUpBareWindowWithText)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUpMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
-            if (run.run_type == Run::RT_Iteration && run.repetitions > 1) continue;
-            times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        std::shuffle(kinds.begin(), kinds.end(), order);
+        for (const std::string& kind : kinds) {
+            const double seconds = StartOnce(kind);
+            if (seconds < 0) {
+                state.SkipWithError("a child did not paint its window");
+                return;
+            }
+            ms[kind].push_back(seconds * 1e3);
+            if (kind == "game") state.SetIterationTime(seconds);
         }
     }
+    const double game = Median(ms["game"]);
+    state.counters["bare_ms"] = Median(ms["bare"]);
+    state.counters["text_ms"] = Median(ms["text"]);
+    state.counters["ratio"] = game / Median(ms["bare"]);
+    state.counters["ratio_text"] = game / Median(ms["text"]);
+    for (auto& [kind, values] : ms)
+        Samples()[kind].insert(Samples()[kind].end(), values.begin(), values.end());
+}
 
-    void PrintRatio() const {
-        const auto main = times_.find("BM_StartUpMainWindow");
-        if (main == times_.end()) return;
-        std::printf("\nFirst painted main window: %.1f ms\n", main->second);
-        for (const char* bare : {"BM_StartUpBareWindow", "BM_StartUpBareWindowWithText"}) {
-            const auto it = times_.find(bare);
-            if (it == times_.end()) continue;
-            std::printf("  against %-30s %6.1f ms: ratio %.2f\n", bare + 10, it->second,
-                        main->second / it->second);
-        }
-    }
+BENCHMARK(BM_StartUpSideBySide)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-  private:
-    std::map<std::string, double> times_;
-};
+void PrintRatios() {
+    auto& samples = Samples();
+    if (samples["game"].empty()) return;
+    const double game = Median(samples["game"]);
+    const double bare = Median(samples["bare"]);
+    const double text = Median(samples["text"]);
+    std::printf("\nFirst painted window, medians of %zu starts of each, side by side:\n",
+                samples["game"].size());
+    std::printf("  main window                             %6.1f ms\n", game);
+    std::printf("  bare QMainWindow                        %6.1f ms: ratio %.2f\n", bare,
+                game / bare);
+    std::printf("  bare QMainWindow with one line of text  %6.1f ms: ratio %.2f\n", text,
+                game / text);
+}
 
 }  // namespace
 }  // namespace stonemark
 
 int main(int argc, char** argv) {
-    std::string child;
-    int fd = -1;
-    const char* folder = "";
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--child=", 8) == 0) child = argv[i] + 8;
-        if (std::strncmp(argv[i], "--fd=", 5) == 0) fd = std::atoi(argv[i] + 5);
-        if (std::strncmp(argv[i], "--folder=", 9) == 0) folder = argv[i] + 9;
-    }
-    if (!child.empty()) {
-        int qtArgc = 1;
-        return stonemark::RunGame(qtArgc, argv, fd, folder);
-    }
-
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // The game's folder for the child: options and record files as after a first start.
     char folderTemplate[] = "/tmp/stonemark-startup-XXXXXX";
@@ -206,9 +149,8 @@ int main(int argc, char** argv) {
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    stonemark::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    benchmark::RunSpecifiedBenchmarks();
+    stonemark::PrintRatios();
     benchmark::Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(folderTemplate, ignored);

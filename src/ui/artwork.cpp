@@ -187,11 +187,9 @@ QPixmap PaintIcon(Picture picture, int size, qreal ratio) {
 }  // namespace
 
 Artwork::Artwork(qreal pixelRatio) : ratio_(pixelRatio) {
-    for (int zone = 0; zone < 9; ++zone) {
+    // The empty board's tiles are all the first paint needs; the stones' come with the stones.
+    for (int zone = 0; zone < 9; ++zone)
         tiles_[0][zone] = PaintTile(Empty, zone, ratio_);
-        tiles_[1][zone] = PaintTile(Black, zone, ratio_);
-        tiles_[2][zone] = PaintTile(White, zone, ratio_);
-    }
     marker_ = Canvas(9, 9, ratio_);
     marker_.fill(QColor(230, 0, 0));
     gameOver_ = PaintGameOver(ratio_);
@@ -199,7 +197,10 @@ Artwork::Artwork(qreal pixelRatio) : ratio_(pixelRatio) {
 }
 
 const QPixmap& Artwork::Tile(Stone side, int zone) const {
-    return tiles_[side == Black ? 1 : side == White ? 2 : 0][zone];
+    QPixmap& tile = tiles_[side == Black ? 1 : side == White ? 2 : 0][zone];
+    if (tile.isNull())
+        tile = PaintTile(side == Black || side == White ? side : Empty, zone, ratio_);
+    return tile;
 }
 
 QPixmap Artwork::Wood(QSize size) const {

@@ -1,5 +1,6 @@
-// Every picture of the main window, painted once at start-up: the 27 board tiles, the marker,
-// the two overlays, the wood background and the button icons.
+// Every picture of the main window: the 27 board tiles, the marker, the two overlays, the wood
+// background and the button icons.  The empty board's tiles, the marker and the overlays are
+// painted at start-up, a stone's tile when it is first drawn.
 #pragma once
 
 #include <QIcon>
@@ -29,7 +30,7 @@ class Artwork {
 
   private:
     qreal ratio_;
-    std::array<std::array<QPixmap, 9>, 3> tiles_;  // empty, black, white
+    mutable std::array<std::array<QPixmap, 9>, 3> tiles_;  // empty, black, white
     QPixmap marker_;
     QPixmap gameOver_;
     QPixmap webLink_;

@@ -357,7 +357,8 @@ void MainWindow::Render() {
             if (qobject_cast<QToolButton*>(w)) w->setAccessibleName(tip);
         }
         if (auto* button = qobject_cast<QToolButton*>(w)) {
-            if (shownPictures_[c] != state.Picture || button->icon().isNull()) {
+            // A hidden button's icon is painted when it is first shown.
+            if (state.Visible && (shownPictures_[c] != state.Picture || button->icon().isNull())) {
                 button->setIcon(art_.Icon(state.Picture));
                 shownPictures_[c] = state.Picture;
             }
