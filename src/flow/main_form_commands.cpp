@@ -338,20 +338,20 @@ void MainForm::mnuToolsHint_Click() {
         return;
     }
     // Shown, empty, shown, empty, 200 ms apart.  A game that ends meanwhile or a closing window
-    // stops the blink; a point that now holds a stone of the next game keeps it.
+    // stops the blink; so does a stone played on the point meanwhile (the computer's, after
+    // Switch Sides).  A point that now holds a stone keeps it, on the board and in its picture.
     const Stone shown = s_.PcSide == White ? Black : White;
     const std::uint32_t game = game_;
     SetPointImage(x, y, shown);
     for (Stone next : {Empty, shown, Empty}) {
         ports_.waits.SleepMs(200);
-        if (!StillOn(game)) {
+        if (!StillOn(game) || s_.Board[x][y] != Empty) {
             if (s_.Board[x][y] == Empty) SetPointImage(x, y, Empty);
             s_.HintBusy = false;
             return;
         }
         SetPointImage(x, y, next);
     }
-    s_.Board[x][y] = Empty;
     s_.HintBusy = false;
 }
 

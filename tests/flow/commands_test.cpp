@@ -156,6 +156,23 @@ TEST_F(Commands, SwitchSidesAfterAHintMakesTheComputerPlayAtOnce) {
     EXPECT_FALSE(form[mnuToolsSwapSides].Enabled);
 }
 
+TEST_F(Commands, TheComputersStoneOnTheHintedPointStaysWhenSidesAreSwitchedDuringTheHint) {
+    Start();
+    Mode(mnuOptionsModeUserPC);
+    // The hint shows the centre; Switch Sides, enabled by the hint, is chosen while it blinks
+    // and the computer plays at the centre too.
+    clock.After(250, [&] { flow.RunMenuCommand(mnuToolsSwapSides); });
+    flow.RunMenuCommand(mnuToolsHint);
+    ASSERT_EQ(Stones(), 1);
+    EXPECT_EQ(s.Moves[0].X, 7);
+    EXPECT_EQ(s.Moves[0].Y, 7);
+    EXPECT_EQ(s.Board[7][7], Black) << "the hint's end does not take the stone off the board";
+    EXPECT_EQ(form.points[7 * 15 + 7], Black) << "nor out of the board's picture";
+    EXPECT_FALSE(s.HintBusy);
+    Click(7, 7);
+    EXPECT_EQ(Stones(), 1) << "no second stone on the point";
+}
+
 TEST_F(Commands, OnAnEmptyBoardTheHintAndTheComputersStoneAreAtTheCentre) {
     for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(seed);
