@@ -96,19 +96,4 @@ inline BitText Window(const BitText& line, int position, int r) {
     return t;
 }
 
-// All lines of a board, read once, for looking at many points of the same position.
-class BoardLines {
-  public:
-    explicit BoardLines(const GameState& s);
-
-    LineAt At(int d, int x, int y) const {
-        const Walk w = WalkThrough(n_, d, x, y);
-        return {lines_[d][w.index], w.position};
-    }
-
-  private:
-    int n_;
-    std::array<std::array<BitText, 2 * MaxBoardSize - 1>, Directions> lines_{};
-};
-
 }  // namespace stonemark

@@ -43,12 +43,4 @@ std::int32_t EvaluatePoint(const GameState& s, Stone side, int x, int y) {
     return total;
 }
 
-std::int32_t EvaluateTrial(const BoardLines& lines, const LineScorer& scorer, Stone side, int x,
-                           int y) {
-    std::int32_t total = 0;
-    for (int d = 0; d < Directions; ++d)
-        total += scorer.Score(BorderedWith(lines.At(d, x, y), side), side);
-    return total;
-}
-
 }  // namespace stonemark

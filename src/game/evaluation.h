@@ -13,7 +13,6 @@ namespace stonemark {
 
 struct GameState;
 class LineScorer;
-class BoardLines;
 
 // "1" Black, "0" White, " " empty.
 char PointChar(Stone cell);
@@ -28,10 +27,5 @@ std::array<std::string, 4> PointLineTexts(const GameState& s, Stone side, int x,
 
 // The caller has already put a stone of `side` on (x, y).  Reads the board only.
 std::int32_t EvaluatePoint(const GameState& s, Stone side, int x, int y);
-
-// The same score for an empty point of a board read into `lines`, as if a stone of `side`
-// stood there.
-std::int32_t EvaluateTrial(const BoardLines& lines, const LineScorer& scorer, Stone side, int x,
-                           int y);
 
 }  // namespace stonemark

@@ -120,14 +120,6 @@ bool IsForbidden(const GameState& s, int x, int y) {
     return ForbiddenByClasses(ClassesAt(lines));
 }
 
-bool IsForbiddenTrial(const BoardLines& lines, int rule, int x, int y) {
-    if (rule == 0) return false;
-    std::array<LineAt, Directions> withBlack;
-    for (int d = 0; d < Directions; ++d)
-        withBlack[d] = WithStone(lines.At(d, x, y), Black);
-    return ForbiddenByClasses(ClassesAt(withBlack));
-}
-
 STONEMARK_WITH_POPCNT
 void ClassifyBlackTrials(const BitText& line, std::uint8_t* out) {
     const std::uint64_t black = line.masks[0];

@@ -11,7 +11,6 @@
 namespace stonemark {
 
 struct GameState;
-class BoardLines;
 
 // Directions: 0 the row, 1 the column, 2 the diagonal down to the right, 3 down to the left.
 char LineCode(Stone cell);
@@ -22,9 +21,6 @@ std::string LineString(const GameState& s, int x, int y, int r, int d);
 // True when Black's stone, already standing on (x, y), is an overline, a double three or a
 // double four under Settings.Rule; always false under the free rule.
 bool IsForbidden(const GameState& s, int x, int y);
-
-// The same test for an empty point of a board read into `lines`, as if Black stood there.
-bool IsForbiddenTrial(const BoardLines& lines, int rule, int x, int y);
 
 // True when the stone on (x, y) stands in one of the eighteen three or four shapes that the
 // threat alert sounds for.
