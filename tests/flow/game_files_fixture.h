@@ -36,6 +36,13 @@ inline const std::string kTiedGame =
 class GameFilesTest : public ::testing::Test, protected FakePorts {
   protected:
     void Start() { flow.Form_Load(); }
+    // A fresh start for the next row of a table: new state, the clock at 0, no boxes shown.
+    void Restart() {
+        s = GameState{};
+        clock.nowMs = 0;
+        dialogs.shown.clear();
+        Start();
+    }
     GameFiles& Files() { return flow.Files(); }
     std::filesystem::path Write(std::string_view name, std::string_view text) {
         const auto path = dir / name;

@@ -90,10 +90,7 @@ TEST_F(LoadTextBoardTest, TheQuestionsTurnPositionsIntoReplaysAndBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameState fresh;
-        s = fresh;
-        dialogs.shown.clear();
-        Start();
+        Restart();
         s.Settings.Rule = 1;
         if (c.answer) dialogs.answers = {*c.answer};
         EXPECT_EQ(LoadText(c.asPosition, c.finished ? kTiedGame : kPosition), c.outcome);
@@ -150,10 +147,7 @@ TEST_F(LoadTextBoardTest, EveryFailureSaysSoAndPutsTheRuleBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameState fresh;
-        s = fresh;
-        dialogs.shown.clear();
-        Start();
+        Restart();
         s.Settings.Rule = 0;
         EXPECT_EQ(LoadText(true, c.text), LoadOutcome::Failed);
         ASSERT_EQ(dialogs.shown.size(), 1u);

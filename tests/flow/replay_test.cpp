@@ -97,10 +97,7 @@ TEST_F(ReplayTest, AFileWithoutAModeToPlayInGoesBackToTheModeBeforeIt) {
     // "Mode: 3" is what a game saved during a replay says.
     for (const char* mode : {"Mode: 3\r\n", "Mode: 99\r\n", "Mode: -1\r\n"}) {
         SCOPED_TRACE(mode);
-        GameState fresh;
-        s = fresh;
-        clock.nowMs = 0;
-        Start();
+        Restart();
         flow.RunMenuCommand(mnuOptionsModeUserUser);
         flow.EndGame();
         clock.At(clock.nowMs + 500, [&] { flow.cmdReplayCancel_Click(); });
@@ -115,11 +112,7 @@ TEST_F(ReplayTest, AFileWithoutAModeToPlayInGoesBackToTheModeBeforeIt) {
 TEST_F(ReplayTest, ASaveDuringAReplayHoldsTheStonesShownSoFar) {
     for (Control save : {mnuGameSavePosition, mnuGameSaveGame}) {
         SCOPED_TRACE(ControlName(save));
-        GameState fresh;
-        s = fresh;
-        clock.nowMs = 0;
-        dialogs.shown.clear();
-        Start();
+        Restart();
         const auto path = dir / "games" / "shown.txt";
         clock.At(2500, [&] {
             ASSERT_EQ(Stones(), 2);
@@ -172,11 +165,7 @@ TEST_F(ReplayTest, CancelStopsAtOnceAndKeepsTheStones) {
     };
     for (const Case c : {Case{"while waiting", false}, Case{"while paused", true}}) {
         SCOPED_TRACE(c.name);
-        GameState fresh;
-        s = fresh;
-        clock.nowMs = 0;
-        dialogs.shown.clear();
-        Start();
+        Restart();
         s.Settings.Rule = 0;
         if (c.pauseFirst) clock.At(1200, [&] { flow.cmdReplayPause_Click(); });
         clock.At(2500, [&] { flow.cmdReplayCancel_Click(); });
