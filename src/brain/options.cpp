@@ -22,7 +22,7 @@ ParsedOptions ParseBrainOptions(const std::vector<std::string>& args) {
             parsed.help = true;
             return parsed;
         }
-        if (name != "--level" && name != "--seed") {
+        if (name != "--level" && name != "--seed" && name != "--nodes") {
             parsed.problem = "unknown option '" + name + "'";
             return parsed;
         }
@@ -33,11 +33,21 @@ ParsedOptions ParseBrainOptions(const std::vector<std::string>& args) {
         const std::string& value = args[++i];
         if (name == "--level") {
             int level = 0;
-            if (!WholeNumber(value, level) || level < 1 || level > 10) {
-                parsed.problem = "--level must be a whole number from 1 to 10, not '" + value + "'";
+            if (value == "master") {
+                level = MasterLevel;
+            } else if (!WholeNumber(value, level) || level < 1 || level > 10) {
+                parsed.problem =
+                    "--level must be master or a whole number from 1 to 10, not '" + value + "'";
                 return parsed;
             }
             parsed.options.level = level;
+        } else if (name == "--nodes") {
+            std::uint64_t nodes = 0;
+            if (!WholeNumber(value, nodes) || nodes == 0) {
+                parsed.problem = "--nodes must be a whole number above 0, not '" + value + "'";
+                return parsed;
+            }
+            parsed.options.nodes = nodes;
         } else {
             std::uint64_t seed = 0;
             if (!WholeNumber(value, seed)) {

@@ -9,8 +9,9 @@
 namespace stonemark::brain {
 
 inline constexpr const char* BrainUsage =
-    "usage: stonemark-brain [--level 1..10] [--seed S]\n"
-    "Speaks the Gomocup protocol on standard input and output; see the README.\n";
+    "usage: stonemark-brain [--level master|1..10] [--seed S] [--nodes N]\n"
+    "Speaks the Gomocup protocol on standard input and output; see the README.\n"
+    "The master (the default) thinks for the time the manager allows, or N nodes a move.\n";
 
 struct ParsedOptions {
     BrainOptions options;

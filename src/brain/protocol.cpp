@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 
 #include "game/engine.h"
+#include "game/line_shapes.h"
 #include "game/rules.h"
 #include "game/search.h"
 
@@ -85,7 +87,30 @@ bool IsInfo(std::string_view line) {
            (line.size() == 4 || line[4] == ' ' || line[4] == '\t');
 }
 
+// The master's table when the manager sets no memory limit.
+constexpr std::size_t kDefaultTableBytes = std::size_t{64} << 20;
+// What the brain needs besides the master's table: the line tables, the solver's tables, the
+// program itself.
+constexpr std::int64_t kOwnBytes = std::int64_t{24} << 20;
+
 }  // namespace
+
+std::int64_t MoveTimeMs(std::int64_t turnMs, std::int64_t leftMs, std::int64_t matchMs,
+                        int stones) {
+    constexpr std::int64_t kUnlimited = 2147483647;
+    std::int64_t ms = turnMs < 0 ? 1000 : turnMs;  // a second a move when nobody says
+    if (ms == 0) return 0;
+    // The match's time shared over the moves still likely to come.
+    const std::int64_t movesToCome = std::max(12, (60 - stones / 2) / 2);
+    if (leftMs >= 0 && leftMs < kUnlimited) {
+        ms = std::min(ms, leftMs / movesToCome);
+    } else if (matchMs > 0 && matchMs < kUnlimited) {
+        ms = std::min(ms, matchMs / (movesToCome * 2));
+    }
+    // A margin for starting and stopping the search and for the pipes.
+    ms -= std::max<std::int64_t>(ms / 8, 40);
+    return std::max<std::int64_t>(ms, 0);
+}
 
 std::string PointAnswer(Point p) {
     return std::to_string(p.Y) + "," + std::to_string(p.X);
@@ -126,8 +151,14 @@ Brain::Brain(const BrainOptions& options) : options_(options) {
 }
 
 void Brain::SetLevel(int level) {
-    level_ = level < 1 || level > MaxLevel ? MaxLevel : level;
-    InitEngine(mind_, level_);
+    level_ = level < 1 || level > MasterLevel ? MasterLevel : level;
+    InitEngine(mind_, std::min(level_, MaxLevel));
+}
+
+std::size_t Brain::TableBytes() const {
+    if (maxMemory_ <= 0) return kDefaultTableBytes;
+    const std::int64_t room = maxMemory_ / 2 - kOwnBytes;
+    return static_cast<std::size_t>(std::clamp<std::int64_t>(room, 1 << 20, kDefaultTableBytes));
 }
 
 void Brain::Clear() {
@@ -197,6 +228,7 @@ std::string Brain::Start(std::string_view args) {
     }
     Clear();
     started_ = true;
+    if (level_ == MasterLevel) LineShapes::Get();  // built now, before any clock runs
     return "OK";
 }
 
@@ -223,16 +255,23 @@ std::optional<std::string> Brain::Info(std::string_view line) {
     const std::string key = Upper(args.substr(0, space));
     const std::string_view value =
         space == std::string_view::npos ? std::string_view{} : Trim(args.substr(space + 1));
+    const auto number = Number(value);
+    const auto cut = [](long long v) { return std::min<long long>(v, 2147483647); };
     if (key == "RULE") {
-        const auto mask = Number(value);
-        if (mask && *mask >= 0) rule_ = (*mask & 4) != 0 ? 1 : 0;  // renju: Black's restrictions
+        // 4 renju (Black's restrictions), 1 exactly five; otherwise five or more.
+        if (number && *number >= 0) rule_ = (*number & 4) != 0 ? 1 : (*number & 1) != 0 ? 2 : 0;
     } else if (key == "LEVEL") {
-        const auto level = Number(value);
-        if (level && *level >= 1 && *level <= MaxLevel) SetLevel(static_cast<int>(*level));
+        if (Upper(value) == "MASTER") SetLevel(MasterLevel);
+        if (number && *number >= 1 && *number <= MaxLevel) SetLevel(static_cast<int>(*number));
     } else if (key == "TIMEOUT_TURN") {
-        // One move ahead takes milliseconds, well inside any limit a manager sets.
-        const auto ms = Number(value);
-        if (ms && *ms >= 0) timeoutTurnMs_ = *ms > 2147483647 ? 2147483647 : static_cast<int>(*ms);
+        if (number && *number >= 0) timeoutTurnMs_ = static_cast<int>(cut(*number));
+    } else if (key == "TIMEOUT_MATCH") {
+        if (number && *number >= 0) timeoutMatchMs_ = cut(*number);
+    } else if (key == "TIME_LEFT") {
+        // Negative once the time is over: the brain then plays as fast as it can.
+        if (number) timeLeftMs_ = std::max<long long>(cut(*number), 0);
+    } else if (key == "MAX_MEMORY") {
+        if (number && *number >= 0) maxMemory_ = *number;
     }
     return std::nullopt;  // the other keys do not change how this brain plays
 }
@@ -295,6 +334,50 @@ std::string Brain::Done() {
     return Move();
 }
 
+Point Brain::MasterMove(Stone side) {
+    if (!master_ || masterBytes_ != TableBytes()) {
+        masterBytes_ = TableBytes();
+        master_ = std::make_shared<MasterPlayer>(masterBytes_);
+    }
+    master_->SetSeed(options_.seed.value_or(0));
+    ThreatBoard board(BoardSize, rule_ == 1 ? FiveRule::Renju
+                                 : rule_ == 2 ? FiveRule::Exact
+                                              : FiveRule::Free);
+    for (const Placed& stone : placed_)
+        board.Put(board.IndexOf(stone.at.X, stone.at.Y), stone.owner == Cell::Own ? side : -side);
+    // A stone of an earlier game's five belongs to neither side; the master takes it for the
+    // opponent's, which blocks its own lines and at worst makes it more careful.
+    for (std::int16_t x = 0; x < BoardSize; ++x) {
+        for (std::int16_t y = 0; y < BoardSize; ++y) {
+            if (At({x, y}) == Cell::Blocked) board.Put(board.IndexOf(x, y), Opposite(side));
+        }
+    }
+    board.SetToMove(side);
+
+    MasterBudget budget;
+    const auto now = [this] {
+        if (options_.clockMs) return options_.clockMs();
+        return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
+    };
+    const std::int64_t start = now();
+    const std::int64_t ms = MoveTimeMs(timeoutTurnMs_, timeLeftMs_, timeoutMatchMs_,
+                                       static_cast<int>(placed_.size()));
+    const StopCheck stop = [&] { return now() - start >= ms; };
+    // A further depth takes longer than all before it: none is begun past half the time.
+    const StopCheck enough = [&] { return now() - start >= ms / 2; };
+    if (options_.nodes != 0) {
+        budget.nodes = options_.nodes;
+    } else if (ms == 0) {
+        budget.maxDepth = 1;
+    } else {
+        budget.stop = &stop;
+        budget.enough = &enough;
+    }
+    return master_->Think(board, budget).move;
+}
+
 bool Brain::Acceptable(Point p, Stone own) {
     if (At(p) != Cell::Empty) return false;
     if (own != Black || mind_.Settings.Rule == 0) return true;
@@ -339,7 +422,9 @@ std::string Brain::Move() {
     if (options_.seed) seeded.emplace(*options_.seed);
     Random& rng = seeded ? static_cast<Random&>(*seeded) : random_;
 
-    Point chosen = SearchMove(s, rng).Chosen;
+    // The pattern levels know only five or more; exactly five is the master's.
+    if (s.Settings.Rule == 2) s.Settings.Rule = 0;
+    Point chosen = level_ == MasterLevel ? MasterMove(side) : SearchMove(s, rng).Chosen;
     if (!Acceptable(chosen, side)) {
         // The search found nothing it may play; any allowed point will do, and when even
         // that fails, any empty one.

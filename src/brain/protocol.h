@@ -8,21 +8,27 @@
 //     TURN 7,8          -> 8,8                the opponent's move, then the brain's
 //     BOARD ... DONE    -> 6,6                a whole position: lines x,y,field, then DONE
 //     TAKEBACK 8,8      -> OK                 removes that stone
-//     INFO key value    -> (nothing)          rule, timeout_turn, level, ...; bad values too
+//     INFO key value    -> (nothing)          rule, timeout_turn, time_left, level, ...
 //     ABOUT             -> name="Stonemark", version="...", author="...", country="..."
 //     END               -> (nothing; the brain stops)
 //
 // x is the column from the left and y the row from the top, both from 0.  Unknown commands are
 // answered "UNKNOWN ...", bad ones "ERROR ..." with the reason; the brain never stops on bad
-// input.  `INFO level N` (1 to 10) is this brain's own addition: the computer's strength level.
+// input.  `INFO level N` (1 to 10, or "master") is this brain's own addition: the computer's
+// strength.  The master spends the time the manager gives: `timeout_turn`, and `time_left`
+// (or `timeout_match`) shared over the moves still to come, less a margin for the pipes; its
+// table of positions fits in `max_memory`.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/master.h"
 #include "game/random.h"
 #include "game/state.h"
 
@@ -52,11 +58,22 @@ class LineSplitter {
 };
 
 struct BrainOptions {
-    int level = MaxLevel;
+    int level = MasterLevel;  // 1 to 10, or MasterLevel
     // With a seed, every move is searched with a generator freshly seeded with it, as
     // `stonemark-cli analyse --seed` does, so a position always gets the same answer.
     std::optional<std::uint64_t> seed;
+    // The master searches this many nodes a move instead of watching the clock: with a seed,
+    // the same moves on every run.  0: the clock.
+    std::uint64_t nodes = 0;
+    // Milliseconds from any fixed moment; the steady clock when empty.
+    std::function<std::int64_t()> clockMs{};
 };
+
+// The master's thinking time for one move, in milliseconds, from what the manager said:
+// `turnMs` (timeout_turn, or -1 when not told), `leftMs` (time_left, or -1), `matchMs`
+// (timeout_match, or -1) and the stones on the board.  0 means: as fast as possible.
+std::int64_t MoveTimeMs(std::int64_t turnMs, std::int64_t leftMs, std::int64_t matchMs,
+                        int stones);
 
 class Brain {
   public:
@@ -70,6 +87,8 @@ class Brain {
     int level() const { return level_; }
     std::int16_t rule() const { return rule_; }
     int timeoutTurnMs() const { return timeoutTurnMs_; }
+    // The master's table size for the memory the manager allows.
+    std::size_t TableBytes() const;
 
   private:
     enum class Cell : std::uint8_t { Empty, Own, Opponent, Blocked };
@@ -87,6 +106,7 @@ class Brain {
     std::string TakeBack(std::string_view args);
     std::string Done();
     std::string Move();
+    Point MasterMove(Stone side);
     void Clear();
     void SetLevel(int level);
 
@@ -98,7 +118,13 @@ class Brain {
     GameState mind_;
     int level_ = MaxLevel;
     std::int16_t rule_ = 0;
-    int timeoutTurnMs_ = 0;
+    int timeoutTurnMs_ = -1;  // -1: not told
+    std::int64_t timeoutMatchMs_ = -1;
+    std::int64_t timeLeftMs_ = -1;
+    std::int64_t maxMemory_ = 0;  // bytes, 0: no limit
+    // Made at the master's first move; shared by copies of the brain (the fuzzer's).
+    std::shared_ptr<MasterPlayer> master_;
+    std::size_t masterBytes_ = 0;
     bool started_ = false;
     bool ended_ = false;
 

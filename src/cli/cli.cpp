@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include <cerrno>
+#include <chrono>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "files/atomic_file.h"
 #include "files/move_string.h"
 #include "files/text_board.h"
+#include "game/computer_player.h"
 #include "game/engine.h"
 #include "game/evaluation.h"
 #include "game/five.h"
@@ -32,10 +34,12 @@ namespace stonemark {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: stonemark-cli analyse [--level N] [--rule free|advanced] [--seed S]\n"
+    "usage: stonemark-cli analyse [--level N|master] [--rule free|advanced] [--seed S]\n"
     "                             [--moves \"H8 I9 ...\" | --file GAME.txt]\n"
+    "                             [--nodes N | --time MS]   (the master's budget)\n"
     "       stonemark-cli match --black L --white L [--rule free|advanced] [--games N]\n"
-    "                           [--seed S] [--record FOLDER]\n"
+    "                           [--seed S] [--record FOLDER] [--nodes N | --time MS]\n"
+    "                           (L is a level from 1 to 10, or master)\n"
     "       stonemark-cli analyse ... --moves-string h8i9g9\n"
     "       stonemark-cli convert (FILE | --moves-string h8i9g9) --to moves|board [--rule R]\n"
     "                             [--output FILE]";
@@ -150,6 +154,43 @@ std::int16_t RuleOption(const Options& options) {
     throw UsageError("--rule must be free or advanced, not " + Quote(it->second));
 }
 
+// A level from 1 to 10, or "master".
+int LevelOption(const Options& options, const std::string& name, int fallback) {
+    const auto it = options.find(name);
+    if (it != options.end() && it->second == "master") return MasterLevel;
+    try {
+        return static_cast<int>(NumberOption(options, name, fallback, 1, 10));
+    } catch (const UsageError&) {
+        throw UsageError(name + " must be master or a whole number from 1 to 10, not " +
+                         Quote(it->second));
+    }
+}
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The master's budget a move: --nodes (the same moves on every run) or --time in
+// milliseconds; a second when neither is given.
+MoveBudget BudgetOption(const Options& options) {
+    if (options.count("--nodes") && options.count("--time")) {
+        throw UsageError("give one of --nodes and --time");
+    }
+    MoveBudget budget;
+    budget.nodes = static_cast<std::uint64_t>(
+        NumberOption(options, "--nodes", 0, 1, std::numeric_limits<long long>::max()));
+    budget.ms = NumberOption(options, "--time", budget.nodes ? 0 : 1000, 1, 3'600'000);
+    budget.clockMs = NowMs;
+    return budget;
+}
+
+std::uint64_t SeedOption(const Options& options) {
+    return static_cast<std::uint64_t>(
+        NumberOption(options, "--seed", 0, 0, std::numeric_limits<long long>::max()));
+}
+
 std::unique_ptr<Random> RandomOption(const Options& options) {
     if (options.count("--seed") == 0) return std::make_unique<SeededRandom>();
     const auto seed = NumberOption(options, "--seed", 0, 0, std::numeric_limits<long long>::max());
@@ -201,11 +242,51 @@ void PlaceMoveString(GameState& s, const std::string& text) {
     }
 }
 
+// The master's verdict on the position: its move, the evaluation for the side to move, the
+// principal variation and, when the search proved one, the forced win.
+std::string MasterJson(const GameState& s, const MoveBudget& budget, std::uint64_t seed) {
+    ComputerPlayer master(MasterLevel, budget);
+    SeededRandom unused(0);
+    const auto move = master.Choose(s, unused, seed);
+    const MasterResult& r = master.LastSearch();
+    const int n = BoardSizeOf(s);
+    std::ostringstream json;
+    json << "{\"chosen\": ";
+    if (move) {
+        json << '"' << PointName(*move, n) << '"';
+    } else {
+        json << "null";
+    }
+    json << ", \"score\": " << r.score << ", \"depth\": " << r.depth << ", \"nodes\": " << r.nodes
+         << ", \"line\": [";
+    for (std::size_t i = 0; i < r.line.size(); ++i)
+        json << (i ? ", " : "") << '"' << PointName(r.line[i], n) << '"';
+    json << "], \"win_in\": ";
+    if (r.winIn) {
+        json << *r.winIn;
+    } else {
+        json << "null";
+    }
+    json << ", \"verdict\": \"";
+    if (r.winIn) {
+        json << "win in " << *r.winIn;
+    } else if (IsLossScore(r.score)) {
+        json << "lost against best play";
+    } else {
+        json << "no forced win found";
+    }
+    json << "\"}";
+    return json.str();
+}
+
 int Analyse(const std::vector<std::string>& args, std::ostream& out) {
-    const Options options = ParseOptions(
-        args, 1, {"--level", "--rule", "--seed", "--moves", "--file", "--moves-string"});
+    const Options options =
+        ParseOptions(args, 1,
+                     {"--level", "--rule", "--seed", "--moves", "--file", "--moves-string",
+                      "--nodes", "--time"});
+    const int level = LevelOption(options, "--level", 10);
     GameState s;
-    InitEngine(s, static_cast<int>(NumberOption(options, "--level", 10, 1, 10)));
+    InitEngine(s, std::min(level, MaxLevel));
     s.Settings.Rule = RuleOption(options);
     auto rng = RandomOption(options);
     if (options.count("--moves") + options.count("--file") + options.count("--moves-string") > 1) {
@@ -259,6 +340,12 @@ int Analyse(const std::vector<std::string>& args, std::ostream& out) {
     }
     json << (first ? "]" : "\n  ]");
 
+    if (level == MasterLevel) {
+        json << ",\n  \"master\": " << MasterJson(s, BudgetOption(options), SeedOption(options))
+             << "\n}\n";
+        Emit(out, json.str());
+        return 0;
+    }
     const SearchResult r = SearchMove(s, *rng);
     json << ",\n  \"search\": {\"D\": " << r.D << ", \"H\": " << r.H << ", \"sum\": " << r.BestSum
          << ", \"chosen_score\": " << r.ChosenScore << ", \"chosen\": ";
@@ -273,54 +360,15 @@ int Analyse(const std::vector<std::string>& args, std::ostream& out) {
     return 0;
 }
 
-// One computer per colour, each with its own level's patterns and weight.
-struct Computer {
-    GameState mind;
-    explicit Computer(int level) { InitEngine(mind, level); }
-};
-
-// Plays one game, Black opening on the centre, and returns it with Winner and GameOver set.
-GameState PlayComputerGame(std::array<Computer, 2>& computers, std::int16_t rule, Random& rng) {
-    GameState game;
-    InitEngine(game, 1);
-    game.Settings.Rule = rule;
-    game.Settings.Mode = GameMode::PcVsPc;
-    game.GameOver = false;
-    const int n = BoardSizeOf(game);
-    const std::int16_t centre = static_cast<std::int16_t>(n / 2);
-    game.Board[centre][centre] = Black;
-    PushMove(game, centre, centre, Black);
-    game.SideToMove = White;
-
-    for (;;) {
-        const Stone side = game.SideToMove;
-        GameState& mind = computers[side == Black ? 0 : 1].mind;
-        mind.Board = game.Board;
-        mind.Moves = game.Moves;
-        mind.MoveTop = game.MoveTop;
-        mind.SideToMove = side;
-        mind.PcSide = side;
-        mind.Settings.Rule = rule;
-
-        Point p = SearchMove(mind, rng).Chosen;
-        if (game.Board[p.X][p.Y] != Empty) p = *RandomEmptyPoint(game, rng);
-        game.Board[p.X][p.Y] = side;
-        PushMove(game, p.X, p.Y, side);
-        const auto five = FindFive(game, p.X, p.Y);
-        if (five || game.MoveTop + 1 == n * n) {
-            game.Winner = five ? five->Winner : Empty;
-            game.GameOver = true;
-            return game;
-        }
-        game.SideToMove = static_cast<Stone>(-side);
-    }
+// Writes a finished computer game as a text board game file in `folder`.
+std::string ComputerName(int level) {
+    return level == MasterLevel ? "Master" : "PC" + std::to_string(level);
 }
 
-// Writes a finished computer game as a text board game file in `folder`.
 void RecordGame(GameState& game, const std::filesystem::path& folder, long long number,
                 std::array<int, 2> levels) {
-    game.Player1 = {Black, "PC" + std::to_string(levels[0])};
-    game.Player2 = {White, "PC" + std::to_string(levels[1])};
+    game.Player1 = {Black, ComputerName(levels[0])};
+    game.Player2 = {White, ComputerName(levels[1])};
     char name[32];
     std::snprintf(name, sizeof name, "game-%03lld.txt", number);
     const std::filesystem::path path = folder / name;
@@ -331,14 +379,16 @@ void RecordGame(GameState& game, const std::filesystem::path& folder, long long 
 }
 
 int Match(const std::vector<std::string>& args, std::ostream& out) {
-    const Options options =
-        ParseOptions(args, 1, {"--black", "--white", "--rule", "--games", "--seed", "--record"});
+    const Options options = ParseOptions(
+        args, 1,
+        {"--black", "--white", "--rule", "--games", "--seed", "--record", "--nodes", "--time"});
     if (!options.count("--black") || !options.count("--white")) {
         throw UsageError("match needs --black and --white levels");
     }
-    const std::array<int, 2> levels = {
-        static_cast<int>(NumberOption(options, "--black", 10, 1, 10)),
-        static_cast<int>(NumberOption(options, "--white", 10, 1, 10))};
+    const std::array<int, 2> levels = {LevelOption(options, "--black", 10),
+                                       LevelOption(options, "--white", 10)};
+    const MoveBudget budget = BudgetOption(options);
+    const std::uint64_t seed = SeedOption(options);
     const std::int16_t rule = RuleOption(options);
     const long long games = NumberOption(options, "--games", 1, 1, 100000);
     auto rng = RandomOption(options);
@@ -360,11 +410,12 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
             throw InputError("cannot make the folder " + Quote(record->second) + ": " +
                              ec.message());
     }
-    std::array<Computer, 2> computers = {Computer(levels[0]), Computer(levels[1])};
+    ComputerPlayer black(levels[0], budget);
+    ComputerPlayer white(levels[1], budget);
 
     int blackWins = 0, whiteWins = 0, draws = 0;
     for (long long g = 1; g <= games; ++g) {
-        GameState game = PlayComputerGame(computers, rule, *rng);
+        GameState game = PlayComputerGame({&black, &white}, rule, *rng, seed + g);
         if (folder) RecordGame(game, *folder, g, levels);
         std::ostringstream line;
         line << "game " << g << ": ";

@@ -37,6 +37,10 @@ OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
             settings.Rule = *value;
         } else if (key == "EMAILREMINDER") {
             emailReminder = *value;
+        } else if (key == "MASTER") {
+            settings.Master = *value == 1 ? 1 : 0;
+        } else if (key == "MASTERSECONDS") {
+            settings.MasterSeconds = *value;
         }
     }
     return OptionsRead::Ok;
@@ -57,6 +61,13 @@ bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& s
     line("Sound", settings.Sound);
     line("Music", settings.Music);
     line("EmailReminder", emailReminder);
+    // The master's choices, only when they are not the defaults: a file that never named the
+    // master stays as it always was, and an older copy passes over keys it does not know.
+    const SettingsRecord defaults;
+    if (settings.Master != defaults.Master || settings.MasterSeconds != defaults.MasterSeconds) {
+        line("Master", settings.Master);
+        line("MasterSeconds", settings.MasterSeconds);
+    }
     return WriteFileAtomically(path, text);
 }
 

@@ -1,5 +1,5 @@
 // The options file: the mode and a few options kept from one run to the next, as six
-// "Key=value" lines.
+// "Key=value" lines, and two more for the master (whether it plays, and its think time).
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,8 @@ OptionsRead ReadOptionsFile(const std::filesystem::path& path, SettingsRecord& s
 OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
                             std::int16_t& emailReminder);
 
-// Writes Mode, Rule, Remind, Sound, Music and EmailReminder, whole or not at all.
+// Writes Mode, Rule, Remind, Sound, Music and EmailReminder, then Master and MasterSeconds
+// when either is not its default; whole or not at all.
 bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& settings,
                       std::int16_t emailReminder);
 

@@ -52,6 +52,7 @@ MainForm::MainForm(GameState& state, FormModel& form, Ports ports, std::filesyst
       email_(*this, state, form, ports.dialogs, ports.fileDialogs, ports.email, folder_),
       files_(std::make_unique<GameFiles>(*this, state, form, ports, folder_)),
       moveStrings_(std::make_unique<MoveStrings>(*this, state, ports)),
+      master_(ports.thinker),
       help_(ports.dialogs, ports.shell, ports.helpViewer, ports.aboutBox, folder_) {
     InitForm(form_);
 }
@@ -324,6 +325,12 @@ MainForm::AfterStone MainForm::JudgeStone(int x, int y) {
     return AfterStone::FullBoard;
 }
 
+std::function<bool()> MainForm::PositionStillOn() const {
+    const std::uint32_t game = game_;
+    const int top = s_.MoveTop;
+    return [this, game, top] { return StillOn(game) && !s_.GameOver && s_.MoveTop == top; };
+}
+
 bool MainForm::StillOn(std::uint32_t game) const {
     return game == game_ && !ports_.waits.Closing();
 }
@@ -383,42 +390,60 @@ bool MainForm::CheckFive(int x, int y) {
 // ---------------------------------------------------------------------------------------------
 // The computer's turn
 
-void MainForm::ComputerTurn(TurnRequest request) {
-    if (s_.GameOver) return;
+bool MainForm::ComputerTurn(TurnRequest request) {
+    if (s_.GameOver) return false;
+    const bool master = MasterOpponent::Plays(s_);
     if (request == TurnRequest::Hint) {
         if (const auto centre = EmptyBoardOpening(s_)) {
             s_.HintX = centre->X;
             s_.HintY = centre->Y;
+        } else if (master) {
+            const auto hint = master_.Choose(s_, PositionStillOn());
+            if (!hint) return false;
+            s_.HintX = hint->X;
+            s_.HintY = hint->Y;
         } else {
             ChooseHint(s_, ports_.random);
         }
         form_[mnuToolsSwapSides].Enabled = true;
-        return;
+        return true;
     }
     // Read once: a series that the computer's five decides brings back the user's own
     // settings, the demonstration's perhaps, from inside this turn.
     const bool demonstration = s_.Settings.Mode == GameMode::PcVsPc;
     do {
+        const auto opening = EmptyBoardOpening(s_);
+        if (master && !opening && request == TurnRequest::Move) {
+            const auto chosen = master_.Choose(s_, PositionStillOn());
+            if (!chosen || !PlaceComputerStone(*chosen)) return false;
+            if (!demonstration) {
+                form_[mnuToolsSwapSides].Enabled = false;
+                return true;
+            }
+            s_.PcSide = Opposite(s_.PcSide);
+            continue;
+        }
         const SearchResult r = SearchMove(s_, ports_.random);
         if (request == TurnRequest::Draw) {
             if (AcceptsDraw(r, s_.PcSide, s_.MoveTop)) {
                 Ask("Accepted", "Draw request accepted", Buttons::Ok);
-                if (ports_.waits.Closing()) return;  // closed while the box was up
+                if (ports_.waits.Closing()) return false;  // closed while the box was up
                 CountDrawAndSaveRecord();
                 EndGame();
                 RefreshPlayerPanels();
             } else {
                 Ask("Refuse", "Draw request refused!", Buttons::Ok);
             }
-            return;
+            return true;
         }
-        if (!PlaceComputerStone(EmptyBoardOpening(s_).value_or(r.Chosen))) return;
+        if (!PlaceComputerStone(opening.value_or(r.Chosen))) return false;
         if (!demonstration) {
             form_[mnuToolsSwapSides].Enabled = false;
-            return;
+            return true;
         }
         s_.PcSide = Opposite(s_.PcSide);  // the demonstration plays the other colour next
     } while (BetweenDemoMoves());
+    return true;
 }
 
 bool MainForm::PlaceComputerStone(Point chosen) {
@@ -504,7 +529,7 @@ bool MainForm::BetweenDemoMoves() {
 void MainForm::AssignPlayers() {
     form_[fraPlayer1Info].Visible = true;
     form_[fraPlayer2Info].Visible = true;
-    const std::string pc = "PC" + std::to_string(s_.PcLevel);
+    const std::string pc = ComputerName(s_);
     PlayerInfo& p1 = s_.Player1;
     PlayerInfo& p2 = s_.Player2;
     switch (s_.Settings.Mode) {
@@ -587,7 +612,7 @@ void MainForm::UpdateStatus() {
                                                : "Unknown Rule";
     if (s_.Settings.Mode == GameMode::PcVsUser || s_.Settings.Mode == GameMode::UserVsPc) {
         rule += "   User Level:" + std::to_string(s_.UserLevel) +
-                "   PC Level:" + std::to_string(s_.PcLevel);
+                "   PC Level:" + ComputerLevelText(s_);
     }
     form_[lbStatus2].Caption = rule;
 }
@@ -610,7 +635,7 @@ void MainForm::UpdateSettingsStatus() {
         text += "   MODE: USER vs USER";
     }
     text += s_.Settings.Rule == 1 ? "    RULE: Advanced " : "    RULE: Free ";
-    text += "    LEVEL: User-" + std::to_string(s_.UserLevel) + " PC-" + std::to_string(s_.PcLevel);
+    text += "    LEVEL: User-" + std::to_string(s_.UserLevel) + " PC-" + ComputerLevelText(s_);
     form_[lbStatus3].Caption = text;
 }
 

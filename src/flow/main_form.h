@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "challenge.h"
@@ -12,6 +13,7 @@
 #include "form.h"
 #include "game/state.h"
 #include "help.h"
+#include "master_opponent.h"
 #include "ports.h"
 #include "window_port.h"
 
@@ -40,6 +42,7 @@ struct Ports {
     ClipboardPort* clipboard = nullptr;     // none: nothing is copied or pasted
     WindowPort* window = nullptr;           // none where nothing asks the window to close
     EmailPorts* email = nullptr;            // the mail program and the e-mail game's windows
+    ThinkPort* thinker = nullptr;           // none: the master searches one depth, here
 };
 
 // Key codes the window's key handler understands.
@@ -82,7 +85,8 @@ class MainForm {
     void EndGame();
     void SwitchClocks();
     bool CheckFive(int x, int y);
-    void ComputerTurn(TurnRequest request);
+    // False when nothing came of it: the master's thinking was called off.
+    bool ComputerTurn(TurnRequest request);
     void TimerPlayer1_Timer();
     void TimerPlayer2_Timer();
 
@@ -115,6 +119,9 @@ class MainForm {
     void mnuOptionLoadDefault_Click();
     void mnuGameExit_Click();
     void mnuLevel_Click(int level);
+    void mnuLevelMaster_Click();
+    void ShowMasterChoice();
+    void mnuOptionsThink_Click(int seconds);
     void mnuToolsStatistics_Click();
     // Runs the command of a menu item, as a click on it or its shortcut would (only while the
     // item is enabled).  Returns false for an item whose command is not built yet.
@@ -182,6 +189,9 @@ class MainForm {
     // Whether the game that ran when a wait began still runs and the program is not closing:
     // what every handler checks after a wait before it goes on.
     bool StillOn(std::uint32_t game) const;
+    // The same for the position of this moment: false too once a stone was added or taken
+    // back.  What the master's thinking asks.
+    std::function<bool()> PositionStillOn() const;
     // The computer's turn is running (it waits while its stone blinks): Undo, Hint and Switch
     // Sides wait for the user's turn, as the board does.
     bool ComputerToMove() const;
@@ -203,6 +213,7 @@ class MainForm {
     EmailGame email_;
     std::unique_ptr<GameFiles> files_;
     std::unique_ptr<MoveStrings> moveStrings_;
+    MasterOpponent master_;
     HelpMenu help_;
     std::uint32_t game_ = 0;  // moves on with every game started or ended
 };

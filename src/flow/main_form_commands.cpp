@@ -1,5 +1,7 @@
 // The main window's commands: menus, options, levels, the player buttons and the keyboard.
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "files/options_file.h"
 #include "game/levels.h"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr Control kLevelItems[] = {mnuLevel1, mnuLevel2, mnuLevel3, mnuLevel4, mnuLevel5,
                                    mnuLevel6, mnuLevel7, mnuLevel8, mnuLevel9, mnuLevel10};
+// In the order of MasterThinkChoices.
+constexpr Control kThinkItems[] = {mnuOptionsThink1, mnuOptionsThink3, mnuOptionsThink10};
 
 constexpr const char* kGiveUpQuestion =
     "You are going to give up the game, you'll be counted as losing the game, are you sure?";
@@ -76,6 +80,7 @@ void MainForm::ApplyOptionsToMenus() {
     form_[mnuToolsUndo].Enabled = s_.Settings.UndoLimit != 0;
     form_[mnuOptions].Enabled = !s_.Challenging;
     form_[mnuLevel].Enabled = !s_.Challenging;
+    ShowMasterChoice();
 }
 
 void MainForm::SaveOptionsIfRemembered() {
@@ -140,6 +145,36 @@ void MainForm::SetPcLevel(int level) {
     UnCheckAllLevels();
     form_[kLevelItems[s_.PcLevel - 1]].Checked = true;
     EnableLevelMenus();
+    ShowMasterChoice();
+}
+
+// The master's tick replaces the level's while it plays; the think time is ticked whatever the
+// choice.  The master is open at any user level.
+void MainForm::ShowMasterChoice() {
+    if (s_.Settings.Master != 0 && s_.Settings.Master != 1) s_.Settings.Master = 0;
+    const bool master = MasterOpponent::Plays(s_);
+    form_[mnuLevelMaster].Enabled = true;
+    form_[mnuLevelMaster].Checked = master;
+    if (master) UnCheckAllLevels();
+    const std::int16_t seconds = s_.Settings.MasterSeconds;
+    if (std::find(std::begin(MasterThinkChoices), std::end(MasterThinkChoices), seconds) ==
+        std::end(MasterThinkChoices))
+        s_.Settings.MasterSeconds = MasterThinkChoices[0];
+    for (std::size_t i = 0; i < std::size(kThinkItems); ++i)
+        form_[kThinkItems[i]].Checked = s_.Settings.MasterSeconds == MasterThinkChoices[i];
+}
+
+void MainForm::mnuLevelMaster_Click() {
+    s_.Settings.Master = 1;
+    ShowMasterChoice();
+    UpdateSettingsStatus();
+    SaveOptionsIfRemembered();
+}
+
+void MainForm::mnuOptionsThink_Click(int seconds) {
+    s_.Settings.MasterSeconds = static_cast<std::int16_t>(seconds);
+    ShowMasterChoice();
+    SaveOptionsIfRemembered();
 }
 
 void MainForm::mnuLevel_Click(int level) {
@@ -152,12 +187,16 @@ void MainForm::mnuLevel_Click(int level) {
             Buttons::Ok);
         return;
     }
+    const bool wasMaster = s_.Settings.Master == 1;
+    s_.Settings.Master = 0;
+    ShowMasterChoice();
     UnCheckAllLevels();
     form_[kLevelItems[level - 1]].Checked = true;
     s_.PcLevel = static_cast<std::int16_t>(level);
     s_.Settings.LevelWeight = level == 10 ? Level10MenuWeight : s_.LevelTable[level].LevelWeight;
     LoadLevelPatterns(s_);
     UpdateSettingsStatus();
+    if (wasMaster) SaveOptionsIfRemembered();
 }
 
 void MainForm::mnuToolsStatistics_Click() {
@@ -298,7 +337,20 @@ void MainForm::TakeBackLastStone() {
 }
 
 void MainForm::mnuToolsUndo_Click() {
-    if (s_.Settings.Mode == GameMode::PcVsPc || s_.Winner != Empty || ComputerToMove()) return;
+    if (s_.Settings.Mode == GameMode::PcVsPc || s_.Winner != Empty) return;
+    if (ComputerToMove()) {
+        // While the master thinks, Undo takes back the user's stone it thinks about, and so
+        // calls its thinking off.
+        if (!master_.Thinking() || s_.GameOver || s_.MoveTop < 1) return;
+        TakeBackLastStone();
+        s_.SideToMove = Opposite(s_.PcSide);
+        CountOne(s_.UndoCount);
+        if (s_.UndoCount >= s_.Settings.UndoLimit) {
+            form_[mnuToolsUndo].Enabled = false;
+            form_[cmdPlayer1Undo].Enabled = false;
+        }
+        return;
+    }
     // An ended game is not opened again.  Every game, a challenge series' last one too, ends
     // with Undo disabled; whatever enables it again between games ("Load Default Mode &&
     // Options" does) would reopen the game under settings it was not played with.
@@ -330,7 +382,10 @@ void MainForm::cmdPlayer2Undo_Click() {
 void MainForm::mnuToolsHint_Click() {
     if (!s_.Settings.PcOpponent || s_.GameOver || s_.HintBusy || ComputerToMove()) return;
     s_.HintBusy = true;
-    ComputerTurn(TurnRequest::Hint);
+    if (!ComputerTurn(TurnRequest::Hint)) {  // the master's thinking was called off
+        s_.HintBusy = false;
+        return;
+    }
     const int x = s_.HintX;
     const int y = s_.HintY;
     if (s_.Board[x][y] != Empty) {  // no empty point to suggest: never touch a stone
@@ -550,6 +605,14 @@ bool MainForm::RunMenuCommand(Control item) {
         return true;
     }
     switch (item) {
+        case mnuLevelMaster:
+            mnuLevelMaster_Click();
+            return true;
+        case mnuOptionsThink1:
+        case mnuOptionsThink3:
+        case mnuOptionsThink10:
+            mnuOptionsThink_Click(MasterThinkChoices[item - mnuOptionsThink1]);
+            return true;
         case mnuGameNewGame:
             mnuGameNewGame_Click();
             return true;

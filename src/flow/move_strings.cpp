@@ -71,7 +71,7 @@ std::string MoveStrings::PastedGameFile(const std::vector<Point>& points) {
     const Stone last = static_cast<Stone>(-side);
 
     // The loader gives the computer the side that moved last and the user the move.
-    const std::string pc = "PC" + std::to_string(s_.PcLevel);
+    const std::string pc = ComputerName(s_);
     const std::int16_t mode = s_.Settings.Mode;
     if (mode == GameMode::PcVsUser || mode == GameMode::UserVsPc) {
         g.Settings.Mode = last == Black ? GameMode::PcVsUser : GameMode::UserVsPc;

@@ -131,6 +131,19 @@ int ViewIndex(const Cells& c) {
     return index;
 }
 
+// Whether a key can stand on a board: past the edge on one side, every cell is off the board.
+bool CanStand(std::uint32_t key) {
+    for (const int step : {-1, 1}) {
+        bool edge = false;
+        for (int k = step; k >= -ShapeReach && k <= ShapeReach; k += step) {
+            const bool here = ((key >> ShiftOf(k)) & 3u) == CodeEdge;
+            if (edge && !here) return false;
+            edge = here;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 LineShapes::LineShapes() {
@@ -140,6 +153,7 @@ LineShapes::LineShapes() {
             auto& table = shapes_[Table(count, colour)];
             table.resize(KeyCount);
             for (std::uint32_t key = 0; key < KeyCount; ++key) {
+                if (!CanStand(key)) continue;
                 const Cells view = ViewOf(key, colour);
                 std::int16_t& known = memo[ViewIndex(view)];
                 if (known < 0) known = static_cast<std::int16_t>(Classify(view, count));
@@ -152,6 +166,7 @@ LineShapes::LineShapes() {
     // stands in the line like a white stone, which no rule shape can cover either.
     classes_.resize(KeyCount);
     for (std::uint32_t key = 0; key < KeyCount; ++key) {
+        if (!CanStand(key)) continue;
         BitText line;
         line.length = 2 * ShapeReach + 1;
         line.Set(kMid, 2);

@@ -170,7 +170,7 @@ MasterResult MasterPlayer::Think(ThreatBoard& board, const MasterBudget& budget)
         std::vector<int> pv;
         const bool firstDepth = depth == 1;
         const MasterBudget saved = budget_;
-        if (firstDepth) budget_ = {0, nullptr, budget.maxDepth};  // one depth always finishes
+        if (firstDepth) budget_ = {0, nullptr, nullptr, budget.maxDepth};  // always one depth
         const int score = Search(depth, -kInfinity, kInfinity, 0, pv);
         budget_ = saved;
         if (stopped_ && !firstDepth) break;
@@ -183,6 +183,7 @@ MasterResult MasterPlayer::Think(ThreatBoard& board, const MasterBudget& budget)
         if (IsWinScore(score) || IsLossScore(score)) break;
         if (budget.nodes != 0 && nodes_ > budget.nodes) break;
         if (budget.stop && (*budget.stop)()) break;
+        if (budget.enough && (*budget.enough)()) break;
     }
     if (bestMove < 0) bestMove = empty.front();
     if (IsWinScore(bestScore)) result.winIn = (MasterWinScore - bestScore + 2) / 2;

@@ -24,6 +24,8 @@ struct GameState;
 struct MasterBudget {
     std::uint64_t nodes = 0;          // 0: no limit on nodes
     const StopCheck* stop = nullptr;  // asked now and then; true stops the search
+    // Asked before each further depth; true keeps the depth finished last.
+    const StopCheck* enough = nullptr;
     int maxDepth = 24;                // plies of the main search
 };
 
@@ -38,6 +40,9 @@ struct MasterResult {
     std::optional<int> winIn;
     std::uint64_t nodes = 0;
 };
+
+// How the command line and the brain number the master among the levels.
+inline constexpr int MasterLevel = MaxLevel + 1;
 
 inline constexpr int MasterWinScore = 1'000'000;
 inline bool IsWinScore(int score) {

@@ -52,6 +52,10 @@ struct SettingsRecord {
     std::int16_t Music = 0;  // written to the options file, never read back
     std::int16_t Sound = 1;
     float LevelWeight = 1.0f;
+    // Beyond the ten levels: 1 when the master plays the computer's side (outside challenge
+    // series), and how many seconds it thinks a move.
+    std::int16_t Master = 0;
+    std::int16_t MasterSeconds = 1;
     friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
 };
 

@@ -25,6 +25,7 @@
 #include "platform/qt_clipboard.h"
 #include "platform/qt_game_files.h"
 #include "platform/qt_mail.h"
+#include "platform/qt_thinker.h"
 #include "platform/qt_ports.h"
 #include "platform/qt_shell.h"
 #include "statistics_dialog.h"
@@ -64,7 +65,7 @@ bool Checkable(Control c) {
     return (c >= mnuOptionsModePCUser && c <= mnuOptionsModePCPC) || c == mnuChallengeLevel ||
            c == mnuOptionsRuleNoRules || c == mnuOptionsRuleDisable3344 ||
            c == mnuOptionsRuleRemind || c == mnuOptionsSound || c == mnuOptionRemember ||
-           (c >= mnuLevel1 && c <= mnuLevel10);
+           (c >= mnuLevel1 && c <= mnuLevelMaster) || (c >= mnuOptionsThink1 && c <= mnuOptionsThink10);
 }
 
 // The key codes the game flow knows, from Qt's.
@@ -120,6 +121,7 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder,
         this, [this] { Render(); }, *waits_);
     localTime_ = std::make_unique<QtLocalTime>();
     mail_ = std::make_unique<QtMail>();
+    thinker_ = std::make_unique<QtThinker>(*waits_);
     emailWindows_ = std::make_unique<QtEmailWindows>(
         this, [this](const std::function<void()>& command) { Run(command); });
     emailPorts_ = std::make_unique<EmailPorts>(EmailPorts{*mail_, *emailWindows_});
@@ -138,6 +140,7 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder,
     ports.window = this;
     ports.fileDialogs = fileDialogs_.get();
     ports.localTime = localTime_.get();
+    ports.thinker = thinker_.get();
     ports.email = overrides.email ? overrides.email : emailPorts_.get();
     flow_ = std::make_unique<MainForm>(state_, form_, ports, folder.toStdString());
     statistics_ = std::make_unique<QtStatisticsWindow>(this);

@@ -30,6 +30,7 @@ class QtFileDialogs;
 class QtLocalTime;
 class QtEmailWindows;
 class QtMail;
+class QtThinker;
 class QtSounds;
 class QtStatisticsWindow;
 class QtWaits;
@@ -103,6 +104,7 @@ class MainWindow : public QMainWindow, public WindowPort {
     std::unique_ptr<QtFileDialogs> fileDialogs_;
     std::unique_ptr<QtLocalTime> localTime_;
     std::unique_ptr<QtMail> mail_;
+    std::unique_ptr<QtThinker> thinker_;
     std::unique_ptr<QtEmailWindows> emailWindows_;
     std::unique_ptr<EmailPorts> emailPorts_;
     std::unique_ptr<MainForm> flow_;

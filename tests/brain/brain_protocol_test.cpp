@@ -134,7 +134,7 @@ TEST(BrainProtocol, PlaysAWholeGameAgainstItselfAsAnalyseWould) {
     };
     for (const bool advanced : {true, false}) {
         const Side sides[2] = {{10, 5}, {6, 9}};
-        BrainProcess black({"--seed", "5"});
+        BrainProcess black({"--level", "10", "--seed", "5"});
         BrainProcess white({"--level", "6", "--seed", "9"});
         for (BrainProcess* b : {&black, &white}) {
             ASSERT_EQ(b->Ask("START 15"), "OK");
@@ -323,16 +323,18 @@ TEST(BrainProtocol, EndsCleanlyWhenTheInputEndsAnywhere) {
 
 TEST(BrainProtocol, NeverPlaysATakenOrForbiddenPointWhileAnotherIsFree) {
     // Black G8 I8 H9 H7 make H8 a double three; every other point but A8 is taken by stones
-    // of an earlier game (field 3).  Under renju the brain, Black, must play A8.
+    // of an earlier game (field 3).  Under renju the brain, Black, must play A8, the master as
+    // well as a level; under free rules level 10 takes H8.
     const std::vector<Point> black = {{7, 6}, {7, 8}, {6, 7}, {8, 7}};
     const std::vector<Point> white = {{14, 0}, {0, 0}, {14, 14}, {0, 14}};
     const Point h8{7, 7}, a8{7, 0};
     struct Case {
+        const char* level;
         const char* rule;
         Point expected;
     };
-    for (const Case& c : {Case{"4", a8}, Case{"1", h8}}) {
-        BrainProcess brain({"--seed", "3"});
+    for (const Case& c : {Case{"master", "4", a8}, Case{"10", "4", a8}, Case{"10", "0", h8}}) {
+        BrainProcess brain({"--level", c.level, "--seed", "3"});
         EXPECT_EQ(brain.Ask("START 15"), "OK");
         brain.Tell(std::string("INFO rule ") + c.rule);
         brain.Tell("BOARD");
@@ -346,7 +348,7 @@ TEST(BrainProtocol, NeverPlaysATakenOrForbiddenPointWhileAnotherIsFree) {
                 brain.Tell(Protocol(p) + (has(black) ? ",1" : has(white) ? ",2" : ",3"));
             }
         }
-        EXPECT_EQ(brain.Ask("DONE"), Protocol(c.expected)) << "rule " << c.rule;
+        EXPECT_EQ(brain.Ask("DONE"), Protocol(c.expected)) << c.level << ", rule " << c.rule;
         const Point last = c.expected == h8 ? a8 : h8;
         EXPECT_EQ(brain.Ask("TURN " + Protocol(last)), "ERROR the board is full");
     }

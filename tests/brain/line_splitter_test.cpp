@@ -46,9 +46,12 @@ TEST(BrainOptions, ReadsTheLevelAndTheSeed) {
     EXPECT_EQ(good.problem, "");
     EXPECT_EQ(good.options.level, 3);
     EXPECT_EQ(good.options.seed, 42u);
-    EXPECT_EQ(ParseBrainOptions({}).options.level, 10);
+    EXPECT_EQ(ParseBrainOptions({}).options.level, MasterLevel) << "the master by default";
+    EXPECT_EQ(ParseBrainOptions({"--level", "master"}).options.level, MasterLevel);
+    EXPECT_EQ(ParseBrainOptions({"--nodes", "5000"}).options.nodes, 5000u);
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--level", "0"}, {"--level", "11"}, {"--level"}, {"--seed", "-1"}, {"--fast"}}) {
+             {"--level", "0"}, {"--level", "11"}, {"--level"}, {"--seed", "-1"}, {"--fast"},
+             {"--nodes", "0"}, {"--nodes", "many"}, {"--level", "Master!"}}) {
         EXPECT_NE(ParseBrainOptions(bad).problem, "") << bad[0];
     }
 }
@@ -59,10 +62,14 @@ TEST(Brain, SetsTheRuleFromTheRenjuBitAndTheLevelFromItsOwnKey) {
         const char* mask;
         std::int16_t rule;
     };
-    for (const Case& c : {Case{"4", 1}, Case{"0", 0}, Case{"5", 1}, Case{"1", 0}, Case{"2", 0}}) {
+    // 4 is renju (1 here), 1 exactly five (2 here), whatever else is set beside them.
+    for (const Case& c : {Case{"4", 1}, Case{"0", 0}, Case{"5", 1}, Case{"1", 2}, Case{"2", 0},
+                          Case{"3", 2}}) {
         EXPECT_EQ(brain.Handle({std::string("INFO rule ") + c.mask}), std::nullopt);
         EXPECT_EQ(brain.rule(), c.rule) << c.mask;
     }
+    EXPECT_EQ(brain.Handle({"info LEVEL master"}), std::nullopt);
+    EXPECT_EQ(brain.level(), MasterLevel);
     EXPECT_EQ(brain.Handle({"info LEVEL 3"}), std::nullopt);
     EXPECT_EQ(brain.level(), 3);
     EXPECT_EQ(brain.Handle({"INFO timeout_turn 2500"}), std::nullopt);
@@ -77,7 +84,7 @@ TEST(Brain, SetsTheRuleFromTheRenjuBitAndTheLevelFromItsOwnKey) {
     EXPECT_EQ(brain.Handle({"INFO folder /" + std::string(MaxLineLength, 'd'), true}),
               std::nullopt);
     EXPECT_EQ(brain.level(), 3);
-    EXPECT_EQ(brain.rule(), 0);
+    EXPECT_EQ(brain.rule(), 2);
     EXPECT_EQ(brain.timeoutTurnMs(), 2500);
 }
 
