@@ -1,10 +1,13 @@
 // Draws the help's pictures with the game's own artwork: board diagrams for the rules and a
-// picture of the main window during a game.  Runs without a display.
+// picture of the main window during a game; or the program's icons for the desktop, at the
+// usual sizes and as SVG.  Runs without a display.
 //
 //   draw_help_pictures OUTPUT_FOLDER
+//   draw_help_pictures --icons OUTPUT_FOLDER
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QSvgGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <string>
@@ -74,18 +77,59 @@ QImage DrawWindow() {
     return full.scaledToWidth(full.width() * 3 / 4, Qt::SmoothTransformation);
 }
 
+// The program's icon as `icons/hicolor/SIZExSIZE/apps/NAME.png` at the sizes desktops look for,
+// and as `icons/hicolor/scalable/apps/NAME.svg`, under `out`.
+bool DrawIcons(const QDir& out, const QString& name) {
+    bool ok = true;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString folder = QStringLiteral("hicolor/%1x%1/apps").arg(size);
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.scale(size / 81.0, size / 81.0);
+        DrawProgramIcon(p);
+        p.end();
+        ok = out.mkpath(folder) &&
+             image.save(out.filePath(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) &&
+             ok;
+    }
+    const QString folder = QStringLiteral("hicolor/scalable/apps");
+    ok = out.mkpath(folder) && ok;
+    QSvgGenerator svg;
+    svg.setFileName(out.filePath(folder + QLatin1Char('/') + name + QStringLiteral(".svg")));
+    svg.setSize(QSize(81, 81));
+    svg.setViewBox(QRect(0, 0, 81, 81));
+    svg.setTitle(QStringLiteral("Stonemark"));
+    QPainter p;
+    if (!p.begin(&svg)) return false;
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawProgramIcon(p);
+    return p.end() && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: draw_help_pictures OUTPUT_FOLDER\n");
+    const bool programIcons = argc == 3 && std::string(argv[1]) == "--icons";
+    if (argc != 2 && !programIcons) {
+        std::fprintf(stderr,
+                     "usage: draw_help_pictures OUTPUT_FOLDER\n"
+                     "       draw_help_pictures --icons OUTPUT_FOLDER\n");
         return 2;
     }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const char* folder = argv[argc - 1];
+    const QDir out(QString::fromLocal8Bit(folder));
     if (!out.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "draw_help_pictures: cannot make %s\n", argv[1]);
+        std::fprintf(stderr, "draw_help_pictures: cannot make %s\n", folder);
+        return 1;
+    }
+    if (programIcons) {
+        if (DrawIcons(out, QStringLiteral(STONEMARK_APP_ID))) return 0;
+        std::fprintf(stderr, "draw_help_pictures: an icon could not be written\n");
         return 1;
     }
     const Artwork art(1.0);

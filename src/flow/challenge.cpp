@@ -154,6 +154,10 @@ void Challenge::mnuResetUserLevel_Click() {
                              Buttons::YesNo}) != Answer::Yes) {
         return;
     }
+    ResetUserLevel();
+}
+
+void Challenge::ResetUserLevel() {
     s_.UserLevel = 1;
     SaveRecord();
     window_.SetPcLevel(1);

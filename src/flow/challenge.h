@@ -22,6 +22,8 @@ class Challenge {
     void mnuChallengeLevel_Click();
     // "Reset User Level": back to level 1, after a question.
     void mnuResetUserLevel_Click();
+    // The same without the question (the command line's --reset-level).
+    void ResetUserLevel();
 
     // The challenge step of the game-over routine, while a series runs: promotes the user,
     // ends a lost series or starts the next game with the colours exchanged.

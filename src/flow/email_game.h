@@ -28,7 +28,7 @@ inline constexpr const char* EmailSubject = "Stonemark Game";
 class EmailGame {
   public:
     // `ports` may be null: turns are then written but not sent.  Without `fileDialogs` every
-    // file dialog counts as cancelled.
+    // file dialog counts as cancelled.  `folder` is where the contacts file lives.
     EmailGame(MainForm& main, GameState& state, FormModel& form, DialogPort& dialogs,
               FileDialogPort* fileDialogs, EmailPorts* ports, std::filesystem::path folder);
 

@@ -39,12 +39,12 @@ bool IsFile(const std::filesystem::path& path) {
 }  // namespace
 
 GameFiles::GameFiles(MainForm& main, GameState& state, FormModel& form, Ports ports,
-                     std::filesystem::path folder)
+                     std::filesystem::path games)
     : main_(main),
       s_(state),
       form_(form),
       ports_(ports),
-      folder_(std::move(folder)),
+      games_(std::move(games)),
       replay_(main, state, form, ports) {}
 
 std::string GameFiles::SavedAtText() {
@@ -59,7 +59,7 @@ std::string GameFiles::SavedAtText() {
 // The Game menu's commands
 
 std::filesystem::path GameFiles::GamesFolder() const {
-    return folder_ / "games";
+    return games_;
 }
 
 std::optional<std::string> GameFiles::ChooseFile(FileDialogKind kind, std::string title,

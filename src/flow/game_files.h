@@ -34,9 +34,9 @@ enum class LoadOutcome {
 
 class GameFiles {
   public:
-    // `folder` is the program's folder; the file dialogs start in its subfolder "games".
+    // `games` is the folder where the file dialogs start, made when a dialog first needs it.
     GameFiles(MainForm& main, GameState& state, FormModel& form, Ports ports,
-              std::filesystem::path folder);
+              std::filesystem::path games);
 
     // The Game menu's four commands.
     void mnuGameSaveGame_Click();
@@ -46,7 +46,7 @@ class GameFiles {
     // A game file named on the command line: ends the game on the board and loads the file as
     // Load Position loads the file chosen.  Does nothing while a game runs.
     void OpenGameFile(const std::filesystem::path& path);
-    // Where the file dialogs start: the folder "games" in the program's folder.
+    // Where the file dialogs start.
     std::filesystem::path GamesFolder() const;
 
     // Reads the game file at `path`: asPosition for Load Position and Continue Email Game,
@@ -91,7 +91,7 @@ class GameFiles {
     GameState& s_;
     FormModel& form_;
     Ports ports_;
-    std::filesystem::path folder_;
+    std::filesystem::path games_;
     Replay replay_;
 };
 

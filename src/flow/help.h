@@ -37,7 +37,7 @@ class HtmlHelp {
 
 class HelpMenu final : public AboutBoxHandlers {
   public:
-    // `folder` is the program's folder, where the help file lives.
+    // `folder` is the folder of the help file.
     HelpMenu(DialogPort& dialogs, ShellPort& shell, HelpViewerPort& viewer, AboutBoxPort& about,
              std::filesystem::path folder);
 

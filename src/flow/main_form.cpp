@@ -44,26 +44,30 @@ std::optional<Point> EmptyBoardOpening(const GameState& s) {
 
 }  // namespace
 
-MainForm::MainForm(GameState& state, FormModel& form, Ports ports, std::filesystem::path folder)
+MainForm::MainForm(GameState& state, FormModel& form, Ports ports, Folders folders)
     : s_(state),
       form_(form),
       ports_(ports),
-      folder_(std::move(folder)),
-      email_(*this, state, form, ports.dialogs, ports.fileDialogs, ports.email, folder_),
-      files_(std::make_unique<GameFiles>(*this, state, form, ports, folder_)),
+      folders_(std::move(folders)),
+      email_(*this, state, form, ports.dialogs, ports.fileDialogs, ports.email, folders_.data),
+      files_(std::make_unique<GameFiles>(*this, state, form, ports, folders_.games)),
       moveStrings_(std::make_unique<MoveStrings>(*this, state, ports)),
+<<<<<<< HEAD
       master_(ports.thinker),
       help_(ports.dialogs, ports.shell, ports.helpViewer, ports.aboutBox, folder_) {
+=======
+      help_(ports.dialogs, ports.shell, ports.helpViewer, ports.aboutBox, folders_.program) {
+>>>>>>> install
     InitForm(form_);
 }
 
 MainForm::~MainForm() = default;
 
 std::filesystem::path MainForm::OptionsPath() const {
-    return folder_ / OptionsFileName;
+    return folders_.data / OptionsFileName;
 }
 std::filesystem::path MainForm::RecordPath() const {
-    return folder_ / RecordFileName;
+    return folders_.data / RecordFileName;
 }
 
 Answer MainForm::Ask(const char* title, const std::string& text, Buttons buttons, Icon icon) {
@@ -74,6 +78,16 @@ Answer MainForm::Ask(const char* title, const std::string& text, Buttons buttons
 // Start-up and shutdown
 
 void MainForm::Form_Load() {
+    // The user's folder for the options, record and contacts files is made on the first start.
+    // One that cannot be made is said at once: nothing the user earns could be kept.
+    std::error_code ec;
+    std::filesystem::create_directories(folders_.data, ec);
+    if (ec) {
+        Ask("Error",
+            "The folder " + folders_.data.string() +
+                " cannot be made, so your level, results and options will not be kept.",
+            Buttons::Ok);
+    }
     InitDefaultSettings(s_);
     LoadOptions(false);
     BuildLevelTable(s_.LevelTable);

@@ -10,6 +10,7 @@
 
 #include "challenge.h"
 #include "email_game.h"
+#include "folders.h"
 #include "form.h"
 #include "game/state.h"
 #include "help.h"
@@ -70,8 +71,12 @@ inline constexpr int LeftButton = 1;
 
 class MainForm {
   public:
-    // `folder` is the program's folder, where the options and record files live.
-    MainForm(GameState& state, FormModel& form, Ports ports, std::filesystem::path folder);
+    // `folders` say where the help file and sounds, the options, record and contacts files and
+    // the games are.
+    MainForm(GameState& state, FormModel& form, Ports ports, Folders folders);
+    // Everything in `folder`, as in a copy run from its own folder.
+    MainForm(GameState& state, FormModel& form, Ports ports, const std::filesystem::path& folder)
+        : MainForm(state, form, ports, Folders::AllIn(folder)) {}
     ~MainForm();
 
     // Start-up: settings, options, levels, record, patterns, an empty board, idle.
@@ -207,7 +212,7 @@ class MainForm {
     GameState& s_;
     FormModel& form_;
     Ports ports_;
-    std::filesystem::path folder_;
+    Folders folders_;
     Challenge challenge_{*this, s_, form_, ports_};
     StatisticsWindowPort* statisticsWindow_ = nullptr;
     EmailGame email_;

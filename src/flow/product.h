@@ -1,5 +1,6 @@
-// The product's name, version and addresses.  The web site and the support address are build
-// settings (STONEMARK_WEB_SITE, STONEMARK_SUPPORT_EMAIL).
+// The product's name, version and addresses.  The version is the build's (STONEMARK_VERSION, the
+// project's version); the web site and the support address are build settings
+// (STONEMARK_WEB_SITE, STONEMARK_SUPPORT_EMAIL).
 #pragma once
 
 #include <string_view>
@@ -10,11 +11,14 @@
 #ifndef STONEMARK_SUPPORT_EMAIL
 #define STONEMARK_SUPPORT_EMAIL "support@stonemark.example.org"
 #endif
+#ifndef STONEMARK_VERSION
+#error "STONEMARK_VERSION is set by the build (the project's version)"
+#endif
 
 namespace stonemark {
 
 inline constexpr std::string_view ProductName = "Stonemark";
-inline constexpr std::string_view ProductVersion = "V1.01";
+inline constexpr std::string_view ProductVersion = "V" STONEMARK_VERSION;
 inline constexpr std::string_view CopyrightLine = "Copyright (C) 2026 The Stonemark Developers";
 inline constexpr std::string_view WebSiteAddress = STONEMARK_WEB_SITE;
 inline constexpr std::string_view SupportEmailAddress = STONEMARK_SUPPORT_EMAIL;

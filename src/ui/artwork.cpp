@@ -26,13 +26,14 @@ QPixmap Canvas(int width, int height, qreal ratio) {
     return pixmap;
 }
 
+}  // namespace
+
 // One 27 x 27 tile.  The grid lines are two pixels wide: the vertical one in columns 12-13,
 // the horizontal one in rows 13-14.  Beyond a border line lie 6 pixels of brown band, then grey.
-QPixmap PaintTile(Stone side, int zone, qreal ratio) {
+void DrawTile(QPainter& p, Stone side, int zone) {
     const int zx = zone / 3;  // 0 top row, 1 inside, 2 bottom row
     const int zy = zone % 3;  // 0 left column, 1 inside, 2 right column
-    QPixmap pixmap = Canvas(27, 27, ratio);
-    QPainter p(&pixmap);
+    p.save();
     p.fillRect(0, 0, 27, 27, kBoard);
 
     if (zx == 0) p.fillRect(0, 0, 27, 13, kBand);
@@ -66,6 +67,35 @@ QPixmap PaintTile(Stone side, int zone, qreal ratio) {
         p.setBrush(Qt::white);
         p.drawEllipse(QRectF(15.5, 7.5, 4.5, 3.5));
     }
+    p.restore();
+}
+
+void DrawProgramIcon(QPainter& p) {
+    // Three stones of a line in the making and the opponent's two beside them, on a piece of
+    // the board in from its edges.
+    const Stone stones[3][3] = {
+        {Black, Empty, White}, {Empty, Black, Empty}, {White, Empty, Black}};
+    p.save();
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(0, 0, 81, 81), 9, 9);
+    p.setClipPath(rounded);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            p.save();
+            p.translate(column * 27, row * 27);
+            DrawTile(p, stones[row][column], 4);
+            p.restore();
+        }
+    }
+    p.restore();
+}
+
+namespace {
+
+QPixmap PaintTile(Stone side, int zone, qreal ratio) {
+    QPixmap pixmap = Canvas(27, 27, ratio);
+    QPainter p(&pixmap);
+    DrawTile(p, side, zone);
     return pixmap;
 }
 

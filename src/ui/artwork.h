@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
 #include <array>
 
@@ -12,6 +13,12 @@
 #include "game/types.h"
 
 namespace stonemark {
+
+// Paints one 27 x 27 board tile (`zone` 0 to 8: the nine kinds of point from the top-left
+// corner, row by row) with `side`'s stone or none, at the painter's origin.
+void DrawTile(QPainter& p, Stone side, int zone);
+// Paints the program's icon, 81 x 81, at the painter's origin: the board's tiles and stones.
+void DrawProgramIcon(QPainter& p);
 
 class Artwork {
   public:

@@ -103,6 +103,11 @@ QLabel* Label(QWidget* parent, const QRect& at, const QFont& font) {
 
 MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder, Random& random,
                        PortOverrides overrides, QWidget* parent)
+    : MainWindow(state, form, Folders::AllIn(QFile::encodeName(folder).toStdString()), random,
+                 overrides, parent) {}
+
+MainWindow::MainWindow(GameState& state, FormModel& form, const Folders& folders, Random& random,
+                       PortOverrides overrides, QWidget* parent)
     : QMainWindow(parent),
       state_(state),
       form_(form),
@@ -116,7 +121,7 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder,
     waits_ = std::make_unique<QtWaits>([this] { Render(); });
     dialogs_ = std::make_unique<QtDialogs>(
         this, [this] { Render(); }, *waits_);
-    sounds_ = std::make_unique<QtSounds>(folder);
+    sounds_ = std::make_unique<QtSounds>(QFile::decodeName(folders.program.string().c_str()));
     fileDialogs_ = std::make_unique<QtFileDialogs>(
         this, [this] { Render(); }, *waits_);
     localTime_ = std::make_unique<QtLocalTime>();
@@ -142,7 +147,7 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder,
     ports.localTime = localTime_.get();
     ports.thinker = thinker_.get();
     ports.email = overrides.email ? overrides.email : emailPorts_.get();
-    flow_ = std::make_unique<MainForm>(state_, form_, ports, folder.toStdString());
+    flow_ = std::make_unique<MainForm>(state_, form_, ports, folders);
     statistics_ = std::make_unique<QtStatisticsWindow>(this);
     flow_->SetStatisticsWindow(*statistics_);
     BuildMenus();

@@ -48,7 +48,11 @@ struct PortOverrides {
 class MainWindow : public QMainWindow, public WindowPort {
     Q_OBJECT
   public:
-    // `folder` is the program's folder: options, record and wave files live there.
+    // `folders` say where the help file and the wave files, the options, record and contacts
+    // files and the games are.
+    MainWindow(GameState& state, FormModel& form, const Folders& folders, Random& random,
+               PortOverrides overrides = {}, QWidget* parent = nullptr);
+    // Everything in `folder`, as in a copy run from its own folder.
     MainWindow(GameState& state, FormModel& form, const QString& folder, Random& random,
                PortOverrides overrides = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
