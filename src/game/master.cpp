@@ -27,6 +27,8 @@ constexpr std::uint64_t kRootThreeNodes = 60000;
 // At a leaf, a short look for a win by fours of the side to move.
 constexpr int kLeafFourDepth = 8;
 constexpr std::uint64_t kLeafFourNodes = 40;
+// After the search, how hard the chosen move is checked against a win by fours.
+constexpr std::uint64_t kSafetyNodes = 500;
 
 std::uint64_t Mix(std::uint64_t x) {
     x ^= x >> 33;
@@ -105,8 +107,9 @@ MasterResult MasterPlayer::Think(ThreatBoard& board, const MasterBudget& budget)
         result.move = toPoint(move);
         result.score = score;
         result.line.clear();
-        for (const int p : line)
-            result.line.push_back(toPoint(p));
+        for (const int p : line) {
+            if (p >= 0) result.line.push_back(toPoint(p));
+        }
         result.nodes = nodes_;
         return result;
     };
@@ -163,6 +166,16 @@ MasterResult MasterPlayer::Think(ThreatBoard& board, const MasterBudget& budget)
     for (const int p : board.Points())
         rootNoise_[p] = static_cast<std::int32_t>(Mix(seed_ * 0x9E3779B97F4A7C15ull + p) % 7);
 
+    // Root moves after which the opponent wins by fours are left out, as long as any other is
+    // left: the search may not see such a win at its depth.
+    int forced = 0;
+    Moves(0, rootMoves_, forced);
+    std::vector<int> safe;
+    for (const int m : rootMoves_) {
+        if (!OpponentWinsByFours(m)) safe.push_back(m);
+    }
+    if (!safe.empty()) rootMoves_ = safe;
+
     int bestMove = -1;
     int bestScore = 0;
     std::vector<int> bestLine;
@@ -185,7 +198,17 @@ MasterResult MasterPlayer::Think(ThreatBoard& board, const MasterBudget& budget)
         if (budget.stop && (*budget.stop)()) break;
         if (budget.enough && (*budget.enough)()) break;
     }
-    if (bestMove < 0) bestMove = empty.front();
+    if (bestMove < 0) {
+        // Lost against best play (two fours to stop, say): still the move that makes the
+        // opponent's task hardest, a block first.
+        CollectThreats(board, Opposite(me), Threat::Five, fives);
+        std::vector<int> moves;
+        int forced = 0;
+        Moves(0, moves, forced);
+        bestMove = !fives.empty() && board.Legal(fives.front(), me) ? fives.front()
+                   : moves.empty()                                  ? empty.front()
+                                                                    : moves.front();
+    }
     if (IsWinScore(bestScore)) result.winIn = (MasterWinScore - bestScore + 2) / 2;
     return finish(bestMove, bestScore, bestLine.empty() ? std::vector<int>{bestMove} : bestLine);
 }
@@ -274,7 +297,11 @@ int MasterPlayer::Search(int depth, int alpha, int beta, int ply, std::vector<in
         moves = {opFive};
         nextDepth = depth;  // a forced block costs no depth
     } else {
-        Moves(ply, moves, forced);
+        if (ply == 0) {
+            moves = rootMoves_;
+        } else {
+            Moves(ply, moves, forced);
+        }
         if (moves.empty()) return -(MasterWinScore - ply - 3);  // no defence left
     }
     if (ttMove >= 0) {
@@ -321,6 +348,15 @@ int MasterPlayer::Search(int depth, int alpha, int beta, int ply, std::vector<in
                 best <= alphaIn ? kUpper : best >= beta ? kLower : kExact};
     }
     return best;
+}
+
+bool MasterPlayer::OpponentWinsByFours(int move) {
+    ThreatBoard& b = *board_;
+    b.Play(move);
+    const auto win = leafSolver_.Solve(b, ThreatKind::Fours, kRootFourDepth, kSafetyNodes);
+    nodes_ += leafSolver_.Nodes();
+    b.Undo();
+    return win.has_value();
 }
 
 int MasterPlayer::Leaf(int ply) {

@@ -83,6 +83,7 @@ class MasterPlayer {
 
     int Search(int depth, int alpha, int beta, int ply, std::vector<int>& pv);
     int Leaf(int ply);
+    bool OpponentWinsByFours(int move);
     int Evaluate() const;
     bool Count();
     void Moves(int ply, std::vector<int>& out, int& forced);
@@ -97,6 +98,7 @@ class MasterPlayer {
     std::uint64_t nodes_ = 0;
     bool stopped_ = false;
     std::vector<std::int32_t> rootNoise_;
+    std::vector<int> rootMoves_;
 };
 
 }  // namespace stonemark

@@ -167,7 +167,8 @@ bool ThreatSolver::Defend(int depth, std::vector<int>* line) {
     }
     if (moves.size() == 1) {
         const int block = moves.front();
-        if (!b.Legal(block, d)) {  // Black may not stop it there
+        if (!b.Legal(block, d)) {  // Black may not stop it there: any move, then the five
+            line->push_back(-1);
             line->push_back(block);
             return true;
         }
@@ -198,8 +199,13 @@ bool ThreatSolver::Defend(int depth, std::vector<int>* line) {
         first = false;
     }
     if (moves.empty()) {
-        // No legal answer at all: the open four comes next.
-        line->push_back(threats.front());
+        // No answer stops it (every one is forbidden): the attack goes on whatever the
+        // defender plays, as if the defender passed.
+        line->push_back(-1);
+        b.SetToMove(a);
+        const bool won = Attack(depth, line);
+        b.SetToMove(d);
+        return won;
     }
     return true;
 }

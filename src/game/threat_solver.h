@@ -27,7 +27,8 @@ enum class ThreatKind : std::uint8_t { Fours, FoursAndThrees };
 
 struct ThreatWin {
     // The moves from the attacker's first to the five, both sides, one answer of the
-    // defender's at each step.
+    // defender's at each step; -1 where no answer of the defender's matters (every one that
+    // could is forbidden).
     std::vector<int> line;
     // The attacker's moves, the five included.
     int Moves() const { return static_cast<int>(line.size() + 1) / 2; }
