@@ -24,7 +24,6 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".smk-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr std::size_t kTemporaryDigits = 16;  // 64 random bits in hex
-constexpr std::string_view kOldTemporaryMark = ".tmp-";
 constexpr int kMaxLinkHops = 40;
 constexpr int kNameAttempts = 16;
 
@@ -68,13 +67,6 @@ std::uint64_t RandomBits() {
 bool AllHex(std::string_view text) {
     for (char ch : text) {
         if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'))) return false;
-    }
-    return true;
-}
-
-bool AllDigits(std::string_view text) {
-    for (char ch : text) {
-        if (ch < '0' || ch > '9') return false;
     }
     return true;
 }
@@ -251,17 +243,11 @@ std::string TemporaryFileName() {
 }
 
 bool IsTemporaryFileName(std::string_view name) {
-    if (name.size() == kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size() &&
-        name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix &&
-        name.substr(name.size() - kTemporarySuffix.size()) == kTemporarySuffix &&
-        AllHex(name.substr(kTemporaryPrefix.size(), kTemporaryDigits))) {
-        return true;
-    }
-    // Earlier versions: "." + the target's name + ".tmp-" + up to nine digits.
-    const std::size_t mark = name.rfind(kOldTemporaryMark);
-    if (name.empty() || name[0] != '.' || mark == std::string_view::npos || mark < 2) return false;
-    const std::string_view digits = name.substr(mark + kOldTemporaryMark.size());
-    return !digits.empty() && digits.size() <= 9 && AllDigits(digits);
+    // Only our own naming: files of other programs are never removed, whatever they are called.
+    return name.size() == kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size() &&
+           name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix &&
+           name.substr(name.size() - kTemporarySuffix.size()) == kTemporarySuffix &&
+           AllHex(name.substr(kTemporaryPrefix.size(), kTemporaryDigits));
 }
 
 void RemoveStaleTemporaryFiles(const fs::path& folder) {

@@ -39,8 +39,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 // A fresh name for a temporary file: short, hidden and unguessable, whatever the target's name.
 std::string TemporaryFileName();
 
-// Whether `name` is one of our temporary files: the current naming or that of earlier versions
-// (".target.tmp-123").
+// Whether `name` is one of our temporary files: ".smk-", 16 lower-case hex digits, ".tmp".
+// Nothing else is ever taken for one, so no other program's file is removed.
 bool IsTemporaryFileName(std::string_view name);
 
 // A temporary file this old, that no write holds, belongs to a write that was interrupted.

@@ -218,9 +218,16 @@ TEST(WriteFileAtomically, RemovesStaleTemporaryFilesOfInterruptedWrites) {
     };
     const std::vector<Case> cases = {
         {".smk-0123456789abcdef.tmp", old, true},
-        {".game.txt.tmp-123456789", old, true},  // the naming of earlier versions
         {".smk-fedcba9876543210.tmp", std::chrono::seconds(5), false},  // a write may be running
+        // Other programs' files are never ours, however much they look like temporary files.
+        {".game.txt.tmp-123456789", old, false},
+        {".notes.txt.tmp-4242", old, false},
+        {".my draft.tmp-1", old, false},
         {".game.txt.tmp-12x", old, false},
+        {".smk-0123456789abcde.tmp", old, false},
+        {".smk-0123456789abcdef0.tmp", old, false},
+        {".smk-0123456789abcdeg.tmp", old, false},
+        {"smk-0123456789abcdef.tmp", old, false},
         {"game.txt.tmp-1", old, false},
         {".smk-0123456789ABCDEF.tmp", old, false},
         {"notes.tmp", old, false},
