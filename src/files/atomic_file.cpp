@@ -71,21 +71,45 @@ bool AllHex(std::string_view text) {
     return true;
 }
 
+fs::path FolderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// Whether a link may be followed, as the kernel's protected-links rule has it: in a folder that
+// anybody may write and whose sticky bit is set (a shared one, like /tmp), only a link of the
+// user or of the folder's owner is followed.  Another user's link there could point us at any
+// file the user may write.
+bool MayFollow(const fs::path& link, const struct stat& linkStatus) {
+    if (linkStatus.st_uid == ::geteuid()) return true;
+    struct stat folder {};
+    if (::stat(FolderOf(link).c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || folder.st_uid == linkStatus.st_uid;
+}
+
+class WriteErrorCategory final : public std::error_category {
+  public:
+    const char* name() const noexcept override { return "stonemark write"; }
+    std::string message(int) const override {
+        return "the name is another user's link in a shared folder, which is not followed";
+    }
+};
+
 // What `path` names once every symbolic link on its last part is followed; it need not exist.
 std::optional<fs::path> FinalTarget(fs::path path, std::error_code& why) {
     for (int hops = 0; hops < kMaxLinkHops; ++hops) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        if (!MayFollow(path, st)) {
+            why = ForeignLinkError();
+            return std::nullopt;
+        }
         const fs::path next = fs::read_symlink(path, why);
         if (why) return std::nullopt;
         path = next.is_absolute() ? next : path.parent_path() / next;
     }
     Fail(why, ELOOP);
     return std::nullopt;
-}
-
-fs::path FolderOf(const fs::path& path) {
-    return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
 bool WriteAll(int fd, std::string_view bytes, bool atOffsets) {
@@ -229,6 +253,11 @@ bool WriteChecked(const fs::path& path, std::string_view bytes, std::error_code&
 }
 
 }  // namespace
+
+std::error_code ForeignLinkError() {
+    static const WriteErrorCategory category;
+    return std::error_code(1, category);
+}
 
 std::string TemporaryFileName() {
     static constexpr char kHex[] = "0123456789abcdef";
