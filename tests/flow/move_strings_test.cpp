@@ -155,6 +155,24 @@ TEST_F(MoveStringsTest, ABadPasteSaysWhyAndChangesNothing) {
     }
 }
 
+TEST_F(MoveStringsTest, AMessageQuotesThePastedTextAsTyped) {
+    const struct {
+        const char* pasted;
+        const char* quoted;
+    } cases[] = {
+        {"h8i9\xc3\xa9", "not a point at '\xc3\xa9'"},                                 // é
+        {"h8 \xe5\x9b\x9b\xe4\xba\x94", "not a point at '\xe5\x9b\x9b\xe4\xba\x94'"},  // 四五
+        {"h8 \xff", "not a point at '?'"},                                             // not UTF-8
+    };
+    for (const auto& c : cases) {
+        Start();
+        dialogs.shown.clear();
+        ASSERT_TRUE(Paste(c.pasted));
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_NE(dialogs.shown[0].text.find(c.quoted), std::string::npos) << dialogs.shown[0].text;
+    }
+}
+
 TEST_F(MoveStringsTest, PastedRandomGamesCopyBackUnchanged) {
     std::mt19937 random(8);
     int played = 0;
