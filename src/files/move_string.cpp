@@ -90,6 +90,13 @@ std::string FormatMoveString(const GameState& s) {
     return FormatMoveString(points, BoardSizeOf(s));
 }
 
+std::string ForbiddenMoveProblem(const std::vector<Point>& points, std::size_t index,
+                                 int boardSize) {
+    return "move " + std::to_string(index + 1) + ", '" +
+           FormatMoveString({points.at(index)}, boardSize) +
+           "', is forbidden for Black under the advanced rule";
+}
+
 MoveStringResult ParseMoveString(std::string_view text, int boardSize) {
     MoveStringResult result;
     auto fail = [&](std::string problem) {
