@@ -15,8 +15,17 @@ MoveStrings::MoveStrings(MainForm& main, GameState& state, Ports ports)
     : main_(main), s_(state), ports_(ports) {}
 
 void MoveStrings::mnuToolsCopyMoves_Click() {
-    if (!ports_.clipboard || s_.MoveTop < 0) return;
-    ports_.clipboard->SetText(FormatMoveString(s_));
+    if (!ports_.clipboard) return;
+    // The moves whose stones stand on the board: after a cancelled replay the moves still hold
+    // the whole file, the board only the stones shown.
+    std::vector<Point> points;
+    for (int i = 0; i <= s_.MoveTop && i < MoveCapacity; ++i) {
+        const MoveEntry& m = s_.Moves[i];
+        if (s_.Board[m.X][m.Y] != m.Side) break;
+        points.push_back({m.X, m.Y});
+    }
+    if (points.empty()) return;
+    ports_.clipboard->SetText(FormatMoveString(points, BoardSizeOf(s_)));
 }
 
 void MoveStrings::mnuToolsPasteMoves_Click() {
