@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "game/state.h"
 
@@ -33,5 +34,8 @@ OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
 // Writes Mode, Rule, Remind, Sound, Music and EmailReminder, whole or not at all.
 bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& settings,
                       std::int16_t emailReminder);
+// The same; on failure `why` holds the system's reason.
+bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& settings,
+                      std::int16_t emailReminder, std::error_code& why);
 
 }  // namespace stonemark

@@ -245,9 +245,16 @@ void EmailGame::SendEmailGame() {
     ports_->mail.Compose(s_.RemoteEmail, EmailSubject, s_.EmailGameFile);
 }
 
+void EmailGame::SaveContacts(const std::filesystem::path& file,
+                             const stonemark::Contacts& contacts) {
+    std::error_code why;
+    const bool ok = WriteContacts(file, contacts, why);  // a failure leaves the old file
+    main_.Writes().Written(file, ok, why);
+}
+
 void EmailGame::SaveEmailReminder(bool show) {
     s_.EmailReminder = show ? 1 : 0;
-    WriteOptionsFile(main_.OptionsPath(), main_.OptionsToKeep(), s_.EmailReminder);
+    main_.SaveOptions();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -366,7 +373,7 @@ void EmailContactsDialog::cmdAdd_Click() {
     contacts.you = {yourName, yourEmail};
     for (std::size_t i = 0; i < names.size() && i < emails.size(); ++i)
         contacts.list.push_back({names[i], emails[i]});
-    WriteContacts(file_, contacts);  // a failure leaves the old file; nothing is lost
+    game_.SaveContacts(file_, contacts);
 }
 
 void EmailContactsDialog::cmdEdit_Click() {

@@ -17,6 +17,7 @@
 
 namespace stonemark {
 
+struct Contacts;
 class DialogPort;
 class MainForm;
 struct FormModel;
@@ -65,6 +66,8 @@ class EmailGame {
     AttachmentWarning& Warning() { return warning_; }
     MailPort* Mail() { return ports_ ? &ports_->mail : nullptr; }
     void SaveEmailReminder(bool show);
+    // The contacts dialog's list, written to `file`; a failure is said once.
+    void SaveContacts(const std::filesystem::path& file, const stonemark::Contacts& contacts);
 
     std::filesystem::path ContactsPath() const;
     std::filesystem::path GamesFolder() const;

@@ -333,9 +333,17 @@ bool MainForm::ComputerToMove() const {
 }
 
 void MainForm::SaveRecord() {
-    WriteRecordFile(RecordPath(),
-                    {s_.UserLevel, s_.UserWinsVsPc, s_.UserDrawsVsPc, s_.UserLossesVsPc},
-                    ports_.random);
+    std::error_code why;
+    const bool ok = WriteRecordFile(
+        RecordPath(), {s_.UserLevel, s_.UserWinsVsPc, s_.UserDrawsVsPc, s_.UserLossesVsPc},
+        ports_.random, why);
+    writes_.Written(RecordPath(), ok, why);
+}
+
+void MainForm::SaveOptions() {
+    std::error_code why;
+    const bool ok = WriteOptionsFile(OptionsPath(), OptionsToKeep(), s_.EmailReminder, why);
+    writes_.Written(OptionsPath(), ok, why);
 }
 
 bool MainForm::CheckFive(int x, int y) {
