@@ -54,7 +54,9 @@ HelpWindow::HelpWindow(const QString& helpFile) {
     engine_->setUsesFilterEngine(true);
     engine_->setupData();
     namespace_ = QHelpEngineCore::namespaceName(helpFile);
-    engine_->registerDocumentation(helpFile);
+    const bool registered = engine_->registerDocumentation(helpFile);
+    readable_ = registered && !namespace_.isEmpty() &&
+                !engine_->fileData(PageOf(QStringLiteral("Main"))).isEmpty();
 
     auto* back = new QToolButton(this);
     back->setObjectName(QStringLiteral("back"));
@@ -174,12 +176,17 @@ void HelpWindow::ShowWindowType(const QString& windowType) {
 HelpViewer::HelpViewer() = default;
 HelpViewer::~HelpViewer() = default;
 
-void HelpViewer::ShowHelp(const std::string& helpFile, const std::string& windowType) {
+bool HelpViewer::ShowHelp(const std::string& helpFile, const std::string& windowType) {
     if (!window_ || file_ != helpFile) {
         window_ = std::make_unique<HelpWindow>(QString::fromStdString(helpFile));
         file_ = helpFile;
     }
+    if (!window_->Readable()) {
+        window_.reset();  // the next try reads the file again
+        return false;
+    }
     window_->ShowWindowType(QString::fromStdString(windowType));
+    return true;
 }
 
 }  // namespace stonemark

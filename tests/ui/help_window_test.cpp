@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <filesystem>
+#include <fstream>
 
 #include "flow/fake_shell.h"
 #include "flow/product.h"
@@ -146,6 +147,45 @@ class HelpWindowTest : public QObject {
                      " does not exist.\nPlease make sure the correct path and file name have "
                      "been specified.");
         QVERIFY(!w.window.Help().Window());
+    }
+
+    void aDamagedHelpFileShowsTheMessageWithItsPathAndNoWindow() {
+        std::string real;
+        {
+            std::ifstream in(STONEMARK_HELP_FILE, std::ios::binary);
+            real.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        QVERIFY(real.size() > 8192);
+        const std::string damaged[] = {
+            "",                              // empty
+            "this is not a help file\n",     // text
+            real.substr(0, 4096),            // cut short
+            std::string(real.size(), '\0'),  // wiped
+        };
+        for (const std::string& bytes : damaged) {
+            World w(false);
+            const std::filesystem::path file = w.dir / "Stonemark.qch";
+            {
+                std::ofstream out(file, std::ios::binary);
+                out << bytes;
+            }
+            Choose(w.window.Action(mnuHelpHlep));
+            QCOMPARE(w.dialogs.shown.size(), size_t(1));
+            QCOMPARE(w.dialogs.shown[0].title, std::string("HTML Help Class"));
+            QCOMPARE(w.dialogs.shown[0].text,
+                     "The file " + file.string() +
+                         " is damaged or is not a help file.\nPlease make sure the correct path "
+                         "and file name have been specified.");
+            QVERIFY(!w.window.Help().Window());
+
+            // A good file in its place opens.
+            std::filesystem::copy_file(STONEMARK_HELP_FILE, file,
+                                       std::filesystem::copy_options::overwrite_existing);
+            Choose(w.window.Action(mnuHelpRule));
+            QCOMPARE(w.dialogs.shown.size(), size_t(1));
+            QVERIFY(w.window.Help().Window());
+            QVERIFY(w.window.Help().Window()->isVisible());
+        }
     }
 
     void theAboutBoxHasItsControlsInPlaceAndItsLinksWork() {
