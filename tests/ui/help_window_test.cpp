@@ -2,6 +2,7 @@
 // made, the about box, the web banner, and the URLs the shell hands to the desktop.
 #include "ui/help_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QHelpContentModel>
 #include <QHelpEngine>
@@ -113,6 +114,21 @@ class HelpWindowTest : public QObject {
         QCOMPARE(current(), QStringLiteral("The rules"));
         help->Browser()->setSource(help->PageOf(QStringLiteral("Rule")).resolved(QUrl("#shapes")));
         QCOMPARE(current(), QStringLiteral("Threes and fours"));
+    }
+
+    void screenReadersSeeTheHelpWindowAsAWindowWithItsTitle() {
+        World w;
+        Choose(w.window.Action(mnuHelpHlep));
+        HelpWindow* help = w.window.Help().Window();
+        QVERIFY(help);
+        QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(help);
+        QVERIFY(seen);
+        QCOMPARE(seen->role(), QAccessible::Window);
+        QCOMPARE(seen->text(QAccessible::Name), QStringLiteral("Stonemark Help"));
+        // As the main window shows itself.
+        QAccessibleInterface* main = QAccessible::queryAccessibleInterface(&w.window);
+        QVERIFY(main);
+        QCOMPARE(main->role(), QAccessible::Window);
     }
 
     void everyPageAndPictureIsInTheHelpFile() {
