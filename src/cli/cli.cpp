@@ -26,6 +26,7 @@
 #include "game/random.h"
 #include "game/rules.h"
 #include "game/search.h"
+#include "game/sequence.h"
 #include "game/state.h"
 #include "notation.h"
 
@@ -230,8 +231,8 @@ void PlaceFileMoves(GameState& s, const std::string& path) {
     }
 }
 
-// Places the moves of a move string such as "h8i9g9" in order, Black first.
-void PlaceMoveString(GameState& s, const std::string& text) {
+// Places the moves of a move string such as "h8i9g9" in order, Black first, and gives them.
+std::vector<Point> PlaceMoveString(GameState& s, const std::string& text) {
     const MoveStringResult read = ParseMoveString(text, BoardSizeOf(s));
     if (!read.problem.empty()) throw InputError("bad move string: " + read.problem);
     Stone side = Black;
@@ -240,6 +241,7 @@ void PlaceMoveString(GameState& s, const std::string& text) {
         s.Board[p.X][p.Y] = side;
         side = static_cast<Stone>(-side);
     }
+    return read.points;
 }
 
 // The master's verdict on the position: its move, the evaluation for the side to move, the
@@ -305,7 +307,12 @@ int Analyse(const std::vector<std::string>& args, std::ostream& out) {
     std::ostringstream json;  // printed only once everything has worked
     json << "{\n  \"side_to_move\": \"" << SideName(s.SideToMove) << "\",\n  \"five\": ";
     std::optional<FiveInRow> five;
-    if (s.MoveTop >= 0) five = FindFive(s, s.Moves[s.MoveTop].X, s.Moves[s.MoveTop].Y);
+    if (s.MoveTop >= 0) {
+        const MoveEntry& last = s.Moves[s.MoveTop];
+        five = FindFive(s, last.X, last.Y);
+        // Under the advanced rule a black stone the rule forbids (an overline) makes no five.
+        if (five && last.Side == Black && IsForbidden(s, last.X, last.Y)) five.reset();
+    }
     if (five) {
         json << "{\"winner\": \"" << SideName(five->Winner) << "\", \"points\": [";
         for (int k = 0; k < 5; ++k) {
@@ -460,7 +467,12 @@ int Convert(const std::vector<std::string>& args, std::ostream& out) {
         PlaceFileMoves(s, args[1]);
         if (s.MoveTop < 0) throw InputError("the game file " + Quote(args[1]) + " holds no move");
     } else {
-        PlaceMoveString(s, options.at("--moves-string"));
+        const std::vector<Point> points = PlaceMoveString(s, options.at("--moves-string"));
+        // A game file holds only moves the board would take under its rule.
+        const int n = BoardSizeOf(s);
+        if (const auto forbidden = FindSequenceFaults(points, n, s.Settings.Rule).forbidden) {
+            throw InputError("bad move string: " + ForbiddenMoveProblem(points, *forbidden, n));
+        }
     }
 
     std::string text;

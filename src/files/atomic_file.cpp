@@ -24,7 +24,6 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".smk-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr std::size_t kTemporaryDigits = 16;  // 64 random bits in hex
-constexpr std::string_view kOldTemporaryMark = ".tmp-";
 constexpr int kMaxLinkHops = 40;
 constexpr int kNameAttempts = 16;
 
@@ -72,28 +71,45 @@ bool AllHex(std::string_view text) {
     return true;
 }
 
-bool AllDigits(std::string_view text) {
-    for (char ch : text) {
-        if (ch < '0' || ch > '9') return false;
-    }
-    return true;
+fs::path FolderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
+
+// Whether a link may be followed, as the kernel's protected-links rule has it: in a folder that
+// anybody may write and whose sticky bit is set (a shared one, like /tmp), only a link of the
+// user or of the folder's owner is followed.  Another user's link there could point us at any
+// file the user may write.
+bool MayFollow(const fs::path& link, const struct stat& linkStatus) {
+    if (linkStatus.st_uid == ::geteuid()) return true;
+    struct stat folder {};
+    if (::stat(FolderOf(link).c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || folder.st_uid == linkStatus.st_uid;
+}
+
+class WriteErrorCategory final : public std::error_category {
+  public:
+    const char* name() const noexcept override { return "stonemark write"; }
+    std::string message(int) const override {
+        return "the name is another user's link in a shared folder, which is not followed";
+    }
+};
 
 // What `path` names once every symbolic link on its last part is followed; it need not exist.
 std::optional<fs::path> FinalTarget(fs::path path, std::error_code& why) {
     for (int hops = 0; hops < kMaxLinkHops; ++hops) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        if (!MayFollow(path, st)) {
+            why = ForeignLinkError();
+            return std::nullopt;
+        }
         const fs::path next = fs::read_symlink(path, why);
         if (why) return std::nullopt;
         path = next.is_absolute() ? next : path.parent_path() / next;
     }
     Fail(why, ELOOP);
     return std::nullopt;
-}
-
-fs::path FolderOf(const fs::path& path) {
-    return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
 bool WriteAll(int fd, std::string_view bytes, bool atOffsets) {
@@ -238,6 +254,11 @@ bool WriteChecked(const fs::path& path, std::string_view bytes, std::error_code&
 
 }  // namespace
 
+std::error_code ForeignLinkError() {
+    static const WriteErrorCategory category;
+    return std::error_code(1, category);
+}
+
 std::string TemporaryFileName() {
     static constexpr char kHex[] = "0123456789abcdef";
     std::uint64_t bits = RandomBits();
@@ -251,17 +272,11 @@ std::string TemporaryFileName() {
 }
 
 bool IsTemporaryFileName(std::string_view name) {
-    if (name.size() == kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size() &&
-        name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix &&
-        name.substr(name.size() - kTemporarySuffix.size()) == kTemporarySuffix &&
-        AllHex(name.substr(kTemporaryPrefix.size(), kTemporaryDigits))) {
-        return true;
-    }
-    // Earlier versions: "." + the target's name + ".tmp-" + up to nine digits.
-    const std::size_t mark = name.rfind(kOldTemporaryMark);
-    if (name.empty() || name[0] != '.' || mark == std::string_view::npos || mark < 2) return false;
-    const std::string_view digits = name.substr(mark + kOldTemporaryMark.size());
-    return !digits.empty() && digits.size() <= 9 && AllDigits(digits);
+    // Only our own naming: files of other programs are never removed, whatever they are called.
+    return name.size() == kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size() &&
+           name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix &&
+           name.substr(name.size() - kTemporarySuffix.size()) == kTemporarySuffix &&
+           AllHex(name.substr(kTemporaryPrefix.size(), kTemporaryDigits));
 }
 
 void RemoveStaleTemporaryFiles(const fs::path& folder) {

@@ -18,7 +18,8 @@ namespace stonemark {
 // `path`.  On any failure the temporary file is removed, `path` is left as it was and false
 // is returned.
 //
-// The target stays what it was: a symbolic link is written through to the file it names, an
+// The target stays what it was: a symbolic link is written through to the file it names (but
+// another user's link in a shared folder is refused, see ForeignLinkError), an
 // existing file keeps its permissions (and its owner where the system allows), and a file the
 // user may not write is refused as a plain open would refuse it.  A file with several hard
 // links, or one whose folder the user may not write, is rewritten in place instead (its space
@@ -36,11 +37,17 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::error_code& why, const std::function<std::string()>& nextName);
 
+// The failure of a write to another user's link in a folder that anybody may write and whose
+// sticky bit is set (a shared folder such as /tmp), unless the folder's owner made the link.
+// The kernel refuses to follow such links for the same reason: they could point the writer at
+// any file it may write.  Links of the user, and all links in other folders, are followed.
+std::error_code ForeignLinkError();
+
 // A fresh name for a temporary file: short, hidden and unguessable, whatever the target's name.
 std::string TemporaryFileName();
 
-// Whether `name` is one of our temporary files: the current naming or that of earlier versions
-// (".target.tmp-123").
+// Whether `name` is one of our temporary files: ".smk-", 16 lower-case hex digits, ".tmp".
+// Nothing else is ever taken for one, so no other program's file is removed.
 bool IsTemporaryFileName(std::string_view name);
 
 // A temporary file this old, that no write holds, belongs to a write that was interrupted.

@@ -43,6 +43,12 @@ Contacts ParseContacts(std::string_view text) {
 }
 
 bool WriteContacts(const std::filesystem::path& path, const Contacts& contacts) {
+    std::error_code why;
+    return WriteContacts(path, contacts, why);
+}
+
+bool WriteContacts(const std::filesystem::path& path, const Contacts& contacts,
+                   std::error_code& why) {
     std::string text;
     auto line = [&text](const Contact& c) {
         text += c.name;
@@ -53,7 +59,7 @@ bool WriteContacts(const std::filesystem::path& path, const Contacts& contacts) 
     line(contacts.you);
     for (const Contact& c : contacts.list)
         line(c);
-    return WriteFileAtomically(path, text);
+    return WriteFileAtomically(path, text, why);
 }
 
 }  // namespace stonemark

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace stonemark {
@@ -31,5 +32,8 @@ Contacts ParseContacts(std::string_view text);
 
 // Rewrites the file from the local player and the list, whole or not at all.
 bool WriteContacts(const std::filesystem::path& path, const Contacts& contacts);
+// The same; on failure `why` holds the system's reason.
+bool WriteContacts(const std::filesystem::path& path, const Contacts& contacts,
+                   std::error_code& why);
 
 }  // namespace stonemark

@@ -14,14 +14,61 @@ bool IsDigit(char ch) {
     return ch >= '0' && ch <= '9';
 }
 
-// A short printable copy of a bad part of the text, for the message.
-std::string Quoted(std::string_view part) {
-    std::string shown;
-    for (char ch : part.substr(0, 12)) {
-        const auto byte = static_cast<unsigned char>(ch);
-        shown += byte >= 0x20 && byte < 0x7f ? ch : '?';
+// The length of the UTF-8 character that starts `text`, or 0 when it starts with none (a
+// stray byte, a cut or overlong form, a surrogate, a code point past U+10FFFF).
+std::size_t Utf8Length(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        code = lead & 0x1f;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        code = lead & 0x0f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        code = lead & 0x07;
+    } else {
+        return 0;
     }
-    if (part.size() > 12) shown += "...";
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3f);
+    }
+    const char32_t smallest = length == 3 ? 0x800 : 0x10000;
+    if (length > 2 && code < smallest) return 0;
+    if ((code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff) return 0;
+    return length;
+}
+
+// A short copy of a bad part of the text, for the message: as typed, letters outside ASCII
+// included, with a control character or a byte that is no character shown as '?'.  Cut after
+// twelve characters.
+std::string Quoted(std::string_view part) {
+    constexpr int kLongest = 12;
+    std::string shown;
+    std::size_t at = 0;
+    for (int characters = 0; at < part.size() && characters < kLongest; ++characters) {
+        const auto byte = static_cast<unsigned char>(part[at]);
+        if (byte < 0x80) {
+            shown += byte >= 0x20 && byte < 0x7f ? part[at] : '?';
+            ++at;
+        } else if (const std::size_t length = Utf8Length(part.substr(at))) {
+            const std::string_view character = part.substr(at, length);
+            // The C1 controls (U+0080 to U+009F) are no more printable than the C0 ones.
+            shown += length == 2 && byte == 0xc2 && static_cast<unsigned char>(character[1]) < 0xa0
+                         ? std::string_view("?")
+                         : character;
+            at += length;
+        } else {
+            shown += '?';
+            ++at;
+        }
+    }
+    if (at < part.size()) shown += "...";
     return "'" + shown + "'";
 }
 
@@ -41,6 +88,13 @@ std::string FormatMoveString(const GameState& s) {
     for (int i = 0; i <= s.MoveTop && i < MoveCapacity; ++i)
         points.push_back({s.Moves[i].X, s.Moves[i].Y});
     return FormatMoveString(points, BoardSizeOf(s));
+}
+
+std::string ForbiddenMoveProblem(const std::vector<Point>& points, std::size_t index,
+                                 int boardSize) {
+    return "move " + std::to_string(index + 1) + ", '" +
+           FormatMoveString({points.at(index)}, boardSize) +
+           "', is forbidden for Black under the advanced rule";
 }
 
 MoveStringResult ParseMoveString(std::string_view text, int boardSize) {

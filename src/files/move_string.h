@@ -30,4 +30,9 @@ struct MoveStringResult {
 // empty text and more moves than a game holds.
 MoveStringResult ParseMoveString(std::string_view text, int boardSize);
 
+// What is said of the move `points[index]` when the advanced rule forbids it to Black:
+// "move 9, 'g8', is forbidden for Black under the advanced rule".
+std::string ForbiddenMoveProblem(const std::vector<Point>& points, std::size_t index,
+                                 int boardSize);
+
 }  // namespace stonemark

@@ -48,6 +48,12 @@ OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
 
 bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& settings,
                       std::int16_t emailReminder) {
+    std::error_code why;
+    return WriteOptionsFile(path, settings, emailReminder, why);
+}
+
+bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& settings,
+                      std::int16_t emailReminder, std::error_code& why) {
     std::string text;
     auto line = [&text](std::string_view key, int value) {
         text += key;
@@ -68,7 +74,7 @@ bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& s
         line("Master", settings.Master);
         line("MasterSeconds", settings.MasterSeconds);
     }
-    return WriteFileAtomically(path, text);
+    return WriteFileAtomically(path, text, why);
 }
 
 }  // namespace stonemark

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "game/state.h"
 
@@ -34,5 +35,8 @@ OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
 // when either is not its default; whole or not at all.
 bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& settings,
                       std::int16_t emailReminder);
+// The same; on failure `why` holds the system's reason.
+bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& settings,
+                      std::int16_t emailReminder, std::error_code& why);
 
 }  // namespace stonemark

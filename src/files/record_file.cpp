@@ -24,6 +24,12 @@ std::int16_t CheckValue(int sum, int modulus, Random& rng) {
 }  // namespace
 
 bool WriteRecordFile(const std::filesystem::path& path, const Record& record, Random& rng) {
+    std::error_code why;
+    return WriteRecordFile(path, record, rng, why);
+}
+
+bool WriteRecordFile(const std::filesystem::path& path, const Record& record, Random& rng,
+                     std::error_code& why) {
     Records r{};
     int sum = 0;
     auto put = [&](int n, int value) {
@@ -54,7 +60,7 @@ bool WriteRecordFile(const std::filesystem::path& path, const Record& record, Ra
         bytes += static_cast<char>(v & 0xFF);
         bytes += static_cast<char>(v >> 8);
     }
-    return WriteFileAtomically(path, bytes);
+    return WriteFileAtomically(path, bytes, why);
 }
 
 RecordRead ReadRecordFile(const std::filesystem::path& path, Record& record) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace stonemark {
 
@@ -33,6 +34,9 @@ enum class RecordRead {
 
 // Writes all 300 records with fresh filler, whole or not at all.
 bool WriteRecordFile(const std::filesystem::path& path, const Record& record, Random& rng);
+// The same; on failure `why` holds the system's reason.
+bool WriteRecordFile(const std::filesystem::path& path, const Record& record, Random& rng,
+                     std::error_code& why);
 
 // Reads the file into `record` as the result says.
 RecordRead ReadRecordFile(const std::filesystem::path& path, Record& record);

@@ -14,9 +14,7 @@ Challenge::Challenge(MainForm& window, GameState& state, FormModel& form, const 
     : window_(window), s_(state), form_(form), ports_(ports) {}
 
 void Challenge::SaveRecord() {
-    WriteRecordFile(window_.RecordPath(),
-                    {s_.UserLevel, s_.UserWinsVsPc, s_.UserDrawsVsPc, s_.UserLossesVsPc},
-                    ports_.random);
+    window_.SaveRecord();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -102,23 +102,25 @@ std::optional<std::string> EmailGame::ChooseFile(FileDialogKind kind, std::strin
 }
 
 void EmailGame::mnuOptionsModeStartEmail_Click() {
-    BeginCommand();
+    // Nothing changes before the players are known: the mode, the scores and the panels stay as
+    // they are until the contacts dialog's OK.  Meanwhile no other game may start.
+    main_.UpdateNewGameMenu(false);
     const auto name = ChooseFile(FileDialogKind::Save, "Start Email Game", {{".qem", "*.qem"}});
     if (!name) {
-        main_.EndGame();
+        CancelStart();
         return;
     }
     if (name->empty()) {
         dialogs_.Show({"Error", "Illegal file name.", Buttons::Ok, Icon::Error});
-        main_.EndGame();
+        CancelStart();
         return;
     }
-    s_.EmailGameFile = *name;
+    startFile_ = *name;
     contacts_.Form_Load();
     if (ports_) {
         ports_->windows.ShowContacts(contacts_);
     } else {
-        main_.EndGame();  // no window to ask for the players in
+        CancelStart();  // no window to ask for the players in
     }
 }
 
@@ -142,6 +144,8 @@ void EmailGame::mnuOptionsModeLoadEmail_Click() {
 
 void EmailGame::StartWithPlayers(const std::string& yourName, const std::string& yourEmail,
                                  const std::string& remoteName, const std::string& remoteEmail) {
+    BeginCommand();
+    s_.EmailGameFile = startFile_;
     s_.YourName = yourName;
     s_.YourEmail = yourEmail;
     s_.RemoteName = remoteName;
@@ -157,7 +161,8 @@ void EmailGame::StartWithPlayers(const std::string& yourName, const std::string&
 }
 
 void EmailGame::CancelStart() {
-    main_.EndGame();
+    startFile_.clear();
+    main_.UpdateNewGameMenu(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -245,9 +250,16 @@ void EmailGame::SendEmailGame() {
     ports_->mail.Compose(s_.RemoteEmail, EmailSubject, s_.EmailGameFile);
 }
 
+void EmailGame::SaveContacts(const std::filesystem::path& file,
+                             const stonemark::Contacts& contacts) {
+    std::error_code why;
+    const bool ok = WriteContacts(file, contacts, why);  // a failure leaves the old file
+    main_.Writes().Written(file, ok, why);
+}
+
 void EmailGame::SaveEmailReminder(bool show) {
     s_.EmailReminder = show ? 1 : 0;
-    WriteOptionsFile(main_.OptionsPath(), main_.OptionsToKeep(), s_.EmailReminder);
+    main_.SaveOptions();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -366,7 +378,7 @@ void EmailContactsDialog::cmdAdd_Click() {
     contacts.you = {yourName, yourEmail};
     for (std::size_t i = 0; i < names.size() && i < emails.size(); ++i)
         contacts.list.push_back({names[i], emails[i]});
-    WriteContacts(file_, contacts);  // a failure leaves the old file; nothing is lost
+    game_.SaveContacts(file_, contacts);
 }
 
 void EmailContactsDialog::cmdEdit_Click() {

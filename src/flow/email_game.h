@@ -17,6 +17,7 @@
 
 namespace stonemark {
 
+struct Contacts;
 class DialogPort;
 class MainForm;
 struct FormModel;
@@ -32,7 +33,9 @@ class EmailGame {
     EmailGame(MainForm& main, GameState& state, FormModel& form, DialogPort& dialogs,
               FileDialogPort* fileDialogs, EmailPorts* ports, std::filesystem::path folder);
 
-    // "Start Email Game..." (F7) and "Continue Email Game..." (F8).
+    // "Start Email Game..." (F7) and "Continue Email Game..." (F8).  F7 asks for the file and
+    // the players and changes nothing before the contacts dialog's OK; a cancel at either
+    // step leaves the window as it was.
     void mnuOptionsModeStartEmail_Click();
     void mnuOptionsModeLoadEmail_Click();
 
@@ -56,7 +59,8 @@ class EmailGame {
     // answer, the already-finished message, or the local user's move.
     void ContinueAfterAddresses(const TextBoardHeader& header);
 
-    // The contacts dialog's OK with its four texts, and its CANCEL.
+    // The contacts dialog's OK with its four texts: the e-mail game begins and its first game
+    // starts.  Its CANCEL: the window stays as it was before F7.
     void StartWithPlayers(const std::string& yourName, const std::string& yourEmail,
                           const std::string& remoteName, const std::string& remoteEmail);
     void CancelStart();
@@ -65,6 +69,8 @@ class EmailGame {
     AttachmentWarning& Warning() { return warning_; }
     MailPort* Mail() { return ports_ ? &ports_->mail : nullptr; }
     void SaveEmailReminder(bool show);
+    // The contacts dialog's list, written to `file`; a failure is said once.
+    void SaveContacts(const std::filesystem::path& file, const stonemark::Contacts& contacts);
 
     std::filesystem::path ContactsPath() const;
     std::filesystem::path GamesFolder() const;
@@ -85,6 +91,7 @@ class EmailGame {
     FileDialogPort* fileDialogs_;
     EmailPorts* ports_;
     std::filesystem::path folder_;
+    std::string startFile_;  // the file "Start Email Game..." chose, until its OK or cancel
     EmailContactsDialog contacts_;
     AttachmentWarning warning_;
 };

@@ -33,7 +33,11 @@ void HtmlHelp::HHDisplayContents() {
                  "Please make sure the correct path and file name have been specified.");
         return;
     }
-    viewer_.ShowHelp(CHMFile, HHWindow);
+    // A file that is there but cannot be read as help is reported like a missing one.
+    if (!viewer_.ShowHelp(CHMFile, HHWindow)) {
+        Complain("The file " + CHMFile + " is damaged or is not a help file.\n" +
+                 "Please make sure the correct path and file name have been specified.");
+    }
 }
 
 HelpMenu::HelpMenu(DialogPort& dialogs, ShellPort& shell, HelpViewerPort& viewer,

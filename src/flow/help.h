@@ -25,7 +25,8 @@ class HtmlHelp {
     std::string HHWindow;  // the window type: "Main" or "Rule"
 
     // Shows the help file's contents in the window type.  A file name of another kind is
-    // reported and tried all the same; a missing file is reported and nothing is shown.
+    // reported and tried all the same; a missing or damaged file is reported and nothing is
+    // shown.
     void HHDisplayContents();
 
   private:

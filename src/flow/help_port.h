@@ -7,11 +7,12 @@ namespace stonemark {
 
 // Shows the help file in the program's help window, opened at the page of a window type:
 // "Main" for the contents, "Rule" for the rules.  The window is created on first use and kept;
-// the program does not wait for it.
+// the program does not wait for it.  False, with nothing shown, when the file cannot be read
+// as a help file (damaged, or of another kind).
 class HelpViewerPort {
   public:
     virtual ~HelpViewerPort() = default;
-    virtual void ShowHelp(const std::string& helpFile, const std::string& windowType) = 0;
+    virtual bool ShowHelp(const std::string& helpFile, const std::string& windowType) = 0;
 };
 
 // What the about box shows, set when it loads.

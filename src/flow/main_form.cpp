@@ -52,12 +52,8 @@ MainForm::MainForm(GameState& state, FormModel& form, Ports ports, Folders folde
       email_(*this, state, form, ports.dialogs, ports.fileDialogs, ports.email, folders_.data),
       files_(std::make_unique<GameFiles>(*this, state, form, ports, folders_.games)),
       moveStrings_(std::make_unique<MoveStrings>(*this, state, ports)),
-<<<<<<< HEAD
       master_(ports.thinker),
-      help_(ports.dialogs, ports.shell, ports.helpViewer, ports.aboutBox, folder_) {
-=======
       help_(ports.dialogs, ports.shell, ports.helpViewer, ports.aboutBox, folders_.program) {
->>>>>>> install
     InitForm(form_);
 }
 
@@ -354,9 +350,17 @@ bool MainForm::ComputerToMove() const {
 }
 
 void MainForm::SaveRecord() {
-    WriteRecordFile(RecordPath(),
-                    {s_.UserLevel, s_.UserWinsVsPc, s_.UserDrawsVsPc, s_.UserLossesVsPc},
-                    ports_.random);
+    std::error_code why;
+    const bool ok = WriteRecordFile(
+        RecordPath(), {s_.UserLevel, s_.UserWinsVsPc, s_.UserDrawsVsPc, s_.UserLossesVsPc},
+        ports_.random, why);
+    writes_.Written(RecordPath(), ok, why);
+}
+
+void MainForm::SaveOptions() {
+    std::error_code why;
+    const bool ok = WriteOptionsFile(OptionsPath(), OptionsToKeep(), s_.EmailReminder, why);
+    writes_.Written(OptionsPath(), ok, why);
 }
 
 bool MainForm::CheckFive(int x, int y) {

@@ -17,6 +17,7 @@
 #include "master_opponent.h"
 #include "ports.h"
 #include "window_port.h"
+#include "write_notice.h"
 
 namespace stonemark {
 
@@ -171,6 +172,12 @@ class MainForm {
 
     std::filesystem::path OptionsPath() const;
     std::filesystem::path RecordPath() const;
+    // Write the record file (the level and the results against the computer) and the options
+    // file from the state in memory; a failure is said once (WriteNotice) and play goes on.
+    void SaveRecord();
+    void SaveOptions();
+    // What the window says when a file it writes by itself cannot be written.
+    WriteNotice& Writes() { return writes_; }
 
     // The Help menu, the web banner and the about box.
     HelpMenu& Help() { return help_; }
@@ -185,7 +192,6 @@ class MainForm {
     void ShowReplayControls();
     void HideReplayControls();
     void SetPlayerButtons(bool panel1, bool panel2);
-    void SaveRecord();
     // A draw: both panels count it, and against the computer the record file does too.
     void CountDrawAndSaveRecord();
     // After a stone: how the game stands, with a five or a full board already counted.
@@ -213,6 +219,7 @@ class MainForm {
     FormModel& form_;
     Ports ports_;
     Folders folders_;
+    WriteNotice writes_{ports_.dialogs};
     Challenge challenge_{*this, s_, form_, ports_};
     StatisticsWindowPort* statisticsWindow_ = nullptr;
     EmailGame email_;

@@ -84,8 +84,7 @@ void MainForm::ApplyOptionsToMenus() {
 }
 
 void MainForm::SaveOptionsIfRemembered() {
-    if (form_[mnuOptionRemember].Checked)
-        WriteOptionsFile(OptionsPath(), OptionsToKeep(), s_.EmailReminder);
+    if (form_[mnuOptionRemember].Checked) SaveOptions();
 }
 
 SettingsRecord MainForm::OptionsToKeep() const {
@@ -201,7 +200,7 @@ void MainForm::mnuLevel_Click(int level) {
 
 void MainForm::mnuToolsStatistics_Click() {
     if (statisticsWindow_)
-        statisticsWindow_->Open(StatisticsModel(s_, ports_.dialogs, ports_.random, RecordPath()));
+        statisticsWindow_->Open(StatisticsModel(s_, ports_.dialogs, [this] { SaveRecord(); }));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -309,7 +308,7 @@ void MainForm::mnuOptionRemember_Click() {
     bool& ticked = form_[mnuOptionRemember].Checked;
     ticked = !ticked;
     if (ticked) {
-        WriteOptionsFile(OptionsPath(), OptionsToKeep(), s_.EmailReminder);
+        SaveOptions();
     } else {
         std::error_code ec;
         std::filesystem::remove(OptionsPath(), ec);  // nothing to delete is fine

@@ -1,50 +1,51 @@
 #include "move_strings.h"
 
 #include <memory>
-#include <optional>
 
 #include "clipboard_port.h"
 #include "files/move_string.h"
 #include "files/text_board.h"
 #include "game/five.h"
+#include "game/sequence.h"
 #include "game_files.h"
 
 namespace stonemark {
-
-namespace {
-
-// The index of the first move played after a five, if the game goes on past one.
-std::optional<std::size_t> MoveAfterFive(const std::vector<Point>& points, int boardSize) {
-    auto game = std::make_unique<GameState>();  // a whole game state is large for the stack
-    GameState& g = *game;
-    g.Settings.BoardSize = static_cast<std::int16_t>(boardSize);
-    Stone side = Black;
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        const Point p = points[i];
-        g.Board[p.X][p.Y] = side;
-        if (FindFive(g, p.X, p.Y)) return i + 1;
-        side = static_cast<Stone>(-side);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 MoveStrings::MoveStrings(MainForm& main, GameState& state, Ports ports)
     : main_(main), s_(state), ports_(ports) {}
 
 void MoveStrings::mnuToolsCopyMoves_Click() {
-    if (!ports_.clipboard || s_.MoveTop < 0) return;
-    ports_.clipboard->SetText(FormatMoveString(s_));
+    if (!ports_.clipboard) return;
+    // The moves whose stones stand on the board: after a cancelled replay the moves still hold
+    // the whole file, the board only the stones shown.
+    std::vector<Point> points;
+    for (int i = 0; i <= s_.MoveTop && i < MoveCapacity; ++i) {
+        const MoveEntry& m = s_.Moves[i];
+        if (s_.Board[m.X][m.Y] != m.Side) break;
+        points.push_back({m.X, m.Y});
+    }
+    if (points.empty()) return;
+    ports_.clipboard->SetText(FormatMoveString(points, BoardSizeOf(s_)));
 }
 
 void MoveStrings::mnuToolsPasteMoves_Click() {
     if (!ports_.clipboard) return;
-    MoveStringResult read = ParseMoveString(ports_.clipboard->Text(), BoardSizeOf(s_));
-    // A game that went on after a five cannot be played on from its last move.
-    if (const auto after =
-            read.problem.empty() ? MoveAfterFive(read.points, BoardSizeOf(s_)) : std::nullopt) {
-        const std::string point = FormatMoveString({read.points[*after]}, BoardSizeOf(s_));
+    const int size = BoardSizeOf(s_);
+    MoveStringResult read = ParseMoveString(ports_.clipboard->Text(), size);
+    // The moves are played one by one under the rule in force, as the board takes clicks: a
+    // move the rule forbids Black, or one after the five that ended the game, stops them.
+    const SequenceFaults faults = read.problem.empty()
+                                      ? FindSequenceFaults(read.points, size, s_.Settings.Rule)
+                                      : SequenceFaults{};
+    if (faults.forbidden && (!faults.afterFive || *faults.forbidden < *faults.afterFive)) {
+        ports_.dialogs.Show({"Error",
+                             "Illegal position: " +
+                                 ForbiddenMoveProblem(read.points, *faults.forbidden, size) + ".",
+                             Buttons::Ok});
+        return;
+    }
+    if (faults.afterFive) {
+        const std::string point = FormatMoveString({read.points[*faults.afterFive]}, size);
         read.problem =
             std::string("'").append(point).append("' is played after the five that ended the game");
     }

@@ -14,8 +14,8 @@ class MoveStrings {
   public:
     MoveStrings(MainForm& main, GameState& state, Ports ports);
 
-    // Tools > Copy Moves: the moves on the board, Black's first, as a move string.  Does
-    // nothing before the first stone.
+    // Tools > Copy Moves: the moves whose stones are on the board, Black's first, as a move
+    // string.  Does nothing before the first stone.
     void mnuToolsCopyMoves_Click();
     // Tools > Paste Moves: the clipboard's move string becomes the position on the board, in the
     // current mode against the computer (the computer taking the side that moved last), or

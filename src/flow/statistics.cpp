@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "files/record_file.h"
 #include "game/state.h"
 
 namespace stonemark {
@@ -41,9 +40,9 @@ StatisticsLabels FillStatistics(std::int16_t level, std::int16_t wins, std::int1
     return labels;
 }
 
-StatisticsModel::StatisticsModel(GameState& state, DialogPort& dialogs, Random& random,
-                                 std::filesystem::path recordPath)
-    : s_(&state), dialogs_(&dialogs), random_(&random), recordPath_(std::move(recordPath)) {
+StatisticsModel::StatisticsModel(GameState& state, DialogPort& dialogs,
+                                 std::function<void()> saveRecord)
+    : s_(&state), dialogs_(&dialogs), saveRecord_(std::move(saveRecord)) {
     labels_ =
         FillStatistics(s_->UserLevel, s_->UserWinsVsPc, s_->UserDrawsVsPc, s_->UserLossesVsPc);
 }
@@ -53,10 +52,10 @@ void StatisticsModel::cmdReset_Click() {
                         Buttons::YesNo}) != Answer::Yes) {
         return;
     }
-    WriteRecordFile(recordPath_, {s_->UserLevel, 0, 0, 0}, *random_);
     s_->UserWinsVsPc = 0;
     s_->UserLossesVsPc = 0;
     s_->UserDrawsVsPc = 0;
+    saveRecord_();
     const std::string level = labels_.lblUserLevel;
     labels_ = StatisticsLabels{};
     labels_.lblUserLevel = level;

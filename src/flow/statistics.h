@@ -3,14 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "ports.h"
 
 namespace stonemark {
 
-class Random;
 struct GameState;
 
 // What each value label of the window shows.
@@ -38,8 +37,8 @@ class StatisticsModel {
   public:
     // Loading the window: the labels are filled once, here.  A game finished while the window
     // stays open does not change them.
-    StatisticsModel(GameState& state, DialogPort& dialogs, Random& random,
-                    std::filesystem::path recordPath);
+    // `saveRecord` writes the record file from the state.
+    StatisticsModel(GameState& state, DialogPort& dialogs, std::function<void()> saveRecord);
 
     const StatisticsLabels& Labels() const { return labels_; }
 
@@ -50,8 +49,7 @@ class StatisticsModel {
   private:
     GameState* s_;
     DialogPort* dialogs_;
-    Random* random_;
-    std::filesystem::path recordPath_;
+    std::function<void()> saveRecord_;
     StatisticsLabels labels_;
 };
 

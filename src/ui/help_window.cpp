@@ -1,5 +1,6 @@
 #include "help_window.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
@@ -21,6 +22,16 @@ namespace {
 QString PageFile(const QString& windowType) {
     return windowType == QLatin1String("Rule") ? QStringLiteral("rules.html")
                                                : QStringLiteral("index.html");
+}
+
+// Screen readers see the help window as a window with its title, as they see the main window
+// and the dialogs; a plain widget would be a nameless part of something else.
+QAccessibleInterface* HelpWindowAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(HelpWindow::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -47,6 +58,9 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
 HelpWindow::HelpWindow(const QString& helpFile) {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Stonemark Help"));
+    setAccessibleName(windowTitle());
+    static const bool accessible = (QAccessible::installFactory(HelpWindowAccessible), true);
+    Q_UNUSED(accessible);
     setAttribute(Qt::WA_QuitOnClose, false);
 
     engine_ = std::make_unique<QHelpEngine>(collectionDir_.filePath(QStringLiteral("help.qhc")));
@@ -54,7 +68,9 @@ HelpWindow::HelpWindow(const QString& helpFile) {
     engine_->setUsesFilterEngine(true);
     engine_->setupData();
     namespace_ = QHelpEngineCore::namespaceName(helpFile);
-    engine_->registerDocumentation(helpFile);
+    const bool registered = engine_->registerDocumentation(helpFile);
+    readable_ = registered && !namespace_.isEmpty() &&
+                !engine_->fileData(PageOf(QStringLiteral("Main"))).isEmpty();
 
     auto* back = new QToolButton(this);
     back->setObjectName(QStringLiteral("back"));
@@ -174,12 +190,17 @@ void HelpWindow::ShowWindowType(const QString& windowType) {
 HelpViewer::HelpViewer() = default;
 HelpViewer::~HelpViewer() = default;
 
-void HelpViewer::ShowHelp(const std::string& helpFile, const std::string& windowType) {
+bool HelpViewer::ShowHelp(const std::string& helpFile, const std::string& windowType) {
     if (!window_ || file_ != helpFile) {
         window_ = std::make_unique<HelpWindow>(QString::fromStdString(helpFile));
         file_ = helpFile;
     }
+    if (!window_->Readable()) {
+        window_.reset();  // the next try reads the file again
+        return false;
+    }
     window_->ShowWindowType(QString::fromStdString(windowType));
+    return true;
 }
 
 }  // namespace stonemark

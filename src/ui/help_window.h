@@ -38,6 +38,10 @@ class HelpWindow : public QWidget {
     // The address of a window type's page inside the help file.
     QUrl PageOf(const QString& windowType) const;
 
+    // Whether the help file could be read: a damaged file (or one of another kind) gives a
+    // window with nothing to show.
+    bool Readable() const { return readable_; }
+
     HelpBrowser* Browser() const { return browser_; }
     QHelpEngine* Engine() const { return engine_.get(); }
 
@@ -47,6 +51,7 @@ class HelpWindow : public QWidget {
     QTemporaryDir collectionDir_;  // the engine's register of help files, for this run only
     std::unique_ptr<QHelpEngine> engine_;
     QString namespace_;
+    bool readable_ = false;
     HelpBrowser* browser_ = nullptr;
 };
 
@@ -55,7 +60,7 @@ class HelpViewer final : public HelpViewerPort {
   public:
     HelpViewer();
     ~HelpViewer() override;
-    void ShowHelp(const std::string& helpFile, const std::string& windowType) override;
+    bool ShowHelp(const std::string& helpFile, const std::string& windowType) override;
     HelpWindow* Window() const { return window_.get(); }
 
   private:

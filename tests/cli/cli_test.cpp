@@ -80,6 +80,26 @@ TEST(Analyse, ReportsTheFiveOfTheLastStone) {
               std::string::npos);
 }
 
+TEST(Analyse, ABlackOverlineIsAFiveOnlyUnderTheFreeRule) {
+    // D8 E8 F8 H8 I8, then G8 makes six in a row.
+    const struct {
+        const char* rule;
+        const char* moves;
+        bool five;
+    } cases[] = {
+        {"free", "D8 A1 E8 A3 F8 A5 H8 A7 I8 A9 G8", true},
+        {"advanced", "D8 A1 E8 A3 F8 A5 H8 A7 I8 A9 G8", false},
+        {"advanced", "D8 A1 E8 A3 F8 A5 G8 A7 H8", true},           // an exact five stays one
+        {"advanced", "A1 D8 A3 E8 A5 F8 A7 H8 A9 I8 B2 G8", true},  // White may make six
+    };
+    for (const auto& c : cases) {
+        const CliRun r = Cli({"analyse", "--seed", "1", "--rule", c.rule, "--moves", c.moves});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.find("\"five\": null") == std::string::npos, c.five)
+            << c.rule << " " << c.moves;
+    }
+}
+
 TEST(Analyse, MarksForbiddenPointsOnlyUnderTheAdvancedRule) {
     // Black G8 I8 H9 H7 around an empty H8: a black stone there makes two open threes.
     const std::vector<std::string> moves = {"--moves", "G8 A1 I8 A15 H9 O1 H7 O15"};

@@ -94,6 +94,36 @@ TEST(ConvertCommand, AStringEndingInFiveIsAFinishedGameAndAnyOtherAPosition) {
     }
 }
 
+TEST(ConvertCommand, AMoveTheAdvancedRuleForbidsBlackRefusesTheString) {
+    const struct {
+        const char* moves;
+        const char* rule;
+        const char* refusal;  // null when the string converts
+    } cases[] = {
+        // G8 makes two open threes, with H8 I8 and with G9 G10.
+        {"h8a1i8a3g9a5g10a7g8", "advanced",
+         "bad move string: move 9, 'g8', is forbidden for Black under the advanced rule"},
+        {"h8a1i8a3g9a5g10a7g8", "free", nullptr},
+        // G8 makes six with D8 E8 F8 and H8 I8.
+        {"d8a1e8a3f8a5h8a7i8a9g8", "advanced",
+         "bad move string: move 11, 'g8', is forbidden for Black under the advanced rule"},
+        {"d8a1e8a3f8a5h8a7i8a9g8", "free", nullptr},
+        // White may make six.
+        {"a1d8a3e8a5f8a7h8a9i8b2g8", "advanced", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunProgram(
+            kCli, {"convert", "--moves-string", c.moves, "--to", "board", "--rule", c.rule});
+        if (c.refusal) {
+            EXPECT_EQ(run.status, 2) << c.moves;
+            EXPECT_EQ(run.out, "") << c.moves;
+            EXPECT_EQ(run.err, std::string("stonemark-cli: ") + c.refusal + "\n") << c.moves;
+        } else {
+            EXPECT_EQ(run.status, 0) << c.moves << ": " << run.err;
+        }
+    }
+}
+
 TEST(AnalyseCommand, AMoveStringGivesTheSameAnswerAsTheMoveList) {
     const auto fromString =
         RunProgram(kCli, {"analyse", "--seed", "4", "--moves-string", "h8i9g9"});

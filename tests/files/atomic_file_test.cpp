@@ -104,6 +104,73 @@ TEST(WriteFileAtomically, WritesThroughSymbolicLinksToTheirTarget) {
     EXPECT_EQ(dir.Entries(), 6u) << "nothing else is left in the folder";
 }
 
+TEST(WriteFileAtomically, FollowsAnotherUsersLinkOnlyWhereTheKernelWould) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+    const struct {
+        const char* name;
+        fs::perms folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    } cases[] = {
+        {"another user's link in a shared folder", fs::perms(01777), 0, kNobody, false},
+        {"the user's own link in a shared folder", fs::perms(01777), 0, 0, true},
+        {"the folder owner's link in a shared folder", fs::perms(01777), kNobody, kNobody, true},
+        {"another user's link in a folder without the sticky bit", fs::perms(0777), 0, kNobody,
+         true},
+        {"another user's link in a sticky folder only its owner writes", fs::perms(01755), 0,
+         kNobody, true},
+    };
+    for (const auto& c : cases) {
+        for (const bool dangling : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (dangling ? ", dangling" : ""));
+            TempDir dir;
+            const auto victim = dir / "victim.txt";
+            if (!dangling) WriteBytes(victim, "root's own");
+            const auto shared = dir / "shared";
+            fs::create_directory(shared);
+            fs::permissions(shared, c.folderMode);
+            const auto link = shared / "game-0001.txt";
+            fs::create_symlink(victim, link);
+            ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+            ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+
+            std::error_code why;
+            EXPECT_EQ(WriteFileAtomically(link, "game", why), c.followed) << why.message();
+            EXPECT_TRUE(fs::is_symlink(link)) << "the link itself is never replaced";
+            if (c.followed) {
+                EXPECT_EQ(ReadBytes(victim), "game");
+            } else {
+                EXPECT_EQ(why, ForeignLinkError());
+                EXPECT_EQ(why.message(),
+                          "the name is another user's link in a shared folder, which is not "
+                          "followed");
+                EXPECT_EQ(fs::exists(victim), !dangling);
+                if (!dangling) {
+                    EXPECT_EQ(ReadBytes(victim), "root's own");
+                }
+            }
+        }
+    }
+}
+
+TEST(WriteFileAtomically, RefusesAnotherUsersLinkAnywhereOnAChainOfLinks) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+    TempDir dir;
+    WriteBytes(dir / "victim.txt", "root's own");
+    const auto shared = dir / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms(01777));
+    fs::create_symlink(dir / "victim.txt", shared / "planted");
+    ASSERT_EQ(::lchown((shared / "planted").c_str(), kNobody, kNobody), 0);
+    fs::create_symlink(shared / "planted", dir / "mine");  // the user's own link, to the planted
+
+    std::error_code why;
+    EXPECT_FALSE(WriteFileAtomically(dir / "mine", "game", why));
+    EXPECT_EQ(why, ForeignLinkError());
+    EXPECT_EQ(ReadBytes(dir / "victim.txt"), "root's own");
+}
+
 TEST(WriteFileAtomically, KeepsTheTargetsPermissions) {
     TempDir dir;
     for (const fs::perms mode :
@@ -218,9 +285,16 @@ TEST(WriteFileAtomically, RemovesStaleTemporaryFilesOfInterruptedWrites) {
     };
     const std::vector<Case> cases = {
         {".smk-0123456789abcdef.tmp", old, true},
-        {".game.txt.tmp-123456789", old, true},  // the naming of earlier versions
         {".smk-fedcba9876543210.tmp", std::chrono::seconds(5), false},  // a write may be running
+        // Other programs' files are never ours, however much they look like temporary files.
+        {".game.txt.tmp-123456789", old, false},
+        {".notes.txt.tmp-4242", old, false},
+        {".my draft.tmp-1", old, false},
         {".game.txt.tmp-12x", old, false},
+        {".smk-0123456789abcde.tmp", old, false},
+        {".smk-0123456789abcdef0.tmp", old, false},
+        {".smk-0123456789abcdeg.tmp", old, false},
+        {"smk-0123456789abcdef.tmp", old, false},
         {"game.txt.tmp-1", old, false},
         {".smk-0123456789ABCDEF.tmp", old, false},
         {"notes.tmp", old, false},

@@ -52,6 +52,22 @@ TEST(MoveString, NamesTheFirstBadPart) {
         {"h8;i9", "';i9'"},
         {"h123", "'h123'"},
         {"h8\x01", "'?'"},
+        // Letters outside ASCII are quoted as typed, a broken or cut character as '?', and the
+        // quote is cut after twelve characters, never inside one.
+        {"h8i9\xc3\xa9", "not a point at '\xc3\xa9'"},
+        {"h8 \xe2\x82\xac"
+         "5",
+         "not a point at '\xe2\x82\xac"
+         "5'"},
+        {"h8 \xf0\x9f\x98\x80!", "not a point at '\xf0\x9f\x98\x80!'"},
+        {"h8 \xff\xc3", "not a point at '?\?'"},
+        {"h8 "
+         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+         "\xc3\xa9\xc3\xa9",
+         "not a point at "
+         "'\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+         "\xc3\xa9...'"},
+        {"h8 \xe0\x80\x80", "not a point at '?\?\?'"},  // an overlong form is no character
         {std::string(2000, 'a'), "longer than"},
     };
     for (const Case& c : cases) {

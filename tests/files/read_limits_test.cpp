@@ -18,21 +18,49 @@
 #include "files/text_board.h"
 #include "support/temp_dir.h"
 
-// Counts the bytes the program asks for while a test measures them.
+// Counts the bytes the program asks for while a test measures them.  Every form of new and
+// delete that takes its memory from the ordinary heap is replaced, so that whatever one form
+// gives, another takes back (std::stable_sort asks with the nothrow form, for one).
 namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<std::size_t> gAllocated{0};
+
+void* CountedAllocation(std::size_t size) noexcept {
+    if (gCounting) gAllocated += size;
+    return std::malloc(size ? size : 1);
+}
 }  // namespace
 
 void* operator new(std::size_t size) {
-    if (gCounting) gAllocated += size;
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = CountedAllocation(size)) return p;
     throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = CountedAllocation(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAllocation(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAllocation(size);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
 }
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
 void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 

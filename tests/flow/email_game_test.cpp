@@ -116,8 +116,16 @@ TEST(StartEmailGame, AsksForAFileInTheGamesFolderThenForThePlayers) {
     EXPECT_EQ(a.files.requests[0].filters[0].pattern, "*.qem");
     EXPECT_EQ(a.files.requests[0].folder, a.Games());
     EXPECT_TRUE(std::filesystem::is_directory(a.Games()));
-    EXPECT_EQ(a.s.EmailGameFile, (a.Games() / "match").string()) << "no extension is added";
     EXPECT_EQ(a.windows.contactsShown, &a.flow.Email().Contacts());
+    EXPECT_FALSE(a.form[mnuGameNewGame].Enabled) << "no other game starts meanwhile";
+
+    EmailContactsDialog& c = a.flow.Email().Contacts();
+    c.yourName = "Anna";
+    c.yourEmail = "anna@example.com";
+    c.remoteName = "Ben";
+    c.remoteEmail = "ben@example.com";
+    ASSERT_TRUE(c.cmdOK_Click());
+    EXPECT_EQ(a.s.EmailGameFile, (a.Games() / "match").string()) << "no extension is added";
     EXPECT_EQ(a.s.Settings.Mode, GameMode::EmailGame);
     EXPECT_FALSE(a.s.Settings.PcOpponent);
     for (Control c : {mnuToolsUndo, mnuToolsHint, cmdPlayer1Undo, cmdPlayer2Undo, cmdPlayer2Draw,
@@ -126,6 +134,45 @@ TEST(StartEmailGame, AsksForAFileInTheGamesFolderThenForThePlayers) {
     }
     EXPECT_TRUE(a.form[cmdPlayer1Draw].Enabled);
     EXPECT_TRUE(a.form[cmdPlayer1Giveup].Enabled);
+}
+
+TEST(StartEmailGame, NothingChangesBeforeOk) {
+    enum class Way { FileDialogCancelled, EmptyName, SettingsCancelled };
+    for (const Way way : {Way::FileDialogCancelled, Way::EmptyName, Way::SettingsCancelled}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        Program a;
+        // The window between two games against the computer, with the scores of the first.
+        a.flow.RunMenuCommand(mnuOptionsModeUserPC);
+        a.s.Player1.Wins = 1;
+        a.flow.EndGame();
+        a.s.EmailGameFile = "earlier.qem";
+        const GameState before = a.s;
+        const FormModel shown = a.form;
+        a.dialogs.shown.clear();
+
+        if (way == Way::EmptyName) a.files.answers.push_back(std::string());
+        if (way == Way::SettingsCancelled)
+            a.files.answers.push_back((a.Games() / "m.qem").string());
+        a.flow.Form_KeyDown(Key::F7, 0);
+        if (way == Way::SettingsCancelled) {
+            ASSERT_EQ(a.windows.contactsShown, &a.flow.Email().Contacts());
+            a.flow.Email().Contacts().cmdCancel_Click();
+        }
+
+        EXPECT_EQ(a.s.Settings, before.Settings);
+        EXPECT_EQ(a.s.Player1.Name, before.Player1.Name);
+        EXPECT_EQ(a.s.Player2.Name, before.Player2.Name);
+        EXPECT_EQ(a.s.Player1.Wins, 1) << "the scores stay";
+        EXPECT_EQ(a.s.EmailGameFile, "earlier.qem");
+        EXPECT_TRUE(a.s.GameOver);
+        for (int c = 0; c < ControlCount; ++c) {
+            const Control control = static_cast<Control>(c);
+            EXPECT_EQ(a.form[control].Caption, shown[control].Caption) << ControlName(control);
+            EXPECT_EQ(a.form[control].Enabled, shown[control].Enabled) << ControlName(control);
+            EXPECT_EQ(a.form[control].Visible, shown[control].Visible) << ControlName(control);
+            EXPECT_EQ(a.form[control].Checked, shown[control].Checked) << ControlName(control);
+        }
+    }
 }
 
 TEST(StartEmailGame, OkStartsAGameWithTheLocalPlayerAsBlack) {

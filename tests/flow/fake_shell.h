@@ -25,10 +25,13 @@ class FakeShell final : public ShellPort {
 
 class FakeHelpViewer final : public HelpViewerPort {
   public:
-    void ShowHelp(const std::string& helpFile, const std::string& windowType) override {
+    bool ShowHelp(const std::string& helpFile, const std::string& windowType) override {
+        if (!readable) return false;
         shown.emplace_back(helpFile, windowType);
+        return true;
     }
     std::vector<std::pair<std::string, std::string>> shown;  // file, window type
+    bool readable = true;  // false: the file is taken for a damaged one
 };
 
 class FakeAboutBox final : public AboutBoxPort {

@@ -63,7 +63,9 @@ class GameFilesTest : public ::testing::Test, protected FakePorts {
     GameState s;
     FormModel form;
     SeededRandom random{1};
-    MainForm flow{s, form, MakePorts(random, {.fileDialogs = true, .localTime = true}), dir.path()};
+    MainForm flow{s, form,
+                  MakePorts(random, {.fileDialogs = true, .localTime = true, .clipboard = true}),
+                  dir.path()};
 };
 
 }  // namespace stonemark::testing

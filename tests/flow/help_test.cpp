@@ -39,6 +39,30 @@ TEST_F(HelpCommands, ContentAndRulesOpenTheHelpFileInTheirWindowTypes) {
     EXPECT_FALSE(s.GameOver);
 }
 
+TEST_F(HelpCommands, ADamagedHelpFileIsReportedLikeAMissingOne) {
+    MakeHelpFile();
+    helpViewer.readable = false;
+    for (Control item : {mnuHelpHlep, mnuHelpRule}) {
+        dialogs.shown.clear();
+        flow.RunMenuCommand(item);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].title, "HTML Help Class");
+        EXPECT_EQ(dialogs.shown[0].text,
+                  "The file " + HelpFile() +
+                      " is damaged or is not a help file.\nPlease make sure the correct path and "
+                      "file name have been specified.");
+        EXPECT_EQ(dialogs.shown[0].buttons, Buttons::Ok);
+        EXPECT_EQ(dialogs.shown[0].icon, Icon::Exclamation);
+    }
+    EXPECT_TRUE(helpViewer.shown.empty());
+
+    helpViewer.readable = true;
+    dialogs.shown.clear();
+    flow.RunMenuCommand(mnuHelpRule);
+    EXPECT_TRUE(dialogs.shown.empty()) << "the command can be tried again";
+    ASSERT_EQ(helpViewer.shown.size(), 1u);
+}
+
 TEST_F(HelpCommands, AMissingHelpFileIsReportedAndTheCommandCanBeTriedAgain) {
     for (Control item : {mnuHelpHlep, mnuHelpRule}) {
         dialogs.shown.clear();

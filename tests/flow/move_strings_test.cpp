@@ -155,6 +155,65 @@ TEST_F(MoveStringsTest, ABadPasteSaysWhyAndChangesNothing) {
     }
 }
 
+TEST_F(MoveStringsTest, APasteIsPlayedMoveByMoveUnderTheRuleInForce) {
+    const struct {
+        const char* moves;
+        std::int16_t rule;
+        const char* refusal;  // null when the position loads
+    } cases[] = {
+        // G8 makes two open threes, with H8 I8 and with G9 G10.
+        {"h8a1i8a3g9a5g10a7g8", 1,
+         "Illegal position: move 9, 'g8', is forbidden for Black under the advanced rule."},
+        {"h8a1i8a3g9a5g10a7g8", 0, nullptr},
+        // G8 makes six with D8 E8 F8 and H8 I8: not a five under the advanced rule.
+        {"d8a1e8a3f8a5h8a7i8a9g8", 1,
+         "Illegal position: move 11, 'g8', is forbidden for Black under the advanced rule."},
+        // A forbidden move before the five that would end the game is the one named.
+        {"d8a1e8a3f8a5h8a7i8a9g8a11a12", 1,
+         "Illegal position: move 11, 'g8', is forbidden for Black under the advanced rule."},
+        // White may make six, and Black an exact five.
+        {"a1d8a3e8a5f8a7h8a9i8b2", 1, nullptr},
+        {"h8a1i8a3j8a5k8", 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moves);
+        Start();
+        flow.EndGame();
+        s.Settings.Rule = c.rule;
+        dialogs.shown.clear();
+        ASSERT_TRUE(Paste(c.moves));
+        if (c.refusal) {
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(dialogs.shown[0].title, "Error");
+            EXPECT_EQ(dialogs.shown[0].text, c.refusal);
+            EXPECT_EQ(s.MoveTop, -1);
+            EXPECT_TRUE(form[mnuGameNewGame].Enabled) << "still between games";
+        } else {
+            EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+            EXPECT_EQ(s.MoveTop + 1, static_cast<int>(ParseMoveString(c.moves, 15).points.size()));
+            flow.EndGame();
+        }
+    }
+}
+
+TEST_F(MoveStringsTest, AMessageQuotesThePastedTextAsTyped) {
+    const struct {
+        const char* pasted;
+        const char* quoted;
+    } cases[] = {
+        {"h8i9\xc3\xa9", "not a point at '\xc3\xa9'"},                                 // é
+        {"h8 \xe5\x9b\x9b\xe4\xba\x94", "not a point at '\xe5\x9b\x9b\xe4\xba\x94'"},  // 四五
+        {"h8 \xff", "not a point at '?'"},                                             // not UTF-8
+    };
+    for (const auto& c : cases) {
+        Start();
+        dialogs.shown.clear();
+        ASSERT_TRUE(Paste(c.pasted));
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_NE(dialogs.shown[0].text.find(c.quoted), std::string::npos) << dialogs.shown[0].text;
+    }
+}
+
 TEST_F(MoveStringsTest, PastedRandomGamesCopyBackUnchanged) {
     std::mt19937 random(8);
     int played = 0;

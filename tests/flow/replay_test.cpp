@@ -109,6 +109,23 @@ TEST_F(ReplayTest, AFileWithoutAModeToPlayInGoesBackToTheModeBeforeIt) {
     }
 }
 
+TEST_F(ReplayTest, CopyMovesAfterACancelledReplayCopiesTheStonesOnTheBoard) {
+    const struct {
+        int cancelAtMs;  // -1: the replay finishes
+        const char* copied;
+    } cases[] = {{500, "h8"}, {2500, "h8i9"}, {-1, "h8i9g9"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cancelAtMs);
+        Restart();
+        if (c.cancelAtMs >= 0) clock.At(c.cancelAtMs, [&] { flow.cmdReplayCancel_Click(); });
+        ASSERT_EQ(Replay(), LoadOutcome::Replayed);
+        ASSERT_EQ(s.MoveTop, 2) << "the moves keep the whole file";
+        clipboard.text.clear();
+        ASSERT_TRUE(flow.RunMenuCommand(mnuToolsCopyMoves));
+        EXPECT_EQ(clipboard.text, c.copied);
+    }
+}
+
 TEST_F(ReplayTest, ASaveDuringAReplayHoldsTheStonesShownSoFar) {
     for (Control save : {mnuGameSavePosition, mnuGameSaveGame}) {
         SCOPED_TRACE(ControlName(save));

@@ -34,7 +34,9 @@ class GameFilesWindowTest : public QObject {
     // Answers the next file dialog with `name` (typed into it) as soon as it shows, again while
     // it stays open (the dialog may still be reading its folder), and no other dialog.
     static void Answer(const QString& name, Seen& seen) {
-        auto* poll = new QTimer;
+        // Owned by the application, so that a timer whose deleteLater never ran (the last
+        // test's) still goes with it.
+        auto* poll = new QTimer(QCoreApplication::instance());
         auto answered = std::make_shared<QPointer<QFileDialog>>();
         QObject::connect(poll, &QTimer::timeout, poll, [poll, name, answered, &seen] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());

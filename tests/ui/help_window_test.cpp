@@ -2,6 +2,7 @@
 // made, the about box, the web banner, and the URLs the shell hands to the desktop.
 #include "ui/help_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QHelpContentModel>
 #include <QHelpEngine>
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <filesystem>
+#include <fstream>
 
 #include "flow/fake_shell.h"
 #include "flow/product.h"
@@ -114,6 +116,21 @@ class HelpWindowTest : public QObject {
         QCOMPARE(current(), QStringLiteral("Threes and fours"));
     }
 
+    void screenReadersSeeTheHelpWindowAsAWindowWithItsTitle() {
+        World w;
+        Choose(w.window.Action(mnuHelpHlep));
+        HelpWindow* help = w.window.Help().Window();
+        QVERIFY(help);
+        QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(help);
+        QVERIFY(seen);
+        QCOMPARE(seen->role(), QAccessible::Window);
+        QCOMPARE(seen->text(QAccessible::Name), QStringLiteral("Stonemark Help"));
+        // As the main window shows itself.
+        QAccessibleInterface* main = QAccessible::queryAccessibleInterface(&w.window);
+        QVERIFY(main);
+        QCOMPARE(main->role(), QAccessible::Window);
+    }
+
     void everyPageAndPictureIsInTheHelpFile() {
         HelpWindow help(QString::fromLatin1(STONEMARK_HELP_FILE));
         const QStringList pages = {"index",  "playing", "rules", "modes", "commands",
@@ -146,6 +163,45 @@ class HelpWindowTest : public QObject {
                      " does not exist.\nPlease make sure the correct path and file name have "
                      "been specified.");
         QVERIFY(!w.window.Help().Window());
+    }
+
+    void aDamagedHelpFileShowsTheMessageWithItsPathAndNoWindow() {
+        std::string real;
+        {
+            std::ifstream in(STONEMARK_HELP_FILE, std::ios::binary);
+            real.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        QVERIFY(real.size() > 8192);
+        const std::string damaged[] = {
+            "",                              // empty
+            "this is not a help file\n",     // text
+            real.substr(0, 4096),            // cut short
+            std::string(real.size(), '\0'),  // wiped
+        };
+        for (const std::string& bytes : damaged) {
+            World w(false);
+            const std::filesystem::path file = w.dir / "Stonemark.qch";
+            {
+                std::ofstream out(file, std::ios::binary);
+                out << bytes;
+            }
+            Choose(w.window.Action(mnuHelpHlep));
+            QCOMPARE(w.dialogs.shown.size(), size_t(1));
+            QCOMPARE(w.dialogs.shown[0].title, std::string("HTML Help Class"));
+            QCOMPARE(w.dialogs.shown[0].text,
+                     "The file " + file.string() +
+                         " is damaged or is not a help file.\nPlease make sure the correct path "
+                         "and file name have been specified.");
+            QVERIFY(!w.window.Help().Window());
+
+            // A good file in its place opens.
+            std::filesystem::copy_file(STONEMARK_HELP_FILE, file,
+                                       std::filesystem::copy_options::overwrite_existing);
+            Choose(w.window.Action(mnuHelpRule));
+            QCOMPARE(w.dialogs.shown.size(), size_t(1));
+            QVERIFY(w.window.Help().Window());
+            QVERIFY(w.window.Help().Window()->isVisible());
+        }
     }
 
     void theAboutBoxHasItsControlsInPlaceAndItsLinksWork() {
