@@ -68,9 +68,13 @@ TEST_F(FoldersTest, ADataFolderThatCannotBeMadeIsSaidAtStartAndTheGameGoesOn) {
                                          "will not be kept.");
     EXPECT_EQ(s.UserLevel, 1);
 
-    flow.mnuOptionRemember_Click();  // the options cannot be written: no crash, no message
+    // The options cannot be written: no crash, and the write's own notice, once.
+    flow.mnuOptionRemember_Click();
     EXPECT_TRUE(form[mnuOptionRemember].Checked);
-    EXPECT_EQ(dialogs.shown.size(), 1u);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_NE(dialogs.shown[1].text.find("could not be written"), std::string::npos);
+    flow.mnuOptionsSound_Click();
+    EXPECT_EQ(dialogs.shown.size(), 2u);
 }
 
 }  // namespace
