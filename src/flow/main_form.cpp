@@ -52,12 +52,8 @@ MainForm::MainForm(GameState& state, FormModel& form, Ports ports, Folders folde
       email_(*this, state, form, ports.dialogs, ports.fileDialogs, ports.email, folders_.data),
       files_(std::make_unique<GameFiles>(*this, state, form, ports, folders_.games)),
       moveStrings_(std::make_unique<MoveStrings>(*this, state, ports)),
-<<<<<<< HEAD
       master_(ports.thinker),
-      help_(ports.dialogs, ports.shell, ports.helpViewer, ports.aboutBox, folder_) {
-=======
       help_(ports.dialogs, ports.shell, ports.helpViewer, ports.aboutBox, folders_.program) {
->>>>>>> install
     InitForm(form_);
 }
 
