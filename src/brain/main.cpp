@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,22 @@ bool Answer(const std::string& line) {
     return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
 }
 
+// The folder the program was started from: that of the path it was started by (a link's
+// own folder), or, started by a bare name from the search path, that of the running program.
+std::filesystem::path ProgramFolder(const std::string& started) {
+    if (started.find('/') != std::string::npos) return std::filesystem::path(started).parent_path();
+    std::error_code why;
+    return std::filesystem::read_symlink("/proc/self/exe", why).parent_path();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace stonemark::brain;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const ParsedOptions parsed = ParseBrainOptions(args);
+    ParsedOptions parsed = ParseBrainOptions(args);
+    const std::string started = argc > 0 && argv[0] ? argv[0] : "stonemark-brain";
+    ApplyLevelWithoutArguments(parsed, started, ProgramFolder(started));
     if (parsed.help) {
         std::fputs(BrainUsage, stdout);
         return 0;
@@ -33,6 +44,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stonemark-brain: %s\n%s", parsed.problem.c_str(), BrainUsage);
         return 2;
     }
+    // A bad level in the name or the settings file: the brain still starts, and answers START
+    // with the reason, where the manager shows it.
+    if (!parsed.options.setupProblem.empty())
+        std::fprintf(stderr, "stonemark-brain: %s\n", parsed.options.setupProblem.c_str());
     // A manager that closes the pipe ends the brain through a failed write, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kAbout = "name=\"Stonemark\", version=\"" STONEMARK_VERSION
                                     "\", author=\"The Stonemark developers\", "
-                                    "country=\"International\"";
+                                    "country=\"International\", www=\"" STONEMARK_WEB_SITE "\"";
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -65,20 +65,20 @@ std::vector<std::string_view> Fields(std::string_view text) {
     }
 }
 
-// The point of the protocol's "x,y" (column, row), or nullopt off the board.
-std::optional<Point> PointOf(std::string_view xText, std::string_view yText) {
-    const auto x = Number(xText);
-    const auto y = Number(yText);
-    if (!x || !y || *x < 0 || *x >= BoardSize || *y < 0 || *y >= BoardSize) return std::nullopt;
-    return Point{static_cast<std::int16_t>(*y), static_cast<std::int16_t>(*x)};
+constexpr std::string_view kNotStarted = "ERROR no board: send START with a size from 5 to 20";
+
+// A line of a block of stones ("x,y" or "x,y,field"): digits, commas, signs and blanks only.
+bool IsStoneLine(std::string_view line) {
+    return !line.empty() && line.find_first_not_of("0123456789,-+ \t") == std::string_view::npos;
 }
 
-constexpr std::string_view kNotStarted = "ERROR no board yet: send START 15 first";
-
-std::string BadPoint(std::string_view text) {
-    return "ERROR " + Shown(text) + " is not a point x,y with x and y from 0 to " +
-           std::to_string(BoardSize - 1);
-}
+// How many nodes the master looks at to judge a swap2 position, and each opening it tries,
+// when the command line names no budget.
+constexpr std::uint64_t kJudgeNodes = 20000;
+constexpr std::uint64_t kOpeningNodes = 1500;
+// How far from even, in the master's units, a swap2 position must be for the brain to choose
+// a colour rather than hand the choice back.
+constexpr int kSwapMargin = 150;
 
 // INFO's first word, in any case, begins the line: a command that never has an answer.
 bool IsInfo(std::string_view line) {
@@ -166,20 +166,47 @@ void Brain::Clear() {
     placed_.clear();
 }
 
+// The point of the protocol's "x,y" (column, row), or nullopt off the board.
+std::optional<Point> Brain::PointOf(std::string_view xText, std::string_view yText) const {
+    const auto x = Number(xText);
+    const auto y = Number(yText);
+    if (!x || !y || *x < 0 || *x >= size_ || *y < 0 || *y >= size_) return std::nullopt;
+    return Point{static_cast<std::int16_t>(*y), static_cast<std::int16_t>(*x)};
+}
+
+std::string Brain::BadPoint(std::string_view text) const {
+    return "ERROR " + Shown(text) + " is not a point x,y with x and y from 0 to " +
+           std::to_string(size_ - 1);
+}
+
+std::string Brain::CannotPlay() const {
+    if (rule_ != 1 || size_ == RenjuBoardSize) return {};
+    return "ERROR the renju rule (INFO rule 4) is played on a 15 x 15 board only, not on " +
+           std::to_string(size_) + " x " + std::to_string(size_);
+}
+
 std::optional<std::string> Brain::Handle(const Line& line) {
     if (ended_) return std::nullopt;
+    const bool inBlock = inBoard_ || inSwap2_;
     // A long INFO (a manager's folder, say) is merely cut: its key stays readable.
-    if (line.tooLong && !inBoard_ && IsInfo(line.text)) return Info(line.text);
+    if (line.tooLong && !inBlock && IsInfo(line.text)) return Info(line.text);
     if (line.tooLong) {
         const std::string problem =
             "ERROR a line is longer than " + std::to_string(MaxLineLength) + " characters";
-        if (!inBoard_) return problem;
+        if (!inBlock) return problem;
         if (boardProblem_.empty()) boardProblem_ = problem;
         return std::nullopt;
     }
     const std::string_view text = Trim(line.text);
     if (inBoard_) return BoardLine(text);
+    if (inSwap2_) return Swap2Line(text);
     if (text.empty()) return std::nullopt;
+    if (skippingBlock_) {
+        // The rest of a block whose command was answered UNKNOWN.
+        if (IsStoneLine(text)) return std::nullopt;
+        skippingBlock_ = false;
+        if (Upper(text) == "DONE") return std::nullopt;
+    }
     return Command(text);
 }
 
@@ -193,7 +220,10 @@ std::optional<std::string> Brain::Command(std::string_view line) {
         ended_ = true;
         return std::nullopt;
     }
-    if (name == "ABOUT") return std::string(kAbout);
+    if (name == "ABOUT") {
+        return std::string(kAbout) + ", level=\"" +
+               (level_ == MasterLevel ? std::string("master") : std::to_string(level_)) + "\"";
+    }
     if (name == "INFO") return Info(line);
     if (name == "START") return Start(args);
     if (name == "RECTSTART") return RectStart(args);
@@ -202,34 +232,58 @@ std::optional<std::string> Brain::Command(std::string_view line) {
         // The position follows, one stone a line, until DONE, which has the one answer.
         Clear();
         inBoard_ = true;
-        boardProblem_ = started_ ? "" : std::string(kNotStarted);
+        boardProblem_ = size_ != 0 ? "" : std::string(kNotStarted);
+        return std::nullopt;
+    }
+    if (name == "SWAP2BOARD") {
+        // The stones so far, one a line, until DONE, which has the one answer.
+        inSwap2_ = true;
+        swap2Stones_.clear();
+        boardProblem_ = size_ != 0 ? "" : std::string(kNotStarted);
         return std::nullopt;
     }
 
     const bool known = name == "RESTART" || name == "BEGIN" || name == "TURN" || name == "TAKEBACK";
-    if (!known) return "UNKNOWN command " + Shown(name);
-    if (!started_) return std::string(kNotStarted);
+    if (!known) {
+        skippingBlock_ = true;
+        return "UNKNOWN command " + Shown(name);
+    }
+    if (size_ == 0) return std::string(kNotStarted);
 
     if (name == "RESTART") {
         Clear();
         return "OK";
     }
-    if (name == "BEGIN") return Move();
+    if (name == "BEGIN") {
+        if (const std::string why = CannotPlay(); !why.empty()) return why;
+        return Move();
+    }
     if (name == "TURN") return Turn(args);
     return TakeBack(args);
 }
 
-std::string Brain::Start(std::string_view args) {
-    const auto size = Number(args);
-    if (!size) return "ERROR START needs the board size, as in START 15, not " + Shown(args);
-    if (*size != BoardSize) {
-        return "ERROR stonemark-brain plays only on a board of size 15, not " +
-               std::to_string(*size);
+// Every START or RECTSTART: a good one makes a new empty board, any other leaves none.
+std::string Brain::NewBoard(long long size) {
+    size_ = 0;
+    cells_.clear();
+    placed_.clear();
+    if (!options_.setupProblem.empty()) return "ERROR " + options_.setupProblem;
+    if (size < MinBoardSize || size > LargestBoard) {
+        return "ERROR stonemark-brain plays on boards of size 5 to 20, not " + std::to_string(size);
     }
-    Clear();
-    started_ = true;
+    size_ = static_cast<int>(size);
+    cells_.assign(static_cast<std::size_t>(size_ * size_), Cell::Empty);
     if (level_ == MasterLevel) LineShapes::Get();  // built now, before any clock runs
     return "OK";
+}
+
+std::string Brain::Start(std::string_view args) {
+    const auto size = Number(args);
+    if (!size) {
+        NewBoard(0);
+        return "ERROR START needs the board size, as in START 20, not " + Shown(args);
+    }
+    return NewBoard(*size);
 }
 
 std::string Brain::RectStart(std::string_view args) {
@@ -237,14 +291,15 @@ std::string Brain::RectStart(std::string_view args) {
     const auto width = fields.size() == 2 ? Number(fields[0]) : std::nullopt;
     const auto height = fields.size() == 2 ? Number(fields[1]) : std::nullopt;
     if (!width || !height) {
-        return "ERROR RECTSTART needs width,height, as in RECTSTART 15,15, not " + Shown(args);
+        NewBoard(0);
+        return "ERROR RECTSTART needs width,height, as in RECTSTART 20,20, not " + Shown(args);
     }
-    if (*width != BoardSize || *height != BoardSize) {
-        return "ERROR stonemark-brain plays only on a board of size 15,15";
+    if (*width != *height) {
+        NewBoard(0);
+        return "ERROR stonemark-brain plays on square boards only, not " + std::to_string(*width) +
+               "," + std::to_string(*height);
     }
-    Clear();
-    started_ = true;
-    return "OK";
+    return NewBoard(*width);
 }
 
 // INFO never has an answer: the manager reads no line after it, so any line written here would
@@ -281,6 +336,7 @@ std::string Brain::Turn(std::string_view args) {
     const auto p = fields.size() == 2 ? PointOf(fields[0], fields[1]) : std::nullopt;
     if (!p) return BadPoint(args);
     if (At(*p) != Cell::Empty) return "ERROR " + PointAnswer(*p) + " is already taken";
+    if (const std::string why = CannotPlay(); !why.empty()) return why;
     At(*p) = Cell::Opponent;
     placed_.push_back({*p, Cell::Opponent});
     return Move();
@@ -313,7 +369,8 @@ std::optional<std::string> Brain::BoardLine(std::string_view line) {
     const auto field = fields.size() == 3 ? Number(fields[2]) : std::nullopt;
     if (!p || !field || *field < 1 || *field > 3) {
         boardProblem_ = "ERROR BOARD line " + Shown(line) +
-                        " is not x,y,field with x and y from 0 to 14 and field 1, 2 or 3";
+                        " is not x,y,field with x and y from 0 to " + std::to_string(size_ - 1) +
+                        " and field 1, 2 or 3";
     } else if (At(*p) != Cell::Empty) {
         boardProblem_ = "ERROR BOARD gives " + PointAnswer(*p) + " twice";
     } else {
@@ -331,7 +388,165 @@ std::string Brain::Done() {
         Clear();
         return boardProblem_;
     }
+    if (const std::string why = CannotPlay(); !why.empty()) return why;
     return Move();
+}
+
+std::optional<std::string> Brain::Swap2Line(std::string_view line) {
+    if (line.empty()) return std::nullopt;
+    const std::string name = Upper(line);
+    if (name == "END") {
+        ended_ = true;
+        return std::nullopt;
+    }
+    if (name == "DONE") {
+        inSwap2_ = false;
+        return Swap2();
+    }
+    if (!boardProblem_.empty()) return std::nullopt;  // only the first bad line is reported
+    // "x,y", in the order the stones were placed, Black first; a third field is not needed.
+    const auto fields = Fields(line);
+    const auto p =
+        fields.size() == 2 || fields.size() == 3 ? PointOf(fields[0], fields[1]) : std::nullopt;
+    if (!p) {
+        boardProblem_ = "ERROR SWAP2BOARD line " + Shown(line) +
+                        " is not x,y with x and y from 0 to " + std::to_string(size_ - 1);
+    } else if (std::find(swap2Stones_.begin(), swap2Stones_.end(), *p) != swap2Stones_.end()) {
+        boardProblem_ = "ERROR SWAP2BOARD gives " + PointAnswer(*p) + " twice";
+    } else {
+        swap2Stones_.push_back(*p);
+    }
+    return std::nullopt;
+}
+
+MasterResult Brain::Judge(ThreatBoard& board) {
+    if (!master_ || masterBytes_ != TableBytes()) {
+        masterBytes_ = TableBytes();
+        master_ = std::make_shared<MasterPlayer>(masterBytes_);
+    }
+    master_->SetSeed(options_.seed.value_or(0));
+    MasterBudget budget;
+    budget.nodes = options_.nodes != 0 ? options_.nodes : kJudgeNodes;
+    budget.maxDepth = 4;  // an even depth: both sides have answered
+    return master_->Think(board, budget);
+}
+
+// The swap2 opening.  The first player places three stones (Black, White, Black); the second
+// takes Black ("SWAP"), or plays White's fourth stone, or places a fourth and a fifth and hands
+// the choice of colour back; the first then takes Black ("SWAP") or plays White's sixth stone.
+// The brain chooses with the master's judgement of the position for White, who moves next:
+// the side that stands worse is left to the opponent, and an even position is handed back.
+std::string Brain::Swap2() {
+    if (!boardProblem_.empty()) {
+        Clear();
+        return boardProblem_;
+    }
+    if (const std::string why = CannotPlay(); !why.empty()) return why;
+    const std::size_t count = swap2Stones_.size();
+    if (count != 0 && count != 3 && count != 5) {
+        return "ERROR SWAP2BOARD holds 0, 3 or 5 stones, not " + std::to_string(count);
+    }
+    if (size_ < 7) return "ERROR swap2 needs a board of at least 7 x 7";
+    // The stones on the brain's board, as they will stand for the colour it plays.
+    const auto lay = [&](const std::vector<Point>& stones, Stone own) {
+        Clear();
+        for (std::size_t i = 0; i < stones.size(); ++i) {
+            const Stone colour = i % 2 == 0 ? Black : White;
+            const Cell cell = colour == own ? Cell::Own : Cell::Opponent;
+            At(stones[i]) = cell;
+            placed_.push_back({stones[i], cell});
+        }
+    };
+    const auto judge = [&](const std::vector<Point>& stones) {
+        lay(stones, White);
+        ThreatBoard board = BoardOf(stones.size() % 2 == 0 ? Black : White);
+        return Judge(board);
+    };
+    const auto points = [](const std::vector<Point>& stones) {
+        std::string answer;
+        for (const Point& p : stones) {
+            if (!answer.empty()) answer += ' ';
+            answer += PointAnswer(p);
+        }
+        return answer;
+    };
+
+    if (count == 0) {
+        // Three stones at the centre that leave the position as even as the master sees it,
+        // so that the opponent gains nothing by either colour.
+        const std::int16_t c = static_cast<std::int16_t>(size_ / 2);
+        std::vector<Point> best;
+        int bestScore = 0;
+        const std::uint64_t nodes =
+            options_.nodes != 0 ? std::max<std::uint64_t>(options_.nodes / 8, 200) : kOpeningNodes;
+        for (const Point second :
+             {Point{c, static_cast<std::int16_t>(c + 1)},
+              Point{static_cast<std::int16_t>(c + 1), static_cast<std::int16_t>(c + 1)}}) {
+            for (std::int16_t dx = -2; dx <= 2; ++dx) {
+                for (std::int16_t dy = -2; dy <= 2; ++dy) {
+                    const Point third{static_cast<std::int16_t>(c + dx),
+                                      static_cast<std::int16_t>(c + dy)};
+                    if (third == Point{c, c} || third == second) continue;
+                    const std::vector<Point> stones = {{c, c}, second, third};
+                    lay(stones, White);
+                    ThreatBoard board = BoardOf(White);
+                    const std::uint64_t saved = options_.nodes;
+                    options_.nodes = nodes;
+                    const int score = Judge(board).score;
+                    options_.nodes = saved;
+                    if (best.empty() || std::abs(score) < std::abs(bestScore)) {
+                        best = stones;
+                        bestScore = score;
+                    }
+                }
+            }
+        }
+        lay(best, Black);  // the brain is Black unless the opponent takes Black
+        return points(best);
+    }
+
+    const MasterResult white = judge(swap2Stones_);
+    const bool whiteWorse = !white.found || white.score < -kSwapMargin;
+    if (whiteWorse) {
+        lay(swap2Stones_, Black);
+        return "SWAP";
+    }
+    if (count == 5 || white.score > kSwapMargin) {
+        lay(swap2Stones_, White);
+        At(white.move) = Cell::Own;
+        placed_.push_back({white.move, Cell::Own});
+        return PointAnswer(white.move);
+    }
+    // Even: White's best stone and Black's best answer to it, and the opponent chooses.
+    std::vector<Point> five = swap2Stones_;
+    five.push_back(white.move);
+    const MasterResult black = judge(five);
+    if (!black.found) {
+        lay(swap2Stones_, White);
+        At(white.move) = Cell::Own;
+        placed_.push_back({white.move, Cell::Own});
+        return PointAnswer(white.move);
+    }
+    five.push_back(black.move);
+    lay(five, Black);  // the brain is Black unless the opponent takes Black
+    return PointAnswer(white.move) + " " + PointAnswer(black.move);
+}
+
+ThreatBoard Brain::BoardOf(Stone side) {
+    ThreatBoard board(size_, rule_ == 1   ? FiveRule::Renju
+                             : rule_ == 2 ? FiveRule::Exact
+                                          : FiveRule::Free);
+    for (const Placed& stone : placed_)
+        board.Put(board.IndexOf(stone.at.X, stone.at.Y), stone.owner == Cell::Own ? side : -side);
+    // A stone of an earlier game's five belongs to neither side; the master takes it for the
+    // opponent's, which blocks its own lines and at worst makes it more careful.
+    for (std::int16_t x = 0; x < size_; ++x) {
+        for (std::int16_t y = 0; y < size_; ++y) {
+            if (At({x, y}) == Cell::Blocked) board.Put(board.IndexOf(x, y), Opposite(side));
+        }
+    }
+    board.SetToMove(side);
+    return board;
 }
 
 Point Brain::MasterMove(Stone side) {
@@ -340,30 +555,18 @@ Point Brain::MasterMove(Stone side) {
         master_ = std::make_shared<MasterPlayer>(masterBytes_);
     }
     master_->SetSeed(options_.seed.value_or(0));
-    ThreatBoard board(BoardSize, rule_ == 1 ? FiveRule::Renju
-                                 : rule_ == 2 ? FiveRule::Exact
-                                              : FiveRule::Free);
-    for (const Placed& stone : placed_)
-        board.Put(board.IndexOf(stone.at.X, stone.at.Y), stone.owner == Cell::Own ? side : -side);
-    // A stone of an earlier game's five belongs to neither side; the master takes it for the
-    // opponent's, which blocks its own lines and at worst makes it more careful.
-    for (std::int16_t x = 0; x < BoardSize; ++x) {
-        for (std::int16_t y = 0; y < BoardSize; ++y) {
-            if (At({x, y}) == Cell::Blocked) board.Put(board.IndexOf(x, y), Opposite(side));
-        }
-    }
-    board.SetToMove(side);
+    ThreatBoard board = BoardOf(side);
 
     MasterBudget budget;
     const auto now = [this] {
         if (options_.clockMs) return options_.clockMs();
         return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                              std::chrono::steady_clock::now().time_since_epoch())
-                                              .count());
+                                             std::chrono::steady_clock::now().time_since_epoch())
+                                             .count());
     };
     const std::int64_t start = now();
-    const std::int64_t ms = MoveTimeMs(timeoutTurnMs_, timeLeftMs_, timeoutMatchMs_,
-                                       static_cast<int>(placed_.size()));
+    const std::int64_t ms =
+        MoveTimeMs(timeoutTurnMs_, timeLeftMs_, timeoutMatchMs_, static_cast<int>(placed_.size()));
     const StopCheck stop = [&] { return now() - start >= ms; };
     // A further depth takes longer than all before it: none is begun past half the time.
     const StopCheck enough = [&] { return now() - start >= ms / 2; };
@@ -406,12 +609,14 @@ std::string Brain::Move() {
         PushMove(s, stone.at.X, stone.at.Y, stoneSide);
     }
     s.Settings.Rule = rule_;
+    s.Settings.BoardSize = static_cast<std::int16_t>(size_);
     s.SideToMove = side;
     s.PcSide = side;
 
     // On an empty board every point scores 0; the computer opens at the centre, as it does in
     // the window.
-    const Point centre{BoardSize / 2, BoardSize / 2};
+    const std::int16_t middle = static_cast<std::int16_t>(size_ / 2);
+    const Point centre{middle, middle};
     if (placed_.empty() && At(centre) == Cell::Empty) {
         At(centre) = Cell::Own;
         placed_.push_back({centre, Cell::Own});
@@ -422,15 +627,13 @@ std::string Brain::Move() {
     if (options_.seed) seeded.emplace(*options_.seed);
     Random& rng = seeded ? static_cast<Random&>(*seeded) : random_;
 
-    // The pattern levels know only five or more; exactly five is the master's.
-    if (s.Settings.Rule == 2) s.Settings.Rule = 0;
     Point chosen = level_ == MasterLevel ? MasterMove(side) : SearchMove(s, rng).Chosen;
     if (!Acceptable(chosen, side)) {
         // The search found nothing it may play; any allowed point will do, and when even
         // that fails, any empty one.
         std::vector<Point> allowed, empty;
-        for (std::int16_t x = 0; x < BoardSize; ++x) {
-            for (std::int16_t y = 0; y < BoardSize; ++y) {
+        for (std::int16_t x = 0; x < size_; ++x) {
+            for (std::int16_t y = 0; y < size_; ++y) {
                 const Point p{x, y};
                 if (At(p) != Cell::Empty) continue;
                 empty.push_back(p);

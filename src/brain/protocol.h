@@ -2,22 +2,29 @@
 // starts stonemark-brain as a console program, sends it one command a line on standard input
 // and reads one answer a line on standard output.
 //
-//     START 15          -> OK                 (any other size: ERROR)
+//     START 20          -> OK                 sizes 5 to 20; any other: ERROR, and no board
+//     RECTSTART 20,20   -> OK                 square boards only
 //     RESTART           -> OK                 a new empty board
 //     BEGIN             -> 7,7                the brain opens
 //     TURN 7,8          -> 8,8                the opponent's move, then the brain's
 //     BOARD ... DONE    -> 6,6                a whole position: lines x,y,field, then DONE
 //     TAKEBACK 8,8      -> OK                 removes that stone
+//     SWAP2BOARD ... DONE                     the swap2 opening: lines x,y of the stones so far,
+//                       -> 7,7 8,7 9,9        none: the three opening stones, Black White Black
+//                       -> SWAP | 8,8 | 8,8 9,8   three: take Black, play White, or two more
+//                       -> SWAP | 8,8         five: take Black, or play White's move
 //     INFO key value    -> (nothing)          rule, timeout_turn, time_left, level, ...
-//     ABOUT             -> name="Stonemark", version="...", author="...", country="..."
+//     ABOUT             -> name="Stonemark", version="...", ..., www="...", level="..."
 //     END               -> (nothing; the brain stops)
 //
 // x is the column from the left and y the row from the top, both from 0.  Unknown commands are
 // answered "UNKNOWN ...", bad ones "ERROR ..." with the reason; the brain never stops on bad
-// input.  `INFO level N` (1 to 10, or "master") is this brain's own addition: the computer's
-// strength.  The master spends the time the manager gives: `timeout_turn`, and `time_left`
-// (or `timeout_match`) shared over the moves still to come, less a margin for the pipes; its
-// table of positions fits in `max_memory`.
+// input.  The stone lines and the DONE that follow an unknown command are its block: the one
+// answer was given, and they get none.  The renju rule (INFO rule 4) is played on 15 x 15 only:
+// on another board every move asked for is answered with an ERROR that says so.  `INFO level N` (1
+// to 10, or "master") is this brain's own addition: the computer's strength.  The master spends the
+// time the manager gives: `timeout_turn`, and `time_left` (or `timeout_match`) shared over the
+// moves still to come, less a margin for the pipes; its table of positions fits in `max_memory`.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +41,11 @@
 
 namespace stonemark::brain {
 
-inline constexpr int BoardSize = 15;
+// The board sizes START takes.
+inline constexpr int MinBoardSize = 5;
+inline constexpr int LargestBoard = MaxBoardSize;
+// The one size the renju rule is played on.
+inline constexpr int RenjuBoardSize = 15;
 // Longer input lines are cut there and answered with ERROR.
 inline constexpr std::size_t MaxLineLength = 4096;
 
@@ -67,13 +78,15 @@ struct BrainOptions {
     std::uint64_t nodes = 0;
     // Milliseconds from any fixed moment; the steady clock when empty.
     std::function<std::int64_t()> clockMs{};
+    // Why the level could not be read from the settings file; START then answers ERROR with
+    // it, so that a manager shows it.
+    std::string setupProblem{};
 };
 
 // The master's thinking time for one move, in milliseconds, from what the manager said:
 // `turnMs` (timeout_turn, or -1 when not told), `leftMs` (time_left, or -1), `matchMs`
 // (timeout_match, or -1) and the stones on the board.  0 means: as fast as possible.
-std::int64_t MoveTimeMs(std::int64_t turnMs, std::int64_t leftMs, std::int64_t matchMs,
-                        int stones);
+std::int64_t MoveTimeMs(std::int64_t turnMs, std::int64_t leftMs, std::int64_t matchMs, int stones);
 
 class Brain {
   public:
@@ -99,6 +112,14 @@ class Brain {
 
     std::optional<std::string> Command(std::string_view line);
     std::optional<std::string> BoardLine(std::string_view line);
+    std::optional<std::string> Swap2Line(std::string_view line);
+    std::string Swap2();
+    // The master's judgement of the position for the side to move of `board`.
+    MasterResult Judge(ThreatBoard& board);
+    // The master's board of the position, `side` to move.
+    ThreatBoard BoardOf(Stone side);
+    // Why no move can be played on this board under this rule, or "".
+    std::string CannotPlay() const;
     std::optional<std::string> Info(std::string_view line);
     std::string Start(std::string_view args);
     std::string RectStart(std::string_view args);
@@ -110,7 +131,10 @@ class Brain {
     void Clear();
     void SetLevel(int level);
 
-    Cell& At(Point p) { return cells_[p.X * BoardSize + p.Y]; }
+    Cell& At(Point p) { return cells_[p.X * size_ + p.Y]; }
+    std::optional<Point> PointOf(std::string_view xText, std::string_view yText) const;
+    std::string BadPoint(std::string_view text) const;
+    std::string NewBoard(long long size);
     bool Acceptable(Point p, Stone own);
 
     BrainOptions options_;
@@ -125,14 +149,19 @@ class Brain {
     // Made at the master's first move; shared by copies of the brain (the fuzzer's).
     std::shared_ptr<MasterPlayer> master_;
     std::size_t masterBytes_ = 0;
-    bool started_ = false;
     bool ended_ = false;
 
-    std::vector<Cell> cells_ = std::vector<Cell>(BoardSize * BoardSize, Cell::Empty);
+    int size_ = 0;  // 0: no board, before a good START or after a refused one
+    std::vector<Cell> cells_;
     std::vector<Placed> placed_;  // the stones in the order they came
 
     bool inBoard_ = false;
-    std::string boardProblem_;  // the first bad line of the BOARD being read
+    bool inSwap2_ = false;
+    std::string boardProblem_;        // the first bad line of the BOARD being read
+    std::vector<Point> swap2Stones_;  // the SWAP2BOARD being read, Black first
+    // After an UNKNOWN answer: the stone lines and the DONE of the unknown command's block
+    // get no answer of their own.
+    bool skippingBlock_ = false;
 };
 
 // The protocol's point text "x,y" of a board point.

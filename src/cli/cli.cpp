@@ -1,8 +1,8 @@
 #include "cli.h"
 
 #include <cerrno>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -35,10 +35,10 @@ namespace stonemark {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: stonemark-cli analyse [--level N|master] [--rule free|advanced] [--seed S]\n"
+    "usage: stonemark-cli analyse [--level N|master] [--rule free|advanced|exact] [--seed S]\n"
     "                             [--moves \"H8 I9 ...\" | --file GAME.txt]\n"
     "                             [--nodes N | --time MS]   (the master's budget)\n"
-    "       stonemark-cli match --black L --white L [--rule free|advanced] [--games N]\n"
+    "       stonemark-cli match --black L --white L [--rule free|advanced|exact] [--games N]\n"
     "                           [--seed S] [--record FOLDER] [--nodes N | --time MS]\n"
     "                           (L is a level from 1 to 10, or master)\n"
     "       stonemark-cli analyse ... --moves-string h8i9g9\n"
@@ -148,11 +148,16 @@ long long NumberOption(const Options& options, const std::string& name, long lon
     return value;
 }
 
-std::int16_t RuleOption(const Options& options) {
+// `exact` (exactly five wins, either colour) where the command plays or analyses; a game file
+// knows only the free and the advanced rule.
+std::int16_t RuleOption(const Options& options, bool exact = true) {
     const auto it = options.find("--rule");
     if (it == options.end() || it->second == "free") return 0;
     if (it->second == "advanced") return 1;
-    throw UsageError("--rule must be free or advanced, not " + Quote(it->second));
+    if (exact && it->second == "exact") return 2;
+    throw UsageError(std::string("--rule must be free") +
+                     (exact ? ", advanced or exact" : " or advanced") + ", not " +
+                     Quote(it->second));
 }
 
 // A level from 1 to 10, or "master".
@@ -282,10 +287,9 @@ std::string MasterJson(const GameState& s, const MoveBudget& budget, std::uint64
 }
 
 int Analyse(const std::vector<std::string>& args, std::ostream& out) {
-    const Options options =
-        ParseOptions(args, 1,
-                     {"--level", "--rule", "--seed", "--moves", "--file", "--moves-string",
-                      "--nodes", "--time"});
+    const Options options = ParseOptions(args, 1,
+                                         {"--level", "--rule", "--seed", "--moves", "--file",
+                                          "--moves-string", "--nodes", "--time"});
     const int level = LevelOption(options, "--level", 10);
     GameState s;
     InitEngine(s, std::min(level, MaxLevel));
@@ -459,7 +463,7 @@ int Convert(const std::vector<std::string>& args, std::ostream& out) {
 
     GameState s;
     InitEngine(s, 1);
-    s.Settings.Rule = RuleOption(options);
+    s.Settings.Rule = RuleOption(options, false);
     s.Settings.Mode = GameMode::UserVsUser;
     s.Player1 = {Black, "Black"};
     s.Player2 = {White, "White"};

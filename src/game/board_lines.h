@@ -84,6 +84,17 @@ inline BitText BorderedWith(const LineAt& at, Stone side) {
     return t;
 }
 
+// A whole line as the evaluation sees it for `side`: the edge written as an opponent stone at
+// both ends.
+inline BitText Bordered(const BitText& line, Stone side) {
+    BitText t;
+    t.length = line.length + 2;
+    for (int c = 0; c < 3; ++c)
+        t.masks[c] = line.masks[c] << 1;
+    t.masks[SymbolOf(static_cast<Stone>(-side))] |= 1 | std::uint64_t{1} << (t.length - 1);
+    return t;
+}
+
 // The points within radius r of the position, cut at the edge.
 inline BitText Window(const BitText& line, int position, int r) {
     const int from = position - r > 0 ? position - r : 0;

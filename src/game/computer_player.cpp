@@ -43,8 +43,9 @@ std::optional<Point> ComputerPlayer::Choose(const GameState& game, Random& rng,
     mind_.MoveTop = game.MoveTop;
     mind_.SideToMove = game.SideToMove;
     mind_.PcSide = game.SideToMove;
-    // The pattern levels know five or more, and the advanced rule's restrictions.
-    mind_.Settings.Rule = game.Settings.Rule == 1 ? 1 : 0;
+    // The pattern levels play the free rule, the advanced rule's restrictions and exact five.
+    mind_.Settings.Rule =
+        game.Settings.Rule >= 0 && game.Settings.Rule <= 2 ? game.Settings.Rule : 0;
     mind_.Settings.BoardSize = game.Settings.BoardSize;
     Point p = SearchMove(mind_, rng).Chosen;
     if (game.Board[p.X][p.Y] != Empty) {

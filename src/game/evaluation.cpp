@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "board_lines.h"
+#include "exact_five.h"
 #include "state.h"
 
 namespace stonemark {
@@ -37,6 +38,16 @@ std::array<std::string, 4> PointLineTexts(const GameState& s, Stone side, int x,
 
 std::int32_t EvaluatePoint(const GameState& s, Stone side, int x, int y) {
     std::int32_t total = 0;
+    if (s.Settings.Rule == 2) {
+        // Scored as the search's tables score the stone tried on the empty point.
+        for (int d = 0; d < Directions; ++d) {
+            LineAt at = ReadLine(s, d, x, y);
+            at.line.Block(std::uint64_t{1} << at.position);
+            at.line.Set(at.position, SymbolOf(Empty));
+            total += s.Scorer.Score(Bordered(ExactTrial(at.line, at.position, side), side), side);
+        }
+        return total;
+    }
     for (int d = 0; d < Directions; ++d) {
         total += s.Scorer.Score(BorderedWith(ReadLine(s, d, x, y), side), side);
     }

@@ -25,7 +25,8 @@ std::int32_t ScoreLine(std::string_view text, Stone side, const LineScorer& scor
 // opponent stone at both ends: row, column, down-right diagonal, other diagonal.
 std::array<std::string, 4> PointLineTexts(const GameState& s, Stone side, int x, int y);
 
-// The caller has already put a stone of `side` on (x, y).  Reads the board only.
+// The caller has already put a stone of `side` on (x, y).  Reads the board only.  Under the
+// exact-five rule (Settings.Rule 2) the lines are scored without overlines (exact_five.h).
 std::int32_t EvaluatePoint(const GameState& s, Stone side, int x, int y);
 
 }  // namespace stonemark

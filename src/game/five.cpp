@@ -6,6 +6,11 @@ namespace stonemark {
 
 namespace {
 
+bool SameColourAt(const GameState& s, int x, int y, Stone side) {
+    const int n = BoardSizeOf(s);
+    return x >= 0 && y >= 0 && x < n && y < n && s.Board[x][y] == side;
+}
+
 // Sums the window of five starting at (x, y) with step (dx, dy); returns the five on +5 or -5.
 std::optional<FiveInRow> Window(const GameState& s, int x, int y, int dx, int dy, int direction) {
     std::int16_t sum = 0;
@@ -20,6 +25,11 @@ std::optional<FiveInRow> Window(const GameState& s, int x, int y, int dx, int dy
     } else if (sum == -5) {
         five.Winner = White;
     } else {
+        return std::nullopt;
+    }
+    // Under the exact-five rule a window inside a longer run is no five.
+    if (s.Settings.Rule == 2 && (SameColourAt(s, x - dx, y - dy, five.Winner) ||
+                                 SameColourAt(s, x + 5 * dx, y + 5 * dy, five.Winner))) {
         return std::nullopt;
     }
     five.Direction = direction;

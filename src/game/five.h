@@ -18,7 +18,9 @@ struct FiveInRow {
 
 // Looks for a window of five equal stones, in this order: the row through (x, y), the column
 // through it, then every down-right and every down-left diagonal of the board.  The first
-// window found is the one reported; a run of six or more counts as five.
+// window found is the one reported.  A run of six or more counts as five, but for the
+// exact-five rule (Settings.Rule 2), under which a window wins only when the points just
+// before and after it, where they are on the board, hold no stone of the same colour.
 std::optional<FiveInRow> FindFive(const GameState& s, int x, int y);
 
 }  // namespace stonemark

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board_lines.h"
+#include "exact_five.h"
 #include "line_scorer.h"
 #include "state.h"
 
@@ -11,7 +12,7 @@ namespace stonemark {
 
 void LineTables::Sync(const GameState& s) {
     const int n = BoardSizeOf(s);
-    if (!built_ || n != n_ || s.Scorer.Id() != scorerId_) {
+    if (!built_ || n != n_ || s.Scorer.Id() != scorerId_ || (s.Settings.Rule == 2) != exact_) {
         Rebuild(s);
         return;
     }
@@ -37,6 +38,7 @@ void LineTables::Sync(const GameState& s) {
 void LineTables::Rebuild(const GameState& s) {
     const int n = BoardSizeOf(s);
     scorerId_ = s.Scorer.Id();
+    exact_ = s.Settings.Rule == 2;
     board_ = s.Board;
     keys_ = {};
     // Where the lines run depends on the board size only.
@@ -75,8 +77,19 @@ void LineTables::Recompute(const GameState& s, int line) {
     if (built_ && text.masks == keys_[line].masks && text.length == keys_[line].length) return;
     keys_[line] = text;
     const int at = line * MaxBoardSize;
-    s.Scorer.ScoreTrials(text, Black, &black_[at]);
-    s.Scorer.ScoreTrials(text, White, &white_[at]);
+    for (const Stone side : {Black, White}) {
+        std::int32_t* out = side == Black ? &black_[at] : &white_[at];
+        if (!exact_ || !MayOverline(text, side)) {
+            s.Scorer.ScoreTrials(text, side, out);
+            continue;
+        }
+        // Where a stone of the side may make or meet an overline, every trial is scored
+        // on its own line without overlines.
+        for (int i = 0; i < text.length; ++i) {
+            const bool empty = text.masks[SymbolOf(Empty)] >> i & 1;
+            out[i] = empty ? s.Scorer.Score(Bordered(ExactTrial(text, i, side), side), side) : 0;
+        }
+    }
     ClassifyBlackTrials(text, &classes_[at]);
 }
 

@@ -11,7 +11,8 @@
 // The tables never trust that they are current: Sync compares the board they describe with
 // the game's board and recomputes the lines through every cell that differs, whatever put or
 // took the stone there (a move, an undo, a hint, a loaded file, a new game).  A new compile of
-// the pattern lists (another level) or another board size rebuilds everything.
+// the pattern lists (another level), another board size or a change to or from the exact-five
+// rule rebuilds everything.
 #pragma once
 
 #include <array>
@@ -27,7 +28,7 @@ struct GameState;
 
 class LineTables {
   public:
-    // Brings the tables up to date with s.Board and s.Scorer.
+    // Brings the tables up to date with s.Board, s.Scorer and whether the rule is exact five.
     void Sync(const GameState& s);
 
     // Forgets everything: the next Sync rebuilds all lines.
@@ -60,6 +61,7 @@ class LineTables {
 
     bool built_ = false;
     bool laidOut_ = false;
+    bool exact_ = false;  // the scores are the exact-five rule's (exact_five.h)
     int n_ = 0;
     std::uint64_t scorerId_ = 0;
     BoardGrid board_{};  // the board the tables describe

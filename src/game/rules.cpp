@@ -7,6 +7,7 @@
 
 #include "bit_text.h"
 #include "board_lines.h"
+#include "exact_five.h"
 #include "state.h"
 
 namespace stonemark {
@@ -40,6 +41,11 @@ struct RulePatterns {
     PatternSet<3> splitFours{std::array<std::string_view, 3>{"11011", "11101", "10111"}};
     PatternSet<18> threats{std::array<std::string_view, 18>{
         "22022", "20222", "22202", "22220", "02222", "020220", "022020", "002220", "022200",
+        "11011", "10111", "11101", "11110", "01111", "010110", "011010", "001110", "011100"}};
+    // The same shapes by colour, for the exact-five rule.
+    PatternSet<9> whiteThreats{std::array<std::string_view, 9>{
+        "22022", "20222", "22202", "22220", "02222", "020220", "022020", "002220", "022200"}};
+    PatternSet<9> blackThreats{std::array<std::string_view, 9>{
         "11011", "10111", "11101", "11110", "01111", "010110", "011010", "001110", "011100"}};
 };
 
@@ -113,7 +119,7 @@ std::string LineString(const GameState& s, int x, int y, int r, int d) {
 }
 
 bool IsForbidden(const GameState& s, int x, int y) {
-    if (s.Settings.Rule == 0) return false;
+    if (s.Settings.Rule != 1) return false;
     std::array<LineAt, Directions> lines;
     for (int d = 0; d < Directions; ++d)
         lines[d] = ReadLine(s, d, x, y);
@@ -141,6 +147,18 @@ void ClassifyBlackTrials(const BitText& line, std::uint8_t* out) {
 }
 
 bool FormsThreat(const GameState& s, int x, int y) {
+    if (s.Settings.Rule == 2) {
+        for (int d = 0; d < Directions; ++d) {
+            const LineAt at = ReadLine(s, d, x, y);
+            for (const Stone side : {Black, White}) {
+                const PatternSet<9>& shapes =
+                    side == Black ? Patterns().blackThreats : Patterns().whiteThreats;
+                const BitText seen = WithoutOverlines(at.line, side);
+                if (shapes.FoundIn(Window(seen, at.position, 4))) return true;
+            }
+        }
+        return false;
+    }
     for (int d = 0; d < Directions; ++d) {
         const LineAt at = ReadLine(s, d, x, y);
         if (Patterns().threats.FoundIn(Window(at.line, at.position, 4))) return true;

@@ -19,11 +19,13 @@ char LineCode(Stone cell);
 std::string LineString(const GameState& s, int x, int y, int r, int d);
 
 // True when Black's stone, already standing on (x, y), is an overline, a double three or a
-// double four under Settings.Rule; always false under the free rule.
+// double four under the advanced rule (Settings.Rule 1); always false under any other rule.
 bool IsForbidden(const GameState& s, int x, int y);
 
 // True when the stone on (x, y) stands in one of the eighteen three or four shapes that the
-// threat alert sounds for.
+// threat alert sounds for.  Under the exact-five rule each colour's shapes are looked for with
+// the cells that can only make that colour an overline taken for opponent stones, so a stone
+// of an overline, or a four that can only grow into one, is no threat.
 bool FormsThreat(const GameState& s, int x, int y);
 
 }  // namespace stonemark

@@ -25,7 +25,7 @@ float SearchWeight(const GameState& s) {
 
 SearchResult SearchMove(const GameState& s, Random& rng) {
     const int n = BoardSizeOf(s);
-    const bool advanced = s.Settings.Rule > 0;
+    const bool advanced = s.Settings.Rule == 1;
     // Every point's scores and forbidden test, from the lines as they stand; the board
     // itself never holds a trial stone.
     s.SearchTables.Sync(s);

@@ -45,7 +45,9 @@ struct SettingsRecord {
     std::int16_t Mode = GameMode::PcVsUser;
     bool PcOpponent = true;  // the computer answers the user and results go to the record file
     std::int16_t BoardSize = 15;
-    std::int16_t Rule = 0;  // 0 free, 1 advanced
+    // 0 free, 1 advanced, 2 exactly five for either colour (the brain and the command line
+    // only: the window offers the first two).
+    std::int16_t Rule = 0;
     std::int16_t Remind = 1;
     std::int16_t HintAllowed = 1;
     std::int16_t UndoLimit = 5;

@@ -119,6 +119,33 @@ TEST(Analyse, MarksForbiddenPointsOnlyUnderTheAdvancedRule) {
     }
 }
 
+TEST(Analyse, PlaysExactlyFiveUnderTheExactRule) {
+    // Black B8 C8 D8 E8 and G8: F8 would be six, A8 is the exact five.
+    const std::vector<std::string> moves = {"--moves", "B8 A1 C8 A15 D8 O1 E8 O15 G8 M3"};
+    for (const char* level : {"1", "10", "master"}) {
+        std::vector<std::string> args = {"analyse", "--seed", "1",       "--rule", "exact",
+                                         "--level", level,    "--nodes", "2000"};
+        args.insert(args.end(), moves.begin(), moves.end());
+        const CliRun r = Cli(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("\"chosen\": \"A8\""), std::string::npos) << level << r.out;
+        const auto f8 = r.out.find("{\"point\": \"F8\"");
+        ASSERT_NE(f8, std::string::npos);
+        const std::string line = r.out.substr(f8, r.out.find('}', f8) - f8);
+        EXPECT_NE(line.find("\"threat\": false"), std::string::npos) << line;
+    }
+    // The six made is no five; the five made is.
+    const CliRun six =
+        Cli({"analyse", "--rule", "exact", "--moves", "B8 A1 C8 A15 D8 O1 E8 O15 G8 M3 F8"});
+    EXPECT_NE(six.out.find("\"five\": null"), std::string::npos) << six.out;
+    const CliRun five =
+        Cli({"analyse", "--rule", "exact", "--moves", "B8 A1 C8 A15 D8 O1 E8 O15 G8 M3 A8"});
+    EXPECT_NE(five.out.find("\"five\": {\"winner\": \"black\""), std::string::npos) << five.out;
+    // A game file knows no exact rule.
+    EXPECT_EQ(Cli({"convert", "--moves-string", "h8i9", "--to", "board", "--rule", "exact"}).status,
+              2);
+}
+
 TEST(Analyse, TheSameSeedGivesTheSameAnswer) {
     const std::vector<std::string> args = {"analyse", "--level", "3", "--seed", "99"};
     EXPECT_EQ(Cli(args).out, Cli(args).out);

@@ -23,7 +23,7 @@ run(${CMAKE_COMMAND} -E env DESTDIR=${root} ${CMAKE_COMMAND} --install ${BUILD_D
 set(usr ${root}/usr)
 
 set(expected
-    bin/stonemark bin/stonemark-cli bin/stonemark-brain
+    bin/stonemark bin/stonemark-cli bin/stonemark-brain bin/pbrain-stonemark
     share/stonemark/Stonemark.qch share/stonemark/sound.wav share/stonemark/wrong.wav
     share/stonemark/alert.wav
     share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml
@@ -118,6 +118,13 @@ list(GET answers 0 built)
 list(GET answers 1 installed)
 if(NOT installed STREQUAL built OR NOT built MATCHES "version=\"${VERSION}\"")
   message(FATAL_ERROR "stonemark-brain: installed\n${installed}\nbuilt\n${built}")
+endif()
+# The tournament name is a link to the brain, and answers as the brain at its default level.
+file(READ_SYMLINK ${usr}/bin/pbrain-stonemark target)
+execute_process(COMMAND ${usr}/bin/pbrain-stonemark INPUT_FILE ${WORK_DIR}/brain.in
+                OUTPUT_VARIABLE brain RESULT_VARIABLE status)
+if(NOT target STREQUAL "stonemark-brain" OR NOT brain MATCHES "level=\"master\"")
+  message(FATAL_ERROR "bin/pbrain-stonemark -> ${target}:\n${brain}")
 endif()
 
 # --version is the project's.

@@ -41,6 +41,10 @@ foreach(file IN LISTS expected)
     message(FATAL_ERROR "the package lacks ${file}:\n${contents}")
   endif()
 endforeach()
+string(FIND "${contents}" " ./usr/bin/pbrain-stonemark -> stonemark-brain\n" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the package lacks the link bin/pbrain-stonemark:\n${contents}")
+endif()
 
 run(dpkg-deb --field ${packages} Package Version Depends Section)
 foreach(part "Package: stonemark" "Version: ${VERSION}" "Section: games" "xdg-utils"
