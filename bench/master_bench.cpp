@@ -67,8 +67,7 @@ void SolvePuzzles(benchmark::State& state) {
             ThreatBoard board = testing::BoardOf(p.rule, p.moves);
             ThreatSolver solver;
             const auto start = std::chrono::steady_clock::now();
-            const auto win =
-                solver.Solve(board, p.kind, p.kind == ThreatKind::Fours ? 30 : 12, 0);
+            const auto win = solver.Solve(board, p.kind, p.kind == ThreatKind::Fours ? 30 : 12, 0);
             times.push_back(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             benchmark::DoNotOptimize(win);

@@ -340,7 +340,7 @@ void MainForm::mnuToolsUndo_Click() {
     if (ComputerToMove()) {
         // While the master thinks, Undo takes back the user's stone it thinks about, and so
         // calls its thinking off.
-        if (!master_.Thinking() || s_.GameOver || s_.MoveTop < 1) return;
+        if (!master_.Thinking() || s_.GameOver || s_.MoveTop < 0) return;
         TakeBackLastStone();
         s_.SideToMove = Opposite(s_.PcSide);
         CountOne(s_.UndoCount);

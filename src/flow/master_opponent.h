@@ -38,7 +38,7 @@ class MasterOpponent {
   private:
     ThinkPort* port_;
     std::unique_ptr<MasterPlayer> player_;  // made at the first move: its table is large
-    int thinking_ = 0;  // searches under way, one inside another's wait
+    int thinking_ = 0;                      // searches under way, one inside another's wait
 };
 
 }  // namespace stonemark

@@ -123,8 +123,7 @@ int ViewIndex(const Cells& c) {
     int index = 0;
     for (const int step : {-1, 1}) {
         int side = 1;  // a leading 1 marks the length
-        for (int k = step; k >= -ShapeReach && k <= ShapeReach && c[kMid + k] != Blocked;
-             k += step)
+        for (int k = step; k >= -ShapeReach && k <= ShapeReach && c[kMid + k] != Blocked; k += step)
             side = side * 2 + (c[kMid + k] == Own ? 1 : 0);
         index = index * 64 + side;
     }

@@ -138,7 +138,8 @@ MasterResult MasterPlayer::Think(ThreatBoard& board, const MasterBudget& budget)
     // A forced win by threats, ours first; the solver's nodes count against the budget.
     const auto solve = [&](ThreatKind kind, int depth, std::uint64_t cap) {
         std::uint64_t nodes = cap;
-        if (budget.nodes != 0) nodes = std::min(nodes, std::max<std::uint64_t>(budget.nodes / 4, 1));
+        if (budget.nodes != 0)
+            nodes = std::min(nodes, std::max<std::uint64_t>(budget.nodes / 4, 1));
         auto win = solver_.Solve(board, kind, depth, nodes, budget.stop);
         nodes_ += solver_.Nodes();
         return win;
@@ -321,8 +322,8 @@ int MasterPlayer::Search(int depth, int alpha, int beta, int ply, std::vector<in
             score = -Search(nextDepth, -beta, -alpha, ply + 1, child);
         } else {
             // Later quiet moves are first searched one ply shallower.
-            const bool reduce = depth >= 3 && i >= 4 && !forced && opFives == 0 &&
-                                b.ThreatAt(m, me) < Threat::Four;
+            const bool reduce =
+                depth >= 3 && i >= 4 && !forced && opFives == 0 && b.ThreatAt(m, me) < Threat::Four;
             score = -Search(nextDepth - (reduce ? 1 : 0), -alpha - 1, -alpha, ply + 1, child);
             if (score > alpha && (reduce || score < beta))
                 score = -Search(nextDepth, -beta, -alpha, ply + 1, child);
@@ -345,7 +346,9 @@ int MasterPlayer::Search(int depth, int alpha, int beta, int ply, std::vector<in
         if (IsWinScore(stored)) stored += ply;
         if (IsLossScore(stored)) stored -= ply;
         slot = {key, stored, static_cast<std::int16_t>(bestMove), static_cast<std::int8_t>(depth),
-                best <= alphaIn ? kUpper : best >= beta ? kLower : kExact};
+                best <= alphaIn ? kUpper
+                : best >= beta  ? kLower
+                                : kExact};
     }
     return best;
 }
@@ -397,7 +400,9 @@ int MasterPlayer::Evaluate() const {
         ++myThreats[static_cast<int>(b.ThreatAt(p, me))];
         ++theirThreats[static_cast<int>(b.ThreatAt(p, op))];
     }
-    const auto count = [](const std::array<int, 8>& t, Threat at) { return t[static_cast<int>(at)]; };
+    const auto count = [](const std::array<int, 8>& t, Threat at) {
+        return t[static_cast<int>(at)];
+    };
     int score = mine - theirs + myBestScore / 2;
     const bool myFours = count(myThreats, Threat::Four) + count(myThreats, Threat::FourThree) > 0;
     const bool theirFours =

@@ -26,14 +26,14 @@ struct MasterBudget {
     const StopCheck* stop = nullptr;  // asked now and then; true stops the search
     // Asked before each further depth; true keeps the depth finished last.
     const StopCheck* enough = nullptr;
-    int maxDepth = 24;                // plies of the main search
+    int maxDepth = 24;  // plies of the main search
 };
 
 struct MasterResult {
     bool found = false;  // false only on a full board
     Point move;
-    int score = 0;  // for the side to move, in the evaluation's units; see IsWinScore
-    int depth = 0;  // the deepest search that was finished
+    int score = 0;            // for the side to move, in the evaluation's units; see IsWinScore
+    int depth = 0;            // the deepest search that was finished
     std::vector<Point> line;  // the principal variation, the move first
     // The side to move's moves to five (the first and the five included), when a forced win
     // was proved.
@@ -61,8 +61,7 @@ class MasterPlayer {
   public:
     // `tableBytes`: the size of the table of searched positions.  `seed` varies the order in
     // which equal moves are tried at the root, and so which of them is played.
-    explicit MasterPlayer(std::size_t tableBytes = std::size_t{32} << 20,
-                          std::uint64_t seed = 0);
+    explicit MasterPlayer(std::size_t tableBytes = std::size_t{32} << 20, std::uint64_t seed = 0);
 
     MasterResult Think(const GameState& s, const MasterBudget& budget);
     // Thinks for the side to move of `board`; leaves the board as it found it.

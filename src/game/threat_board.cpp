@@ -73,7 +73,9 @@ std::uint64_t SplitMix(std::uint64_t& state) {
 
 ThreatBoard::ThreatBoard(int size, FiveRule rule)
     : tables_(LineShapes::Get()),
-      size_(size < 5 ? 5 : size > MaxBoardSize ? MaxBoardSize : size),
+      size_(size < 5              ? 5
+            : size > MaxBoardSize ? MaxBoardSize
+                                  : size),
       width_(size_ + 2 * kMargin),
       rule_(rule) {
     counts_[0] = rule == FiveRule::Free ? FiveCount::FiveOrMore : FiveCount::ExactlyFive;
@@ -142,8 +144,8 @@ void ThreatBoard::Place(int index, Stone side) {
     const int nearStep = side == Empty ? -1 : 1;
     for (int dx = -2; dx <= 2; ++dx) {
         for (int dy = -2; dy <= 2; ++dy)
-            near_[index + dx * width_ + dy] = static_cast<std::uint8_t>(
-                near_[index + dx * width_ + dy] + nearStep);
+            near_[index + dx * width_ + dy] =
+                static_cast<std::uint8_t>(near_[index + dx * width_ + dy] + nearStep);
     }
     for (int d = 0; d < 4; ++d) {
         for (int k = -ShapeReach; k <= ShapeReach; ++k) {

@@ -26,12 +26,12 @@ enum class FiveRule : std::uint8_t {
 // What a stone on an empty point makes over its four lines, for one colour, strongest first.
 enum class Threat : std::uint8_t {
     None,
-    Three,       // a three that is not open (its best line)
-    OpenThree,   // one open three
-    Four,        // one four and nothing open
-    DoubleThree, // two open threes or more
-    FourThree,   // a four and an open three
-    OpenFour,    // an open four or two fours: wins unless the opponent makes five first
+    Three,        // a three that is not open (its best line)
+    OpenThree,    // one open three
+    Four,         // one four and nothing open
+    DoubleThree,  // two open threes or more
+    FourThree,    // a four and an open three
+    OpenFour,     // an open four or two fours: wins unless the opponent makes five first
     Five
 };
 

@@ -43,13 +43,15 @@ bool QtThinker::Think(const Search& search, int ms, const std::function<bool()>&
     });
 
     bool calledOff = false;
-    waits_.WaitUntil([&] {
-        if (!calledOff && !wanted()) {
-            calledOff = true;
-            job->stop = true;
-        }
-        return job->done.load();
-    }, -1);
+    waits_.WaitUntil(
+        [&] {
+            if (!calledOff && !wanted()) {
+                calledOff = true;
+                job->stop = true;
+            }
+            return job->done.load();
+        },
+        -1);
     calledOff = calledOff || waits_.Closing() || !wanted();
     job->stop = true;
     if (job->thread.joinable()) job->thread.join();

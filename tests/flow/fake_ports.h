@@ -6,6 +6,7 @@
 #include "fake_clipboard.h"
 #include "fake_file_dialog.h"
 #include "fake_shell.h"
+#include "fake_thinker.h"
 #include "fake_window.h"
 #include "fakes.h"
 #include "flow/main_form.h"
@@ -21,6 +22,7 @@ struct OptionalPorts {
     bool clipboard = false;
     bool window = false;
     bool email = false;
+    bool thinker = false;
 };
 
 struct FakePorts {
@@ -37,6 +39,7 @@ struct FakePorts {
     FakeMail mail;
     FakeEmailWindows emailWindows;
     EmailPorts emailPorts{mail, emailWindows};
+    FakeThinker thinker{clock};
 
     Ports MakePorts(Random& random, OptionalPorts with = {}) {
         return Ports{.dialogs = dialogs,
@@ -50,7 +53,8 @@ struct FakePorts {
                      .localTime = with.localTime ? &localTime : nullptr,
                      .clipboard = with.clipboard ? &clipboard : nullptr,
                      .window = with.window ? &window : nullptr,
-                     .email = with.email ? &emailPorts : nullptr};
+                     .email = with.email ? &emailPorts : nullptr,
+                     .thinker = with.thinker ? &thinker : nullptr};
     }
 };
 

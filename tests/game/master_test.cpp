@@ -9,10 +9,10 @@
 
 #include "game/computer_player.h"
 #include "game/five.h"
+#include "game/puzzles.h"
 #include "game/random.h"
 #include "game/rules.h"
 #include "game/threat_solver.h"
-#include "game/puzzles.h"
 #include "support/boards.h"
 
 namespace stonemark {
@@ -33,7 +33,7 @@ bool HasFive(const ThreatBoard& board, Stone side) {
 // board: each answer must leave the attacker a five, or a win the solver finds again and that
 // holds in turn.  `plies` bounds the play-out.
 bool WinHoldsAgainstEveryDefence(ThreatBoard& board, ThreatSolver& solver, ThreatKind kind,
-                                  int depth, int plies) {
+                                 int depth, int plies) {
     const Stone attacker = board.ToMove();
     const Stone defender = Opposite(attacker);
     if (HasFive(board, attacker)) return true;
@@ -186,7 +186,8 @@ TEST(Master, StopsWhenAskedButFinishesOneDepth) {
 // game played to its end.
 TEST(ComputerPlayer, PlaysWholeGamesAgainstALevelUnderBothRules) {
     for (const std::int16_t rule : {0, 1}) {
-        ComputerPlayer master(MasterLevel, MoveBudget{.nodes = 60000, .ms = 0, .clockMs = {}}, std::size_t{1} << 20);
+        ComputerPlayer master(MasterLevel, MoveBudget{.nodes = 60000, .ms = 0, .clockMs = {}},
+                              std::size_t{1} << 20);
         ComputerPlayer level(4);
         SeededRandom random(5);
         const GameState game = PlayComputerGame({&master, &level}, rule, random, 3);

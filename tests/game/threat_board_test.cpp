@@ -26,7 +26,7 @@ TEST(LineShapes, WhatABlackStoneMakesOnItsLine) {
         {"....XXX*.......", Shape::OpenFour, Shape::OpenFour},
         {"...XXX*.X......", Shape::OpenFour, Shape::Four},  // the right point makes six
         {"...OXXX*.......", Shape::Four, Shape::Four},
-        {"XXX*...........", Shape::Four, Shape::Four},  // the edge blocks the left end
+        {"XXX*...........", Shape::Four, Shape::Four},          // the edge blocks the left end
         {"...X.X*X.X.....", Shape::OpenFour, Shape::OpenFour},  // two fours on one line
         {".....XX*.......", Shape::OpenThree, Shape::OpenThree},
         {".....X.*X......", Shape::OpenThree, Shape::OpenThree},
@@ -35,7 +35,7 @@ TEST(LineShapes, WhatABlackStoneMakesOnItsLine) {
         {"......X*.......", Shape::OpenTwo, Shape::OpenTwo},
         {".....OX*.......", Shape::Two, Shape::Two},
         {"......*........", Shape::One, Shape::One},
-        {"...O..X*.O.....", Shape::Two, Shape::Two},  // room for exactly one five
+        {"...O..X*.O.....", Shape::Two, Shape::Two},    // room for exactly one five
         {".....O.*.O.....", Shape::None, Shape::None},  // no room for five
         {"*O.............", Shape::None, Shape::None},
     };

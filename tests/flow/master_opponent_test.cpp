@@ -1,0 +1,191 @@
+#include "flow/master_opponent.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_ports.h"
+#include "files/options_file.h"
+#include "files/record_file.h"
+#include "flow/main_form.h"
+#include "game/random.h"
+#include "support/temp_dir.h"
+
+namespace stonemark::testing {
+namespace {
+
+class MasterOpponentTest : public ::testing::Test, protected FakePorts {
+  protected:
+    void Start() { flow.Form_Load(); }
+    void Click(int x, int y) { flow.picArray_MouseDown(x * 15 + y, LeftButton); }
+    int Stones() const { return s.MoveTop + 1; }
+    int BlackStones() const {
+        int count = 0;
+        for (int i = 0; i <= s.MoveTop; ++i)
+            count += s.Moves[i].Side == Black ? 1 : 0;
+        return count;
+    }
+    // The master plays White: the user plays Black and opens in the centre.
+    void UserOpens() {
+        flow.RunMenuCommand(mnuLevelMaster);
+        flow.RunMenuCommand(mnuOptionsModeUserPC);
+        Click(7, 7);
+    }
+
+    TempDir dir;
+    GameState s;
+    FormModel form;
+    SeededRandom random{1};
+    MainForm flow{s, form, MakePorts(random, {.window = true, .thinker = true}), dir.path()};
+};
+
+TEST_F(MasterOpponentTest, IsOpenAtAnyUserLevelAndTakesTheLevelsTick) {
+    Start();
+    ASSERT_EQ(s.UserLevel, 1);
+    EXPECT_TRUE(form[mnuLevelMaster].Enabled);
+    EXPECT_FALSE(form[mnuLevelMaster].Checked);
+    EXPECT_TRUE(form[mnuLevel1].Checked);
+
+    flow.RunMenuCommand(mnuLevelMaster);
+    EXPECT_EQ(s.Settings.Master, 1);
+    EXPECT_TRUE(form[mnuLevelMaster].Checked);
+    EXPECT_FALSE(form[mnuLevel1].Checked);
+    EXPECT_NE(form[lbStatus3].Caption.find("PC-Master"), std::string::npos);
+    EXPECT_EQ(s.UserLevel, 1) << "the ladder stays as it was";
+    flow.RunMenuCommand(mnuOptionsModePCUser);
+    EXPECT_EQ(s.Player2.Name, "Master");
+    EXPECT_NE(form[lbStatus2].Caption.find("PC Level:Master"), std::string::npos);
+
+    flow.RunMenuCommand(mnuLevel1);
+    EXPECT_EQ(s.Settings.Master, 0);
+    EXPECT_FALSE(form[mnuLevelMaster].Checked);
+    EXPECT_TRUE(form[mnuLevel1].Checked);
+}
+
+TEST_F(MasterOpponentTest, PlaysTheComputersMoveThinkingTheChosenTime) {
+    Start();
+    flow.RunMenuCommand(mnuOptionsThink3);
+    EXPECT_TRUE(form[mnuOptionsThink3].Checked);
+    EXPECT_FALSE(form[mnuOptionsThink1].Checked);
+    UserOpens();
+    ASSERT_EQ(thinker.thinks, std::vector<int>{3000});
+    ASSERT_EQ(Stones(), 2);
+    const MoveEntry& reply = s.Moves[1];
+    EXPECT_EQ(reply.Side, White);
+    EXPECT_LE(std::max(std::abs(reply.X - 7), std::abs(reply.Y - 7)), 2) << "beside the stone";
+    EXPECT_EQ(s.SideToMove, Black);
+    EXPECT_FALSE(s.GameOver);
+}
+
+TEST_F(MasterOpponentTest, HintsThinkToo) {
+    Start();
+    UserOpens();
+    thinker.thinks.clear();
+    flow.RunMenuCommand(mnuToolsHint);
+    EXPECT_EQ(thinker.thinks.size(), 1u);
+    EXPECT_EQ(s.Board[s.HintX][s.HintY], Empty);
+    EXPECT_FALSE(s.HintBusy);
+}
+
+TEST_F(MasterOpponentTest, PlaysBothSidesOfTheDemonstrationUntilItIsStopped) {
+    Start();
+    flow.RunMenuCommand(mnuLevelMaster);
+    clock.After(30000, [&] { flow.Form_KeyDown(Key::Escape, 0); });
+    flow.RunMenuCommand(mnuOptionsModePCPC);
+    EXPECT_GE(thinker.thinks.size(), 4u);
+    EXPECT_GE(BlackStones(), 3) << "the centre and the master's own black stones";
+    EXPECT_GE(Stones() - BlackStones(), 2);
+}
+
+// Whatever ends the position while the master thinks calls its thinking off: nothing is
+// played or counted afterwards.
+TEST_F(MasterOpponentTest, EscapeWhileItThinksGivesUpAndNothingIsPlayedAfter) {
+    Start();
+    clock.After(100, [&] { flow.Form_KeyDown(Key::Escape, 0); });
+    UserOpens();
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(Stones(), 1) << "no stone of the master's after the give-up";
+    EXPECT_EQ(s.UserLossesVsPc, 1);
+    EXPECT_EQ(s.Player1.Losses, 1);
+    EXPECT_EQ(s.Player2.Wins, 1);
+    EXPECT_LT(clock.nowMs, 1000) << "stopped at once, not after its second";
+}
+
+// Giving up and starting the next game at once, before the search has seen either.
+TEST_F(MasterOpponentTest, ANewGameWhileItThinksGetsNothingFromTheOldSearch) {
+    Start();
+    clock.After(100, [&] {
+        flow.Form_KeyDown(Key::Escape, 0);
+        flow.Form_KeyDown(Key::F2, 0);
+    });
+    UserOpens();
+    EXPECT_FALSE(s.GameOver);
+    EXPECT_EQ(Stones(), 0) << "the new game is empty: the old search played nothing in it";
+    EXPECT_EQ(s.SideToMove, Black);
+    EXPECT_EQ(s.UserLossesVsPc, 1) << "the give-up, and nothing else";
+    EXPECT_EQ(s.UserWinsVsPc + s.UserDrawsVsPc, 0);
+}
+
+TEST_F(MasterOpponentTest, UndoWhileItThinksTakesTheStoneBackAndStopsIt) {
+    Start();
+    clock.After(100, [&] { flow.RunMenuCommand(mnuToolsUndo); });
+    UserOpens();
+    EXPECT_FALSE(s.GameOver);
+    EXPECT_EQ(Stones(), 0);
+    EXPECT_EQ(s.Board[7][7], Empty);
+    EXPECT_EQ(s.SideToMove, Black) << "the user's move again";
+    EXPECT_EQ(s.UndoCount, 1);
+    Click(6, 6);
+    EXPECT_EQ(Stones(), 2) << "the next stone gets its answer";
+}
+
+TEST_F(MasterOpponentTest, ClosingWhileItThinksPlaysNothing) {
+    Start();
+    clock.After(100, [&] { clock.closing = true; });
+    UserOpens();
+    EXPECT_EQ(Stones(), 1);
+    EXPECT_EQ(BlackStones(), 1);
+}
+
+TEST_F(MasterOpponentTest, ChallengeSeriesPlayTheLevelNotTheMaster) {
+    Start();
+    flow.RunMenuCommand(mnuLevelMaster);
+    flow.Form_KeyDown(Key::F9, 0);  // level 2's series; the computer opens its first game
+    ASSERT_TRUE(s.Challenging);
+    EXPECT_FALSE(MasterOpponent::Plays(s));
+    if (s.SideToMove == Black && s.PcSide == White) Click(7, 7);
+    Click(6, 6);
+    EXPECT_TRUE(thinker.thinks.empty());
+    EXPECT_NE(s.Player2.Name, "Master");
+}
+
+TEST_F(MasterOpponentTest, RemembersTheChoiceInTheOptionsFileWhichOldFilesLeaveOff) {
+    Start();
+    flow.RunMenuCommand(mnuOptionRemember);
+    flow.RunMenuCommand(mnuLevelMaster);
+    flow.RunMenuCommand(mnuOptionsThink10);
+    SettingsRecord read;
+    std::int16_t reminder = 0;
+    ASSERT_EQ(ReadOptionsFile(flow.OptionsPath(), read, reminder), OptionsRead::Ok);
+    EXPECT_EQ(read.Master, 1);
+    EXPECT_EQ(read.MasterSeconds, 10);
+
+    GameState again;
+    FormModel againForm;
+    MainForm next{again, againForm, MakePorts(random, {.thinker = true}), dir.path()};
+    next.Form_Load();
+    EXPECT_TRUE(againForm[mnuLevelMaster].Checked);
+    EXPECT_TRUE(againForm[mnuOptionsThink10].Checked);
+    EXPECT_FALSE(againForm[mnuLevel1].Checked);
+
+    // A file written before the master existed: the levels, a second's think time.
+    ASSERT_TRUE(WriteOptionsFile(flow.OptionsPath(), SettingsRecord{}, 1));
+    GameState old;
+    FormModel oldForm;
+    MainForm oldFlow{old, oldForm, MakePorts(random, {.thinker = true}), dir.path()};
+    oldFlow.Form_Load();
+    EXPECT_EQ(old.Settings.Master, 0);
+    EXPECT_TRUE(oldForm[mnuLevel1].Checked);
+    EXPECT_TRUE(oldForm[mnuOptionsThink1].Checked);
+}
+
+}  // namespace
+}  // namespace stonemark::testing
