@@ -412,7 +412,7 @@ TEST(BrainProtocol, PlaysWholeGamesOnTwentyByTwentyAndUnderExactFive) {
         {20, Rule::Free, {"--nodes", "2000", "--seed", "4"}, {"--level", "6", "--seed", "4"}},
         {20, Rule::Free, {"--level", "10", "--seed", "2"}, {"--nodes", "3000", "--seed", "2"}},
         {15, Rule::Exact, {"--nodes", "2000", "--seed", "5"}, {"--level", "8", "--seed", "5"}},
-        {12, Rule::Exact, {"--level", "3", "--seed", "1"}, {"--nodes", "2000", "--seed", "1"}},
+        {12, Rule::Exact, {"--nodes", "3000", "--seed", "1"}, {"--nodes", "2000", "--seed", "2"}},
     };
     for (const Case& c : cases) {
         BrainProcess black(c.black), white(c.white);

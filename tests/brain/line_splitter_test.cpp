@@ -49,10 +49,38 @@ TEST(BrainOptions, ReadsTheLevelAndTheSeed) {
     EXPECT_EQ(ParseBrainOptions({}).options.level, MasterLevel) << "the master by default";
     EXPECT_EQ(ParseBrainOptions({"--level", "master"}).options.level, MasterLevel);
     EXPECT_EQ(ParseBrainOptions({"--nodes", "5000"}).options.nodes, 5000u);
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--level", "0"}, {"--level", "11"}, {"--level"}, {"--seed", "-1"}, {"--fast"},
-             {"--nodes", "0"}, {"--nodes", "many"}, {"--level", "Master!"}}) {
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--level", "0"},
+                                               {"--level", "11"},
+                                               {"--level"},
+                                               {"--seed", "-1"},
+                                               {"--fast"},
+                                               {"--nodes", "0"},
+                                               {"--nodes", "many"},
+                                               {"--level", "Master!"}}) {
         EXPECT_NE(ParseBrainOptions(bad).problem, "") << bad[0];
+    }
+}
+
+// The master's time a move: the turn's limit, or a share of what is left of the match, less a
+// margin; never below zero.
+TEST(MoveTime, SpendsTheTurnOrAShareOfTheMatchLessAMargin) {
+    struct Case {
+        std::int64_t turn, left, match;
+        int stones;
+        std::int64_t ms;
+    };
+    for (const Case& c : {
+             Case{-1, -1, -1, 0, 875},               // nobody said: a second, less an eighth
+             Case{5000, -1, -1, 10, 4375},           // the turn's limit
+             Case{0, -1, -1, 10, 0},                 // as fast as possible
+             Case{30000, 60000, -1, 0, 1750},        // the match's time over 30 moves to come
+             Case{30000, 2147483647, -1, 0, 26250},  // no match limit
+             Case{30000, -1, 120000, 0, 1750},       // only timeout_match: half the share
+             Case{5000, 300, -1, 100, 0},            // almost out of time
+         }) {
+        EXPECT_EQ(MoveTimeMs(c.turn, c.left, c.match, c.stones), c.ms)
+            << c.turn << " " << c.left << " " << c.match;
     }
 }
 
@@ -63,8 +91,8 @@ TEST(Brain, SetsTheRuleFromTheRenjuBitAndTheLevelFromItsOwnKey) {
         std::int16_t rule;
     };
     // 4 is renju (1 here), 1 exactly five (2 here), whatever else is set beside them.
-    for (const Case& c : {Case{"4", 1}, Case{"0", 0}, Case{"5", 1}, Case{"1", 2}, Case{"2", 0},
-                          Case{"3", 2}}) {
+    for (const Case& c :
+         {Case{"4", 1}, Case{"0", 0}, Case{"5", 1}, Case{"1", 2}, Case{"2", 0}, Case{"3", 2}}) {
         EXPECT_EQ(brain.Handle({std::string("INFO rule ") + c.mask}), std::nullopt);
         EXPECT_EQ(brain.rule(), c.rule) << c.mask;
     }

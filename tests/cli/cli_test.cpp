@@ -267,6 +267,39 @@ TEST(Match, PlaysTheGamesAndSumsThemUp) {
         << "a seed replays the same games";
 }
 
+TEST(Analyse, TheMasterNamesItsMoveItsLineAndAForcedWin) {
+    // Black's open three F8 G8 H8: the open four, then five.
+    const CliRun won =
+        Cli({"analyse", "--level", "master", "--nodes", "5000", "--moves", "F8 A1 G8 O1 H8 A15"});
+    ASSERT_EQ(won.status, 0) << won.err;
+    EXPECT_NE(won.out.find("\"win_in\": 2, \"verdict\": \"win in 2\"}"), std::string::npos)
+        << won.out;
+    EXPECT_TRUE(won.out.find("\"chosen\": \"E8\"") != std::string::npos ||
+                won.out.find("\"chosen\": \"I8\"") != std::string::npos)
+        << won.out;
+
+    const std::vector<std::string> args = {"analyse", "--level", "master",  "--nodes", "3000",
+                                           "--seed",  "4",       "--moves", "H8 I9 G9"};
+    const CliRun quiet = Cli(args);
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_NE(quiet.out.find("\"verdict\": \"no forced win found\""), std::string::npos);
+    EXPECT_NE(quiet.out.find("\"line\": [\""), std::string::npos);
+    EXPECT_EQ(Cli(args).out, quiet.out) << "a node budget gives the same answer every run";
+
+    EXPECT_EQ(Cli({"analyse", "--level", "master", "--nodes", "10", "--time", "10"}).status, 2);
+    EXPECT_EQ(Cli({"analyse", "--level", "grandmaster"}).status, 2);
+}
+
+TEST(Match, PlaysTheMasterOnEitherSide) {
+    const std::vector<std::string> args = {"match",  "--black", "1", "--white",
+                                           "master", "--games", "1", "--nodes",
+                                           "20000",  "--seed",  "2"};
+    const CliRun r = Cli(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("game 1: White wins"), std::string::npos) << r.out;
+    EXPECT_EQ(Cli(args).out, r.out);
+}
+
 TEST(Analyse, ReadsThePositionOfAGameFile) {
     testing::TempDir dir;
     testing::WriteBytes(dir / "game.txt",
