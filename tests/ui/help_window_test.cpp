@@ -99,11 +99,8 @@ class HelpWindowTest : public QObject {
         help->Browser()->forward();
         QCOMPARE(PageFile(help), QStringLiteral("rules.html"));
         QHelpContentModel* model = help->Engine()->contentModel();
-        if (model->rowCount() == 0) {
-            QSignalSpy created(model, &QHelpContentModel::contentsCreated);
-            QVERIFY(created.wait(10000));
-        }
-        QCOMPARE(model->rowCount(), 1);
+        // The engine builds the tree on a thread of its own, and may build it more than once.
+        QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 1, 10000);
         QCOMPARE(model->data(model->index(0, 0), Qt::DisplayRole).toString(),
                  QStringLiteral("Stonemark Help"));
         QCOMPARE(model->rowCount(model->index(0, 0)), 8);
