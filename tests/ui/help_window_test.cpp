@@ -8,7 +8,6 @@
 #include <QHelpEngine>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
