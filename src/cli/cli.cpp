@@ -1,8 +1,8 @@
 #include "cli.h"
 
 #include <cerrno>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +18,7 @@
 
 #include "files/atomic_file.h"
 #include "files/move_string.h"
+#include "files/psq.h"
 #include "files/text_board.h"
 #include "game/computer_player.h"
 #include "game/engine.h"
@@ -42,8 +43,9 @@ constexpr const char* kUsage =
     "                           [--seed S] [--record FOLDER] [--nodes N | --time MS]\n"
     "                           (L is a level from 1 to 10, or master)\n"
     "       stonemark-cli analyse ... --moves-string h8i9g9\n"
-    "       stonemark-cli convert (FILE | --moves-string h8i9g9) --to moves|board [--rule R]\n"
-    "                             [--output FILE]";
+    "       stonemark-cli convert (FILE | --moves-string h8i9g9) --to moves|board|psq\n"
+    "                             [--rule R] [--output FILE]\n"
+    "       (a FILE is a text board game file or a PSQ record, told apart by its content)";
 
 // How much of a piece of input an error line repeats, and how long the line may get.
 constexpr std::size_t kLongestEcho = 60;
@@ -218,10 +220,39 @@ void PlaceMoves(GameState& s, const std::string& moves) {
     }
 }
 
-// Places the moves of a text board game file in order.
-void PlaceFileMoves(GameState& s, const std::string& path) {
+// The players' names a game file gave, for a converted file.
+struct FileNames {
+    std::string black;
+    std::string white;
+};
+
+// Places the moves of a game file in order: a text board game file or a PSQ record, told apart
+// by the content.  A PSQ record sets the board's size.
+FileNames PlaceFileMoves(GameState& s, const std::string& path) {
+    const auto text = ReadWholeFile(path);
+    if (text && LooksLikePsq(*text)) {
+        const PsqRead read = ReadPsqText(*text);
+        if (!read.ok) {
+            throw InputError(std::string(LoadFailedMessage) + " " + Quote(path) + ": " +
+                             read.problem);
+        }
+        s.Settings.BoardSize = static_cast<std::int16_t>(read.game.size);
+        Stone side = Black;
+        for (const PsqMove& m : read.game.moves) {
+            if (!PushMove(s, m.at.X, m.at.Y, side))
+                throw InputError("too many moves in " + Quote(path));
+            s.Board[m.at.X][m.at.Y] = side;
+            side = static_cast<Stone>(-side);
+        }
+        return {read.game.blackName, read.game.whiteName};
+    }
     TextBoardReader reader;
-    if (!reader.Open(path) || !reader.ReadHeader(false) || !reader.ReadMoves(BoardSizeOf(s))) {
+    if (!text) {
+        reader.Open(path);  // says why
+    } else {
+        reader.OpenText(*text);
+    }
+    if (!text || !reader.ReadHeader(false) || !reader.ReadMoves(BoardSizeOf(s))) {
         throw InputError(std::string(LoadFailedMessage) + " " + Quote(path) + ": " +
                          reader.problem());
     }
@@ -229,6 +260,7 @@ void PlaceFileMoves(GameState& s, const std::string& path) {
         PushMove(s, m.X, m.Y, m.Side);
         s.Board[m.X][m.Y] = m.Side;
     }
+    return {reader.header().blackName, reader.header().whiteName};
 }
 
 // Places the moves of a move string such as "h8i9g9" in order, Black first, and gives them.
@@ -282,10 +314,9 @@ std::string MasterJson(const GameState& s, const MoveBudget& budget, std::uint64
 }
 
 int Analyse(const std::vector<std::string>& args, std::ostream& out) {
-    const Options options =
-        ParseOptions(args, 1,
-                     {"--level", "--rule", "--seed", "--moves", "--file", "--moves-string",
-                      "--nodes", "--time"});
+    const Options options = ParseOptions(args, 1,
+                                         {"--level", "--rule", "--seed", "--moves", "--file",
+                                          "--moves-string", "--nodes", "--time"});
     const int level = LevelOption(options, "--level", 10);
     GameState s;
     InitEngine(s, std::min(level, MaxLevel));
@@ -453,8 +484,9 @@ int Convert(const std::vector<std::string>& args, std::ostream& out) {
         throw UsageError("convert needs a game file or --moves-string, and not both");
     }
     const auto to = options.find("--to");
-    if (to == options.end() || (to->second != "moves" && to->second != "board")) {
-        throw UsageError("convert needs --to moves or --to board");
+    if (to == options.end() ||
+        (to->second != "moves" && to->second != "board" && to->second != "psq")) {
+        throw UsageError("convert needs --to moves, --to board or --to psq");
     }
 
     GameState s;
@@ -464,7 +496,9 @@ int Convert(const std::vector<std::string>& args, std::ostream& out) {
     s.Player1 = {Black, "Black"};
     s.Player2 = {White, "White"};
     if (fromFile) {
-        PlaceFileMoves(s, args[1]);
+        const FileNames names = PlaceFileMoves(s, args[1]);
+        if (!names.black.empty()) s.Player1.Name = names.black;
+        if (!names.white.empty()) s.Player2.Name = names.white;
         if (s.MoveTop < 0) throw InputError("the game file " + Quote(args[1]) + " holds no move");
     } else {
         const std::vector<Point> points = PlaceMoveString(s, options.at("--moves-string"));
@@ -478,6 +512,11 @@ int Convert(const std::vector<std::string>& args, std::ostream& out) {
     std::string text;
     if (to->second == "moves") {
         text = FormatMoveString(s) + "\n";
+    } else if (to->second == "psq") {
+        text = FormatPsq(PsqFromState(s, s.Player1.Name, s.Player2.Name));
+    } else if (BoardSizeOf(s) != 15) {
+        throw InputError("a text board game file holds a 15x15 board, not " +
+                         std::to_string(BoardSizeOf(s)) + "x" + std::to_string(BoardSizeOf(s)));
     } else {
         // A string that ends in five is a finished game; any other is a position to go on from.
         const MoveEntry& last = s.Moves[s.MoveTop];
