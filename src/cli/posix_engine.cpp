@@ -83,8 +83,7 @@ bool PosixEngine::Start(const EngineCommand& command, std::string& why) {
     fcntl(out_, F_SETFL, fcntl(out_, F_GETFL) | O_NONBLOCK);
     // Writing to an engine that has gone must fail, not end this program.
     signal(SIGPIPE, SIG_IGN);
-    buffer_.clear();
-    dropping_ = false;
+    lines_.Clear();
     ended_ = false;
     return true;
 }
@@ -111,42 +110,10 @@ bool PosixEngine::Send(const std::string& line) {
     return true;
 }
 
-bool PosixEngine::TakeLine(EngineRead& read) {
-    for (;;) {
-        const auto end = buffer_.find_first_of("\r\n");
-        if (end == std::string::npos) {
-            if (buffer_.size() <= MaxEngineLineLength) return false;
-            // Too long: its start is the line, the rest up to the line end is dropped.
-            const bool first = !dropping_;
-            dropping_ = true;
-            read.line = buffer_.substr(0, MaxEngineLineLength);
-            buffer_.clear();
-            if (!first) continue;
-            read.status = EngineRead::Status::Line;
-            read.tooLong = true;
-            return true;
-        }
-        std::string line = buffer_.substr(0, end);
-        std::size_t skip = end + 1;
-        if (buffer_[end] == '\r' && end + 1 < buffer_.size() && buffer_[end + 1] == '\n') ++skip;
-        buffer_.erase(0, skip);
-        if (dropping_) {
-            dropping_ = false;
-            continue;
-        }
-        if (line.empty()) continue;  // the LF of a CR LF split over two reads
-        read.status = EngineRead::Status::Line;
-        read.tooLong = line.size() > MaxEngineLineLength;
-        if (read.tooLong) line.resize(MaxEngineLineLength);
-        read.line = std::move(line);
-        return true;
-    }
-}
-
 EngineRead PosixEngine::ReadLine(std::int64_t deadlineMs, const std::function<bool()>& wanted) {
     EngineRead read;
     for (;;) {
-        if (TakeLine(read)) return read;
+        if (lines_.Next(read)) return read;
         if (ended_ || out_ < 0) {
             read.status = EngineRead::Status::Ended;
             return read;
@@ -170,7 +137,7 @@ EngineRead PosixEngine::ReadLine(std::int64_t deadlineMs, const std::function<bo
         char chunk[4096];
         const ssize_t n = ::read(out_, chunk, sizeof chunk);
         if (n > 0) {
-            buffer_.append(chunk, static_cast<std::size_t>(n));
+            lines_.Feed(std::string_view(chunk, static_cast<std::size_t>(n)));
         } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
             ended_ = true;
         }
@@ -193,7 +160,7 @@ void PosixEngine::Stop() {
     }
     pid_ = -1;
     CloseFd(out_);
-    buffer_.clear();
+    lines_.Clear();
     ended_ = true;
 }
 

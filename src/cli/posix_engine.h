@@ -25,15 +25,11 @@ class PosixEngine final : public EnginePort {
     bool Running() const override { return pid_ > 0; }
 
   private:
-    // Takes a whole line out of the buffer, if one is there.
-    bool TakeLine(EngineRead& read);
-
     pid_t pid_ = -1;
-    int in_ = -1;            // the engine's standard input
-    int out_ = -1;           // its standard output
-    std::string buffer_;     // read but not yet a whole line
-    bool dropping_ = false;  // the rest of a line too long is being skipped
-    bool ended_ = false;     // its output is closed
+    int in_ = -1;   // the engine's standard input
+    int out_ = -1;  // its standard output
+    EngineLineCutter lines_;
+    bool ended_ = false;  // its output is closed
 };
 
 }  // namespace stonemark

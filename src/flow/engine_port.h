@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace stonemark {
@@ -29,6 +30,21 @@ struct EngineRead {
     Status status = Status::Ended;
     std::string line;
     bool tooLong = false;  // the line was longer than MaxEngineLineLength and was cut
+};
+
+// Cuts an engine's output into lines ended by LF, CR or CR LF, each at most
+// MaxEngineLineLength long: a longer line gives its start once, marked too long, and the rest
+// of it is dropped.  Both ports read through it.
+class EngineLineCutter {
+  public:
+    void Feed(std::string_view bytes);
+    // The next whole line, if one is there.
+    bool Next(EngineRead& read);
+    void Clear();
+
+  private:
+    std::string buffer_;
+    bool dropping_ = false;  // the rest of a line too long is being skipped
 };
 
 class EnginePort {

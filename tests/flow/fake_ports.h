@@ -4,6 +4,7 @@
 
 #include "email_fakes.h"
 #include "fake_clipboard.h"
+#include "fake_engine.h"
 #include "fake_file_dialog.h"
 #include "fake_shell.h"
 #include "fake_window.h"
@@ -21,6 +22,7 @@ struct OptionalPorts {
     bool clipboard = false;
     bool window = false;
     bool email = false;
+    bool engine = false;
 };
 
 struct FakePorts {
@@ -37,6 +39,7 @@ struct FakePorts {
     FakeMail mail;
     FakeEmailWindows emailWindows;
     EmailPorts emailPorts{mail, emailWindows};
+    FakeEngine engine;
 
     Ports MakePorts(Random& random, OptionalPorts with = {}) {
         return Ports{.dialogs = dialogs,
@@ -50,7 +53,8 @@ struct FakePorts {
                      .localTime = with.localTime ? &localTime : nullptr,
                      .clipboard = with.clipboard ? &clipboard : nullptr,
                      .window = with.window ? &window : nullptr,
-                     .email = with.email ? &emailPorts : nullptr};
+                     .email = with.email ? &emailPorts : nullptr,
+                     .engine = with.engine ? &engine : nullptr};
     }
 };
 
