@@ -84,6 +84,23 @@ TEST_F(EngineWindowTest, TheEnginePlaysInPlaceOfTheLevelAndItsWinIsNotRecorded) 
     EXPECT_FALSE(std::filesystem::exists(flow.RecordPath()));
 }
 
+TEST_F(EngineWindowTest, TheEnginePlaysBothSidesOfTheDemonstration) {
+    Start();
+    ChooseEngine();
+    engine.reply = Polite({"0,0", "8,7", "0,1", "9,7", "0,2", "10,7", "0,3", "11,7"});
+    flow.RunMenuCommand(mnuOptionsModePCPC);  // Black opens on the centre, then the engine
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(s.Winner, Black);
+    EXPECT_EQ(s.MoveTop, 8);
+    EXPECT_EQ(s.Board[7][11], Black);
+    EXPECT_EQ(s.Board[3][0], White);
+    EXPECT_EQ(s.Player1.Name, "Fake");
+    EXPECT_EQ(s.Player2.Name, "Fake");
+    EXPECT_EQ(engine.starts.size(), 1u) << "one engine plays both sides";
+    EXPECT_NE(std::find(engine.sent.begin(), engine.sent.end(), "BOARD"), engine.sent.end())
+        << "the side it plays changes every move: it gets the whole board";
+}
+
 TEST_F(EngineWindowTest, AMisbehavingEngineLosesWithAMessage) {
     Start();
     ChooseEngine();
