@@ -18,7 +18,9 @@
 
 #include "files/atomic_file.h"
 #include "files/move_string.h"
+#include "files/psq.h"
 #include "files/text_board.h"
+#include "flow/engine_host.h"
 #include "game/computer_player.h"
 #include "game/engine.h"
 #include "game/evaluation.h"
@@ -29,6 +31,7 @@
 #include "game/sequence.h"
 #include "game/state.h"
 #include "notation.h"
+#include "posix_engine.h"
 
 namespace stonemark {
 
@@ -41,9 +44,15 @@ constexpr const char* kUsage =
     "       stonemark-cli match --black L --white L [--rule free|advanced|exact] [--games N]\n"
     "                           [--seed S] [--record FOLDER] [--nodes N | --time MS]\n"
     "                           (L is a level from 1 to 10, or master)\n"
+    "                           [--black-engine PROGRAM [--black-engine-args \"ARGS\"]]\n"
+    "                           [--white-engine PROGRAM [--white-engine-args \"ARGS\"]]\n"
+    "                           [--engine-time MS] [--psq FOLDER]\n"
+    "                           (an engine speaks the Gomocup protocol and plays instead of\n"
+    "                           the level on its side; its arguments are split at spaces)\n"
     "       stonemark-cli analyse ... --moves-string h8i9g9\n"
-    "       stonemark-cli convert (FILE | --moves-string h8i9g9) --to moves|board [--rule R]\n"
-    "                             [--output FILE]";
+    "       stonemark-cli convert (FILE | --moves-string h8i9g9) --to moves|board|psq\n"
+    "                             [--rule R] [--output FILE]\n"
+    "       (a FILE is a text board game file or a PSQ record, told apart by its content)";
 
 // How much of a piece of input an error line repeats, and how long the line may get.
 constexpr std::size_t kLongestEcho = 60;
@@ -223,10 +232,39 @@ void PlaceMoves(GameState& s, const std::string& moves) {
     }
 }
 
-// Places the moves of a text board game file in order.
-void PlaceFileMoves(GameState& s, const std::string& path) {
+// The players' names a game file gave, for a converted file.
+struct FileNames {
+    std::string black;
+    std::string white;
+};
+
+// Places the moves of a game file in order: a text board game file or a PSQ record, told apart
+// by the content.  A PSQ record sets the board's size.
+FileNames PlaceFileMoves(GameState& s, const std::string& path) {
+    const auto text = ReadWholeFile(path);
+    if (text && LooksLikePsq(*text)) {
+        const PsqRead read = ReadPsqText(*text);
+        if (!read.ok) {
+            throw InputError(std::string(LoadFailedMessage) + " " + Quote(path) + ": " +
+                             read.problem);
+        }
+        s.Settings.BoardSize = static_cast<std::int16_t>(read.game.size);
+        Stone side = Black;
+        for (const PsqMove& m : read.game.moves) {
+            if (!PushMove(s, m.at.X, m.at.Y, side))
+                throw InputError("too many moves in " + Quote(path));
+            s.Board[m.at.X][m.at.Y] = side;
+            side = static_cast<Stone>(-side);
+        }
+        return {read.game.blackName, read.game.whiteName};
+    }
     TextBoardReader reader;
-    if (!reader.Open(path) || !reader.ReadHeader(false) || !reader.ReadMoves(BoardSizeOf(s))) {
+    if (!text) {
+        reader.Open(path);  // says why
+    } else {
+        reader.OpenText(*text);
+    }
+    if (!text || !reader.ReadHeader(false) || !reader.ReadMoves(BoardSizeOf(s))) {
         throw InputError(std::string(LoadFailedMessage) + " " + Quote(path) + ": " +
                          reader.problem());
     }
@@ -234,6 +272,7 @@ void PlaceFileMoves(GameState& s, const std::string& path) {
         PushMove(s, m.X, m.Y, m.Side);
         s.Board[m.X][m.Y] = m.Side;
     }
+    return {reader.header().blackName, reader.header().whiteName};
 }
 
 // Places the moves of a move string such as "h8i9g9" in order, Black first, and gives them.
@@ -376,58 +415,199 @@ std::string ComputerName(int level) {
     return level == MasterLevel ? "Master" : "PC" + std::to_string(level);
 }
 
-void RecordGame(GameState& game, const std::filesystem::path& folder, long long number,
-                std::array<int, 2> levels) {
-    game.Player1 = {Black, ComputerName(levels[0])};
-    game.Player2 = {White, ComputerName(levels[1])};
+std::filesystem::path GamePath(const std::filesystem::path& folder, long long number,
+                               const char* extension) {
     char name[32];
-    std::snprintf(name, sizeof name, "game-%03lld.txt", number);
-    const std::filesystem::path path = folder / name;
+    std::snprintf(name, sizeof name, "game-%03lld.%s", number, extension);
+    return folder / name;
+}
+
+void RecordGame(GameState& game, const std::filesystem::path& folder, long long number,
+                const std::array<std::string, 2>& names) {
+    game.Player1 = {Black, names[0]};
+    game.Player2 = {White, names[1]};
+    const std::filesystem::path path = GamePath(folder, number, "txt");
     std::error_code why;
     if (!WriteFileAtomically(path, FormatTextBoard(game, false, std::nullopt, SavedAtNow()), why)) {
         throw InputError("cannot write " + Quote(path.string()) + ": " + why.message());
     }
 }
 
-int Match(const std::vector<std::string>& args, std::ostream& out) {
-    const Options options = ParseOptions(
-        args, 1,
-        {"--black", "--white", "--rule", "--games", "--seed", "--record", "--nodes", "--time"});
-    if (!options.count("--black") || !options.count("--white")) {
-        throw UsageError("match needs --black and --white levels");
+void RecordPsq(const GameState& game, const std::vector<std::int64_t>& times,
+               const std::filesystem::path& folder, long long number,
+               const std::array<std::string, 2>& names) {
+    PsqGame psq = PsqFromState(game, names[0], names[1]);
+    for (std::size_t i = 0; i < psq.moves.size() && i < times.size(); ++i)
+        psq.moves[i].ms = times[i];
+    const std::filesystem::path path = GamePath(folder, number, "psq");
+    std::error_code why;
+    if (!WritePsq(psq, path, why)) {
+        throw InputError("cannot write " + Quote(path.string()) + ": " + why.message());
     }
-    const std::array<int, 2> levels = {LevelOption(options, "--black", 10),
-                                       LevelOption(options, "--white", 10)};
+}
+
+// The folder an option names, made when missing.
+std::optional<std::filesystem::path> FolderOption(const Options& options, const std::string& name) {
+    const auto it = options.find(name);
+    if (it == options.end()) return std::nullopt;
+    const std::filesystem::path folder = it->second;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec && !std::filesystem::is_directory(folder)) {
+        ec = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (ec) throw InputError("cannot make the folder " + Quote(it->second) + ": " + ec.message());
+    return folder;
+}
+
+// An engine's arguments, split at spaces: they are handed to it as a list, never to a shell.
+std::vector<std::string> SplitArgs(const std::string& text) {
+    std::vector<std::string> args;
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word)
+        args.push_back(word);
+    return args;
+}
+
+// One side of a match: a level, the master or a hosted engine.
+struct MatchSide {
+    std::unique_ptr<ComputerPlayer> computer;
+    std::unique_ptr<PosixEngine> port;
+    std::unique_ptr<EngineHost> engine;
+    std::string name;
+};
+
+struct MatchGame {
+    GameState game;
+    std::vector<std::int64_t> times;  // each move's milliseconds
+    std::string fault;                // what the losing engine did, if that ended the game
+};
+
+MatchGame PlayMatchGame(std::array<MatchSide, 2>& sides, std::int16_t rule, Random& rng,
+                        std::uint64_t seed) {
+    MatchGame result;
+    GameState& game = result.game;
+    InitEngine(game, 1);
+    game.Settings.Rule = rule;
+    game.Settings.Mode = GameMode::PcVsPc;
+    game.GameOver = false;
+    game.SideToMove = Black;
+    const int n = BoardSizeOf(game);
+    for (int k = 0; k < 2; ++k) {
+        MatchSide& side = sides[k];
+        if (side.computer) side.computer->NewGame();
+        if (side.engine && !side.engine->NewGame(n, rule)) {
+            game.Winner = k == 0 ? White : Black;
+            result.fault = side.engine->Problem();
+            game.GameOver = true;
+            return result;
+        }
+        if (side.engine) side.name = side.engine->Name();
+    }
+    for (;;) {
+        const Stone side = game.SideToMove;
+        MatchSide& player = sides[side == Black ? 0 : 1];
+        std::optional<Point> p;
+        const std::int64_t started = NowMs();
+        std::int64_t ms = 0;
+        if (player.engine) {
+            const EngineAnswer answer = player.engine->Move(game, side);
+            if (answer.kind != EngineAnswer::Kind::Move) {
+                game.Winner = static_cast<Stone>(-side);
+                result.fault = answer.fault;
+                break;
+            }
+            p = answer.at;
+            ms = answer.ms;
+        } else if (game.MoveTop < 0) {
+            // The built-in players open on the centre.
+            const auto centre = static_cast<std::int16_t>(n / 2);
+            p = Point{centre, centre};
+        } else {
+            p = player.computer->Choose(game, rng, seed);
+            ms = NowMs() - started;
+        }
+        if (!p) break;
+        game.Board[p->X][p->Y] = side;
+        PushMove(game, p->X, p->Y, side);
+        result.times.push_back(ms);
+        const auto five = FindFive(game, p->X, p->Y);
+        if (five || game.MoveTop + 1 == n * n) {
+            game.Winner = five ? five->Winner : Empty;
+            break;
+        }
+        game.SideToMove = static_cast<Stone>(-side);
+    }
+    game.GameOver = true;
+    return result;
+}
+
+int Match(const std::vector<std::string>& args, std::ostream& out) {
+    const Options options =
+        ParseOptions(args, 1,
+                     {"--black", "--white", "--rule", "--games", "--seed", "--record", "--nodes",
+                      "--time", "--black-engine", "--white-engine", "--black-engine-args",
+                      "--white-engine-args", "--engine-time", "--psq"});
+    const char* colours[2] = {"black", "white"};
+    std::array<int, 2> levels = {10, 10};
+    for (int k = 0; k < 2; ++k) {
+        const std::string level = std::string("--") + colours[k];
+        const std::string engine = level + "-engine";
+        if (options.count(level) + options.count(engine) != 1) {
+            throw UsageError("match needs one of " + level + " and " + engine);
+        }
+        if (options.count(level)) levels[k] = LevelOption(options, level, 10);
+        if (options.count(engine + "-args") && !options.count(engine)) {
+            throw UsageError(engine + "-args needs " + engine);
+        }
+        if (const auto it = options.find(engine); it != options.end() && it->second.empty()) {
+            throw UsageError(engine + " needs a program");
+        }
+    }
     const MoveBudget budget = BudgetOption(options);
     const std::uint64_t seed = SeedOption(options);
     const std::int16_t rule = RuleOption(options);
     const long long games = NumberOption(options, "--games", 1, 1, 100000);
+    const int engineMs =
+        static_cast<int>(NumberOption(options, "--engine-time", 5000, 1, 3'600'000));
     auto rng = RandomOption(options);
-    const auto record = options.find("--record");
-    if (record != options.end() && record->second.empty()) {
-        throw UsageError("--record needs a folder name");
+    for (const char* folderOption : {"--record", "--psq"}) {
+        const auto it = options.find(folderOption);
+        if (it != options.end() && it->second.empty()) {
+            throw UsageError(std::string(folderOption) + " needs a folder name");
+        }
     }
 
     // Every option is good: only now is the disk touched.
-    std::optional<std::filesystem::path> folder;
-    if (record != options.end()) {
-        folder = record->second;
-        std::error_code ec;
-        std::filesystem::create_directories(*folder, ec);
-        if (!ec && !std::filesystem::is_directory(*folder)) {
-            ec = std::make_error_code(std::errc::not_a_directory);
+    const auto folder = FolderOption(options, "--record");
+    const auto psqFolder = FolderOption(options, "--psq");
+    std::array<MatchSide, 2> sides;
+    for (int k = 0; k < 2; ++k) {
+        const std::string engine = std::string("--") + colours[k] + "-engine";
+        if (const auto it = options.find(engine); it != options.end()) {
+            EngineSettings settings;
+            settings.command.program = it->second;
+            if (const auto a = options.find(engine + "-args"); a != options.end()) {
+                settings.command.args = SplitArgs(a->second);
+            }
+            settings.turnMs = engineMs;
+            sides[k].port = std::make_unique<PosixEngine>();
+            sides[k].engine = std::make_unique<EngineHost>(*sides[k].port, settings);
+            sides[k].name = sides[k].engine->Name();
+        } else {
+            sides[k].computer = std::make_unique<ComputerPlayer>(levels[k], budget);
+            sides[k].name = ComputerName(levels[k]);
         }
-        if (ec)
-            throw InputError("cannot make the folder " + Quote(record->second) + ": " +
-                             ec.message());
     }
-    ComputerPlayer black(levels[0], budget);
-    ComputerPlayer white(levels[1], budget);
 
     int blackWins = 0, whiteWins = 0, draws = 0;
     for (long long g = 1; g <= games; ++g) {
-        GameState game = PlayComputerGame({&black, &white}, rule, *rng, seed + g);
-        if (folder) RecordGame(game, *folder, g, levels);
+        MatchGame played = PlayMatchGame(sides, rule, *rng, seed + g);
+        GameState& game = played.game;
+        const std::array<std::string, 2> names = {sides[0].name, sides[1].name};
+        if (folder) RecordGame(game, *folder, g, names);
+        if (psqFolder) RecordPsq(game, played.times, *psqFolder, g, names);
         std::ostringstream line;
         line << "game " << g << ": ";
         if (game.Winner == Black) {
@@ -440,8 +620,13 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
             ++draws;
             line << "draw, the board is full";
         }
-        line << " in " << game.MoveTop + 1 << " stones\n";
+        line << " in " << game.MoveTop + 1 << " stones";
+        if (!played.fault.empty()) line << ": " << Printable(played.fault);
+        line << "\n";
         Emit(out, line.str());
+    }
+    for (MatchSide& side : sides) {
+        if (side.engine) side.engine->Stop();
     }
     Emit(out, "Black " + std::to_string(blackWins) + ", White " + std::to_string(whiteWins) +
                   ", draws " + std::to_string(draws) + "\n");
@@ -457,8 +642,9 @@ int Convert(const std::vector<std::string>& args, std::ostream& out) {
         throw UsageError("convert needs a game file or --moves-string, and not both");
     }
     const auto to = options.find("--to");
-    if (to == options.end() || (to->second != "moves" && to->second != "board")) {
-        throw UsageError("convert needs --to moves or --to board");
+    if (to == options.end() ||
+        (to->second != "moves" && to->second != "board" && to->second != "psq")) {
+        throw UsageError("convert needs --to moves, --to board or --to psq");
     }
 
     GameState s;
@@ -468,7 +654,9 @@ int Convert(const std::vector<std::string>& args, std::ostream& out) {
     s.Player1 = {Black, "Black"};
     s.Player2 = {White, "White"};
     if (fromFile) {
-        PlaceFileMoves(s, args[1]);
+        const FileNames names = PlaceFileMoves(s, args[1]);
+        if (!names.black.empty()) s.Player1.Name = names.black;
+        if (!names.white.empty()) s.Player2.Name = names.white;
         if (s.MoveTop < 0) throw InputError("the game file " + Quote(args[1]) + " holds no move");
     } else {
         const std::vector<Point> points = PlaceMoveString(s, options.at("--moves-string"));
@@ -482,6 +670,11 @@ int Convert(const std::vector<std::string>& args, std::ostream& out) {
     std::string text;
     if (to->second == "moves") {
         text = FormatMoveString(s) + "\n";
+    } else if (to->second == "psq") {
+        text = FormatPsq(PsqFromState(s, s.Player1.Name, s.Player2.Name));
+    } else if (BoardSizeOf(s) != 15) {
+        throw InputError("a text board game file holds a 15x15 board, not " +
+                         std::to_string(BoardSizeOf(s)) + "x" + std::to_string(BoardSizeOf(s)));
     } else {
         // A string that ends in five is a finished game; any other is a position to go on from.
         const MoveEntry& last = s.Moves[s.MoveTop];

@@ -24,6 +24,10 @@ OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
         const std::string key = UpperAscii(line.substr(0, equals));
+        if (key == "ENGINEPATH") {
+            settings.EnginePath = std::string(line.substr(equals + 1));
+            continue;
+        }
         const auto value = ToInt16(LeadingValue(line.substr(equals + 1)));
         if (!value) return OptionsRead::Unrecognised;
         if (key == "MODE") {
@@ -41,6 +45,8 @@ OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
             settings.Master = *value == 1 ? 1 : 0;
         } else if (key == "MASTERSECONDS") {
             settings.MasterSeconds = *value;
+        } else if (key == "ENGINE") {
+            settings.Engine = *value == 1 ? 1 : 0;
         }
     }
     return OptionsRead::Ok;
@@ -73,6 +79,12 @@ bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& s
     if (settings.Master != defaults.Master || settings.MasterSeconds != defaults.MasterSeconds) {
         line("Master", settings.Master);
         line("MasterSeconds", settings.MasterSeconds);
+    }
+    // The engine's the same way.  A path that would break the line is not kept.
+    const bool pathFits = settings.EnginePath.find_first_of("\r\n") == std::string::npos;
+    if (settings.Engine != defaults.Engine || (pathFits && !settings.EnginePath.empty())) {
+        line("Engine", settings.Engine);
+        if (pathFits) text += "EnginePath=" + settings.EnginePath + "\r\n";
     }
     return WriteFileAtomically(path, text, why);
 }

@@ -1,5 +1,6 @@
 // The options file: the mode and a few options kept from one run to the next, as six
-// "Key=value" lines, and two more for the master (whether it plays, and its think time).
+// "Key=value" lines, two more for the master (whether it plays, and its think time) and two for
+// a chosen engine (whether it plays, and its program's path, taken as written to the line end).
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,8 @@ OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
                             std::int16_t& emailReminder);
 
 // Writes Mode, Rule, Remind, Sound, Music and EmailReminder, then Master and MasterSeconds
-// when either is not its default; whole or not at all.
+// when either is not its default, and Engine and EnginePath once an engine was chosen; whole or
+// not at all.
 bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& settings,
                       std::int16_t emailReminder);
 // The same; on failure `why` holds the system's reason.

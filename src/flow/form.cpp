@@ -64,6 +64,7 @@ constexpr MenuEntry kMenu[] = {
     {mnuLevel9, "Level 9", ""},
     {mnuLevel10, "Level 10", ""},
     {mnuLevelMaster, "Master", ""},
+    {mnuLevelEngine, "Engine...", ""},
     {mnuLevelCross2, "-", ""},
     {mnuResetUserLevel, "Reset User Level", ""},
     {mnuTools, "Tools", ""},

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "files/atomic_file.h"
+#include "files/psq.h"
+#include "game/five.h"
 #include "local_time_port.h"
 
 namespace stonemark {
@@ -154,13 +157,49 @@ void GameFiles::LoadPositionFile(const std::filesystem::path& path) {
 LoadOutcome GameFiles::LoadTextBoard(bool asPosition, const std::filesystem::path& path,
                                      bool isEmail) {
     s_.SavedRule = s_.Settings.Rule;
+    const auto text = ReadWholeFile(path);
+    if (!text) return Fail();
+    if (!isEmail && LooksLikePsq(*text)) return LoadPsq(asPosition, *text);
     TextBoardReader reader;
-    if (!reader.Open(path)) return Fail();
+    reader.OpenText(*text);
     return Load(reader, asPosition, isEmail);
+}
+
+LoadOutcome GameFiles::LoadPsq(bool asPosition, std::string_view text) {
+    const PsqRead read = ReadPsqText(text);
+    if (!read.ok) return Fail();
+    if (read.game.size != 15) {
+        ports_.dialogs.Show({"Error",
+                             "This PSQ game is played on a " + std::to_string(read.game.size) +
+                                 "x" + std::to_string(read.game.size) +
+                                 " board. Stonemark plays on 15x15 only.",
+                             Buttons::Ok});
+        return LoadOutcome::Failed;
+    }
+    GameState game = s_;
+    game.Board = {};
+    ResetMoves(game);
+    game.Settings.Mode = GameMode::UserVsUser;
+    game.Player1 = {Black, read.game.blackName.empty() ? "Black" : read.game.blackName};
+    game.Player2 = {White, read.game.whiteName.empty() ? "White" : read.game.whiteName};
+    Stone side = Black;
+    std::optional<FiveInRow> five;
+    for (const PsqMove& m : read.game.moves) {
+        if (five || !PushMove(game, m.at.X, m.at.Y, side)) return Fail();  // nothing after a five
+        game.Board[m.at.X][m.at.Y] = side;
+        five = FindFive(game, m.at.X, m.at.Y);
+        side = static_cast<Stone>(-side);
+    }
+    game.Winner = five ? five->Winner : Empty;
+    game.GameOver = five.has_value();
+    TextBoardReader reader;
+    reader.OpenText(FormatTextBoard(game, !five, std::nullopt, SavedAtText()));
+    return Load(reader, asPosition, false);
 }
 
 LoadOutcome GameFiles::LoadTextBoardText(bool asPosition, std::string_view text, bool isEmail) {
     s_.SavedRule = s_.Settings.Rule;
+    if (!isEmail && LooksLikePsq(text)) return LoadPsq(asPosition, text);
     TextBoardReader reader;
     reader.OpenText(text);
     return Load(reader, asPosition, isEmail);

@@ -79,6 +79,9 @@ class GameFiles {
     void LoadPositionFile(const std::filesystem::path& path);
 
     LoadOutcome Load(TextBoardReader& reader, bool asPosition, bool isEmail);
+    // A PSQ record (a tournament's game, recognised by its content) read as if it were a text
+    // board file of a game between two users.  Only 15x15 games are taken.
+    LoadOutcome LoadPsq(bool asPosition, std::string_view text);
     // The rule and the mode, as far as the header was read.
     void ApplyHeader(const TextBoardHeader& header);
     LoadOutcome Fail();

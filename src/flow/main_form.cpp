@@ -53,6 +53,7 @@ MainForm::MainForm(GameState& state, FormModel& form, Ports ports, Folders folde
       files_(std::make_unique<GameFiles>(*this, state, form, ports, folders_.games)),
       moveStrings_(std::make_unique<MoveStrings>(*this, state, ports)),
       master_(ports.thinker),
+      engine_(ports.engine),
       help_(ports.dialogs, ports.shell, ports.helpViewer, ports.aboutBox, folders_.program) {
     InitForm(form_);
 }
@@ -319,7 +320,7 @@ void MainForm::TimerPlayer2_Timer() {
 void MainForm::CountDrawAndSaveRecord() {
     CountOne(s_.Player1.Draws);
     CountOne(s_.Player2.Draws);
-    if (s_.Settings.PcOpponent) {
+    if (CountsInRecord()) {
         CountOne(s_.UserDrawsVsPc);
         SaveRecord();
     }
@@ -385,7 +386,7 @@ bool MainForm::CheckFive(int x, int y) {
         if (s_.Winner == s_.Player2.Side) {
             CountOne(s_.Player2.Wins);
             CountOne(s_.Player1.Losses);
-            if (s_.Settings.PcOpponent) {
+            if (CountsInRecord()) {
                 CountOne(s_.UserLossesVsPc);
                 SaveRecord();
             }
@@ -395,7 +396,7 @@ bool MainForm::CheckFive(int x, int y) {
             CountOne(s_.Player2.Losses);
             Ask("Win", s_.Player1.Name + " Wins!", Buttons::Ok);
             if (ports_.waits.Closing()) return true;  // closed while the box was up
-            if (s_.Settings.PcOpponent) {
+            if (CountsInRecord()) {
                 CountOne(s_.UserWinsVsPc);
                 SaveRecord();
             }
@@ -430,6 +431,29 @@ bool MainForm::ComputerTurn(TurnRequest request) {
     // settings, the demonstration's perhaps, from inside this turn.
     const bool demonstration = s_.Settings.Mode == GameMode::PcVsPc;
     do {
+        // An engine opens the game itself, and its answer is judged before it is played.
+        if (engine_.Plays(s_) && request == TurnRequest::Move) {
+            const EngineAnswer answer = engine_.Move(s_, game_, PositionStillOn());
+            if (answer.kind == EngineAnswer::Kind::CalledOff) return false;
+            if (answer.kind == EngineAnswer::Kind::Fault) {
+                EngineLost(answer.fault);
+                return false;
+            }
+            // The name ABOUT gave goes to the computer's panel.
+            const std::string name = engine_.Name(s_);
+            for (PlayerInfo* panel : {&s_.Player1, &s_.Player2}) {
+                if (demonstration || panel->Side == s_.PcSide) panel->Name = name;
+            }
+            RefreshPlayerPanels();
+            UpdateStatus();
+            if (!PlaceComputerStone(answer.at)) return false;
+            if (!demonstration) {
+                form_[mnuToolsSwapSides].Enabled = false;
+                return true;
+            }
+            s_.PcSide = Opposite(s_.PcSide);
+            continue;
+        }
         const auto opening = EmptyBoardOpening(s_);
         if (master && !opening && request == TurnRequest::Move) {
             const auto chosen = master_.Choose(s_, PositionStillOn());
@@ -462,6 +486,25 @@ bool MainForm::ComputerTurn(TurnRequest request) {
         s_.PcSide = Opposite(s_.PcSide);  // the demonstration plays the other colour next
     } while (BetweenDemoMoves());
     return true;
+}
+
+void MainForm::EngineLost(const std::string& fault) {
+    const std::uint32_t game = game_;
+    const Stone loser = s_.PcSide;
+    Ask("Engine", fault + "\r\nIt loses this game.", Buttons::Ok);
+    if (!StillOn(game) || s_.GameOver) return;
+    s_.Winner = Opposite(loser);
+    if (s_.Settings.Mode != GameMode::PcVsPc) {
+        PlayerInfo& winner = s_.Player1.Side == s_.Winner ? s_.Player1 : s_.Player2;
+        PlayerInfo& other = &winner == &s_.Player1 ? s_.Player2 : s_.Player1;
+        CountOne(winner.Wins);
+        CountOne(other.Losses);
+    }
+    EndGame();
+}
+
+std::string MainForm::LevelText() const {
+    return engine_.Plays(s_) ? "Engine" : ComputerLevelText(s_);
 }
 
 bool MainForm::PlaceComputerStone(Point chosen) {
@@ -547,7 +590,7 @@ bool MainForm::BetweenDemoMoves() {
 void MainForm::AssignPlayers() {
     form_[fraPlayer1Info].Visible = true;
     form_[fraPlayer2Info].Visible = true;
-    const std::string pc = ComputerName(s_);
+    const std::string pc = engine_.Plays(s_) ? engine_.Name(s_) : ComputerName(s_);
     PlayerInfo& p1 = s_.Player1;
     PlayerInfo& p2 = s_.Player2;
     switch (s_.Settings.Mode) {
@@ -629,8 +672,7 @@ void MainForm::UpdateStatus() {
                        : s_.Settings.Rule == 1 ? "Advanced Rule"
                                                : "Unknown Rule";
     if (s_.Settings.Mode == GameMode::PcVsUser || s_.Settings.Mode == GameMode::UserVsPc) {
-        rule += "   User Level:" + std::to_string(s_.UserLevel) +
-                "   PC Level:" + ComputerLevelText(s_);
+        rule += "   User Level:" + std::to_string(s_.UserLevel) + "   PC Level:" + LevelText();
     }
     form_[lbStatus2].Caption = rule;
 }
@@ -653,7 +695,7 @@ void MainForm::UpdateSettingsStatus() {
         text += "   MODE: USER vs USER";
     }
     text += s_.Settings.Rule == 1 ? "    RULE: Advanced " : "    RULE: Free ";
-    text += "    LEVEL: User-" + std::to_string(s_.UserLevel) + " PC-" + ComputerLevelText(s_);
+    text += "    LEVEL: User-" + std::to_string(s_.UserLevel) + " PC-" + LevelText();
     form_[lbStatus3].Caption = text;
 }
 

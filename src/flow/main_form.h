@@ -10,6 +10,7 @@
 
 #include "challenge.h"
 #include "email_game.h"
+#include "engine_opponent.h"
 #include "folders.h"
 #include "form.h"
 #include "game/state.h"
@@ -45,6 +46,7 @@ struct Ports {
     WindowPort* window = nullptr;           // none where nothing asks the window to close
     EmailPorts* email = nullptr;            // the mail program and the e-mail game's windows
     ThinkPort* thinker = nullptr;           // none: the master searches one depth, here
+    EnginePort* engine = nullptr;           // none: no engine can be chosen
 };
 
 // Key codes the window's key handler understands.
@@ -126,6 +128,8 @@ class MainForm {
     void mnuGameExit_Click();
     void mnuLevel_Click(int level);
     void mnuLevelMaster_Click();
+    // Chooses an engine program to play in place of the built-in level.
+    void mnuLevelEngine_Click();
     void ShowMasterChoice();
     void mnuOptionsThink_Click(int seconds);
     void mnuToolsStatistics_Click();
@@ -212,6 +216,13 @@ class MainForm {
     // ended or the program closing while the stone blinked (the stone is then not played).
     // After a five the turn's last step still comes.
     bool PlaceComputerStone(Point chosen);
+    // The engine answered badly, or not at all: it loses this game, with a message saying why.
+    void EngineLost(const std::string& fault);
+    // Whether this game's result goes to the record file: against the computer, and not against
+    // an engine.
+    bool CountsInRecord() const { return s_.Settings.PcOpponent && !engine_.Plays(s_); }
+    // The computer's strength in the status lines, "Engine" for an engine.
+    std::string LevelText() const;
     // Waits between two stones of the demonstration; false when it has ended or was cancelled.
     bool BetweenDemoMoves();
 
@@ -226,6 +237,7 @@ class MainForm {
     std::unique_ptr<GameFiles> files_;
     std::unique_ptr<MoveStrings> moveStrings_;
     MasterOpponent master_;
+    EngineOpponent engine_;
     HelpMenu help_;
     std::uint32_t game_ = 0;  // moves on with every game started or ended
 };

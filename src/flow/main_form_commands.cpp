@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "file_dialog_port.h"
 #include "files/options_file.h"
 #include "game/levels.h"
 #include "game/patterns.h"
@@ -151,10 +152,13 @@ void MainForm::SetPcLevel(int level) {
 // choice.  The master is open at any user level.
 void MainForm::ShowMasterChoice() {
     if (s_.Settings.Master != 0 && s_.Settings.Master != 1) s_.Settings.Master = 0;
-    const bool master = MasterOpponent::Plays(s_);
+    const bool engine = engine_.Plays(s_);
+    const bool master = MasterOpponent::Plays(s_) && !engine;
     form_[mnuLevelMaster].Enabled = true;
     form_[mnuLevelMaster].Checked = master;
-    if (master) UnCheckAllLevels();
+    form_[mnuLevelEngine].Enabled = engine_.Available();
+    form_[mnuLevelEngine].Checked = engine;
+    if (master || engine) UnCheckAllLevels();
     const std::int16_t seconds = s_.Settings.MasterSeconds;
     if (std::find(std::begin(MasterThinkChoices), std::end(MasterThinkChoices), seconds) ==
         std::end(MasterThinkChoices))
@@ -165,6 +169,26 @@ void MainForm::ShowMasterChoice() {
 
 void MainForm::mnuLevelMaster_Click() {
     s_.Settings.Master = 1;
+    s_.Settings.Engine = 0;
+    ShowMasterChoice();
+    UpdateSettingsStatus();
+    SaveOptionsIfRemembered();
+}
+
+void MainForm::mnuLevelEngine_Click() {
+    if (!engine_.Available() || !ports_.fileDialogs) return;
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Open;
+    request.title = "Choose an Engine";
+    request.filters = {{"All files", "*"}};
+    if (!s_.Settings.EnginePath.empty()) {
+        request.folder = std::filesystem::path(s_.Settings.EnginePath).parent_path();
+    }
+    const auto chosen = ports_.fileDialogs->Choose(request);
+    if (!chosen || chosen->empty()) return;
+    s_.Settings.EnginePath = *chosen;
+    s_.Settings.Engine = 1;
+    s_.Settings.Master = 0;
     ShowMasterChoice();
     UpdateSettingsStatus();
     SaveOptionsIfRemembered();
@@ -186,8 +210,9 @@ void MainForm::mnuLevel_Click(int level) {
             Buttons::Ok);
         return;
     }
-    const bool wasMaster = s_.Settings.Master == 1;
+    const bool wasMaster = s_.Settings.Master == 1 || s_.Settings.Engine == 1;
     s_.Settings.Master = 0;
+    s_.Settings.Engine = 0;
     ShowMasterChoice();
     UnCheckAllLevels();
     form_[kLevelItems[level - 1]].Checked = true;
@@ -479,7 +504,7 @@ void MainForm::cmdPlayer1Giveup_Click() {
     s_.Winner = s_.Player2.Side;
     CountOne(s_.Player1.Losses);
     CountOne(s_.Player2.Wins);
-    if (s_.Settings.PcOpponent) {
+    if (CountsInRecord()) {
         CountOne(s_.UserLossesVsPc);
         SaveRecord();
     }
@@ -606,6 +631,9 @@ bool MainForm::RunMenuCommand(Control item) {
     switch (item) {
         case mnuLevelMaster:
             mnuLevelMaster_Click();
+            return true;
+        case mnuLevelEngine:
+            mnuLevelEngine_Click();
             return true;
         case mnuOptionsThink1:
         case mnuOptionsThink3:

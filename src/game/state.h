@@ -58,6 +58,10 @@ struct SettingsRecord {
     // series), and how many seconds it thinks a move.
     std::int16_t Master = 0;
     std::int16_t MasterSeconds = 1;
+    // A Gomocup engine chosen by the user: 1 when it plays the computer's side (outside
+    // challenge series, thinking MasterSeconds a move), and its program.
+    std::int16_t Engine = 0;
+    std::string EnginePath{};
     friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
 };
 

@@ -23,11 +23,12 @@
 #include "help_window.h"
 #include "layout.h"
 #include "platform/qt_clipboard.h"
+#include "platform/qt_engine.h"
 #include "platform/qt_game_files.h"
 #include "platform/qt_mail.h"
-#include "platform/qt_thinker.h"
 #include "platform/qt_ports.h"
 #include "platform/qt_shell.h"
+#include "platform/qt_thinker.h"
 #include "statistics_dialog.h"
 
 namespace stonemark {
@@ -65,7 +66,8 @@ bool Checkable(Control c) {
     return (c >= mnuOptionsModePCUser && c <= mnuOptionsModePCPC) || c == mnuChallengeLevel ||
            c == mnuOptionsRuleNoRules || c == mnuOptionsRuleDisable3344 ||
            c == mnuOptionsRuleRemind || c == mnuOptionsSound || c == mnuOptionRemember ||
-           (c >= mnuLevel1 && c <= mnuLevelMaster) || (c >= mnuOptionsThink1 && c <= mnuOptionsThink10);
+           (c >= mnuLevel1 && c <= mnuLevelEngine) ||
+           (c >= mnuOptionsThink1 && c <= mnuOptionsThink10);
 }
 
 // The key codes the game flow knows, from Qt's.
@@ -127,6 +129,7 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const Folders& folders
     localTime_ = std::make_unique<QtLocalTime>();
     mail_ = std::make_unique<QtMail>();
     thinker_ = std::make_unique<QtThinker>(*waits_);
+    engine_ = std::make_unique<QtEngine>(*waits_);
     emailWindows_ = std::make_unique<QtEmailWindows>(
         this, [this](const std::function<void()>& command) { Run(command); });
     emailPorts_ = std::make_unique<EmailPorts>(EmailPorts{*mail_, *emailWindows_});
@@ -143,9 +146,10 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const Folders& folders
                 *aboutBox_};
     ports.clipboard = clipboard_.get();
     ports.window = this;
-    ports.fileDialogs = fileDialogs_.get();
+    ports.fileDialogs = overrides.fileDialogs ? overrides.fileDialogs : fileDialogs_.get();
     ports.localTime = localTime_.get();
     ports.thinker = thinker_.get();
+    ports.engine = engine_.get();
     ports.email = overrides.email ? overrides.email : emailPorts_.get();
     flow_ = std::make_unique<MainForm>(state_, form_, ports, folders);
     statistics_ = std::make_unique<QtStatisticsWindow>(this);

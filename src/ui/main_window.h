@@ -31,6 +31,8 @@ class QtLocalTime;
 class QtEmailWindows;
 class QtMail;
 class QtThinker;
+class QtEngine;
+class FileDialogPort;
 class QtSounds;
 class QtStatisticsWindow;
 class QtWaits;
@@ -43,6 +45,7 @@ struct PortOverrides {
     WaitPort* waits = nullptr;
     ShellPort* shell = nullptr;
     EmailPorts* email = nullptr;
+    FileDialogPort* fileDialogs = nullptr;
 };
 
 class MainWindow : public QMainWindow, public WindowPort {
@@ -109,6 +112,7 @@ class MainWindow : public QMainWindow, public WindowPort {
     std::unique_ptr<QtLocalTime> localTime_;
     std::unique_ptr<QtMail> mail_;
     std::unique_ptr<QtThinker> thinker_;
+    std::unique_ptr<QtEngine> engine_;  // outlives the flow, which ends the engine
     std::unique_ptr<QtEmailWindows> emailWindows_;
     std::unique_ptr<EmailPorts> emailPorts_;
     std::unique_ptr<MainForm> flow_;

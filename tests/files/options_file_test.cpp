@@ -93,3 +93,43 @@ TEST(OptionsFile, AMissingFileIsSaidSo) {
 
 }  // namespace
 }  // namespace stonemark
+
+namespace stonemark {
+namespace {
+
+TEST(OptionsFile, KeepsTheChosenEngineOnlyOnceOneWasChosen) {
+    testing::TempDir dir;
+    SettingsRecord s;
+    ASSERT_TRUE(WriteOptionsFile(dir / "default.qop", s, 1));
+    EXPECT_EQ(testing::ReadBytes(dir / "default.qop").find("Engine"), std::string::npos);
+
+    s.Engine = 1;
+    s.EnginePath = "/home/me/engines/pbrain-x 2=b";
+    ASSERT_TRUE(WriteOptionsFile(dir / "default.qop", s, 1));
+    const std::string text = testing::ReadBytes(dir / "default.qop");
+    EXPECT_NE(text.find("\r\nEngine=1\r\nEnginePath=/home/me/engines/pbrain-x 2=b\r\n"),
+              std::string::npos)
+        << text;
+    SettingsRecord back;
+    std::int16_t reminder = 0;
+    ASSERT_EQ(ReadOptionsFile(dir / "default.qop", back, reminder), OptionsRead::Ok);
+    EXPECT_EQ(back.Engine, 1);
+    EXPECT_EQ(back.EnginePath, s.EnginePath);
+
+    // The built-in level chosen again: the engine's program is still remembered.
+    s.Engine = 0;
+    ASSERT_TRUE(WriteOptionsFile(dir / "default.qop", s, 1));
+    SettingsRecord again;
+    ASSERT_EQ(ReadOptionsFile(dir / "default.qop", again, reminder), OptionsRead::Ok);
+    EXPECT_EQ(again.Engine, 0);
+    EXPECT_EQ(again.EnginePath, s.EnginePath);
+
+    // A path that would break the line is not written.
+    s.Engine = 1;
+    s.EnginePath = "/tmp/evil\r\nMode=9";
+    ASSERT_TRUE(WriteOptionsFile(dir / "default.qop", s, 1));
+    EXPECT_EQ(testing::ReadBytes(dir / "default.qop").find("Mode=9"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace stonemark

@@ -4,6 +4,7 @@
 
 #include "email_fakes.h"
 #include "fake_clipboard.h"
+#include "fake_engine.h"
 #include "fake_file_dialog.h"
 #include "fake_shell.h"
 #include "fake_thinker.h"
@@ -23,6 +24,7 @@ struct OptionalPorts {
     bool window = false;
     bool email = false;
     bool thinker = false;
+    bool engine = false;
 };
 
 struct FakePorts {
@@ -40,6 +42,7 @@ struct FakePorts {
     FakeEmailWindows emailWindows;
     EmailPorts emailPorts{mail, emailWindows};
     FakeThinker thinker{clock};
+    FakeEngine engine;
 
     Ports MakePorts(Random& random, OptionalPorts with = {}) {
         return Ports{.dialogs = dialogs,
@@ -54,7 +57,8 @@ struct FakePorts {
                      .clipboard = with.clipboard ? &clipboard : nullptr,
                      .window = with.window ? &window : nullptr,
                      .email = with.email ? &emailPorts : nullptr,
-                     .thinker = with.thinker ? &thinker : nullptr};
+                     .thinker = with.thinker ? &thinker : nullptr,
+                     .engine = with.engine ? &engine : nullptr};
     }
 };
 

@@ -340,3 +340,51 @@ TEST_F(LoadTextBoardTest, AGameWrittenByTheWindowLoadsBackAsTheSameGame) {
 
 }  // namespace
 }  // namespace stonemark
+
+namespace stonemark {
+namespace {
+
+class LoadPsqTest : public testing::GameFilesTest {};
+
+// A tournament's record, named like a text board file: read by its content.
+TEST_F(LoadPsqTest, ARecordLoadsAsAPositionBetweenItsPlayersOrReplays) {
+    Start();
+    const std::string record =
+        "Piskvorky 15x15, 11:11, 0\r\n8,8,0\r\n9,7,100\r\n7,7,20\r\nfirst\r\nsecond\r\n-1\r\n";
+    ASSERT_EQ(LoadText(true, record), LoadOutcome::Position);
+    EXPECT_TRUE(dialogs.shown.empty());
+    ASSERT_EQ(s.MoveTop, 2);
+    const MoveEntry expected[] = {{7, 7, Black}, {6, 8, White}, {6, 6, Black}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.Moves[i].X, expected[i].X);
+        EXPECT_EQ(s.Moves[i].Y, expected[i].Y);
+        EXPECT_EQ(s.Moves[i].Side, expected[i].Side);
+    }
+    EXPECT_EQ(s.Player1.Name, "first");
+    EXPECT_EQ(s.Player2.Name, "second");
+    EXPECT_EQ(s.Settings.Mode, GameMode::UserVsUser);
+    EXPECT_EQ(s.SideToMove, White);
+
+    // Replay Game asks whether to play an unfinished game on; "No" replays it.
+    Restart();
+    dialogs.answers = {Answer::No};
+    ASSERT_EQ(LoadText(false, record), LoadOutcome::Replayed);
+    EXPECT_EQ(dialogs.shown.back().title, "Done");
+}
+
+TEST_F(LoadPsqTest, AnotherBoardSizeOrABadRecordIsRefusedWithAMessage) {
+    Start();
+    EXPECT_EQ(LoadText(true, "Piskvorky 20x20, 11:11, 0\r\n10,10,0\r\n"), LoadOutcome::Failed);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "This PSQ game is played on a 20x20 board. Stonemark plays on 15x15 only.");
+    EXPECT_EQ(Stones(), 0);
+    dialogs.shown.clear();
+    EXPECT_EQ(LoadText(true, "Piskvorky 15x15, 11:11, 0\r\n8,8,0\r\n8,8,0\r\n"),
+              LoadOutcome::Failed);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Fail to load game / position.");
+}
+
+}  // namespace
+}  // namespace stonemark

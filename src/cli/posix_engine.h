@@ -1,0 +1,35 @@
+// The engine port without a window: the engine runs as a child process over pipes and every
+// read waits in poll() until its deadline, so the command line's matches never hang on it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "flow/engine_port.h"
+
+namespace stonemark {
+
+class PosixEngine final : public EnginePort {
+  public:
+    PosixEngine() = default;
+    ~PosixEngine() override;
+    PosixEngine(const PosixEngine&) = delete;
+    PosixEngine& operator=(const PosixEngine&) = delete;
+
+    bool Start(const EngineCommand& command, std::string& why) override;
+    bool Send(const std::string& line) override;
+    EngineRead ReadLine(std::int64_t deadlineMs, const std::function<bool()>& wanted) override;
+    std::int64_t NowMs() override;
+    void Stop() override;
+    bool Running() const override { return pid_ > 0; }
+
+  private:
+    pid_t pid_ = -1;
+    int in_ = -1;   // the engine's standard input
+    int out_ = -1;  // its standard output
+    EngineLineCutter lines_;
+    bool ended_ = false;  // its output is closed
+};
+
+}  // namespace stonemark

@@ -1,0 +1,105 @@
+// A Gomocup engine as a player: the host starts it through an EnginePort, tells it the rule and
+// the times, keeps it in step with the game (BEGIN, TURN, TAKEBACK, or the whole BOARD when it
+// cannot follow otherwise) and judges every move it answers by our own rules.  An engine that
+// answers an occupied point, a point off the board, a forbidden point for Black, garbage or
+// ERROR, nothing in its time, or stops, has lost the game: the answer says what it did, and the
+// process is ended so that the next game starts it afresh.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine_port.h"
+#include "game/state.h"
+
+namespace stonemark {
+
+struct EngineSettings {
+    EngineCommand command;
+    int turnMs = 5000;         // the time for one move, told as timeout_turn
+    std::int64_t matchMs = 0;  // the time for a whole game, 0 for none
+    int startMs = 10000;       // how long START, RESTART and ABOUT may take
+    int graceMs = 1000;        // what the pipes may add to an answer's time
+    std::int64_t maxMemory = 256LL << 20;
+    int gameType = 1;  // 0 a person is the opponent, 1 another program
+};
+
+struct EngineAnswer {
+    enum class Kind { Move, Fault, CalledOff };
+    Kind kind = Kind::Fault;
+    Point at;
+    std::string fault;    // what the engine did, for the player: "answered 7,7, a taken point"
+    std::int64_t ms = 0;  // how long it took
+};
+
+// How many of an engine's informational lines the log keeps (the oldest go first).
+inline constexpr std::size_t EngineLogLines = 500;
+
+class EngineHost {
+  public:
+    EngineHost(EnginePort& port, EngineSettings settings);
+    ~EngineHost();
+    EngineHost(const EngineHost&) = delete;
+    EngineHost& operator=(const EngineHost&) = delete;
+
+    // Readies the engine for a new game on an empty board: RESTART when it runs and takes it,
+    // otherwise a fresh start (START, INFO, ABOUT).  False, with Problem() saying why, when the
+    // engine cannot start or refuses the board.
+    bool NewGame(
+        int boardSize, std::int16_t rule,
+        const std::function<bool()>& wanted = [] { return true; });
+    // The engine's move for `side` in `s` (s's moves are the game so far, taken-back ones
+    // marked Empty).  Anything but a good move ends the process.
+    EngineAnswer Move(
+        const GameState& s, Stone side, const std::function<bool()>& wanted = [] { return true; });
+    // END and the end of the process.
+    void Stop();
+
+    bool Running() const { return port_.Running(); }
+    const std::string& Name() const { return name_; }
+    const std::string& Problem() const { return problem_; }
+    // The engine's MESSAGE, DEBUG and other informational lines, and what the host noticed.
+    const std::deque<std::string>& Log() const { return log_; }
+    const EngineSettings& Settings() const { return settings_; }
+
+  private:
+    struct Known {
+        Point at;
+        bool own;
+    };
+    bool Launch(const std::function<bool()>& wanted);
+    // Reads lines up to `deadline` until one is not informational; nullopt (with `why`) when
+    // none came, with `calledOff` set when the wait was called off.
+    std::optional<std::string> Answer(std::int64_t deadline, const std::function<bool()>& wanted,
+                                      std::string& why, bool& calledOff);
+    bool Send(const std::string& line);
+    void Note(std::string line);
+    EngineAnswer Fault(std::string what, std::int64_t ms);
+    EngineAnswer ReadMove(const GameState& s, Stone side, std::int64_t started,
+                          const std::function<bool()>& wanted);
+    std::vector<std::string> Catchup(const GameState& s, Stone side);
+
+    EnginePort& port_;
+    EngineSettings settings_;
+    std::string name_;
+    std::string problem_;
+    std::deque<std::string> log_;
+    int boardSize_ = 15;
+    std::int16_t rule_ = 0;
+    std::vector<Known> known_;  // the stones the engine knows, in order
+    bool takesBack_ = true;     // it answered TAKEBACK with OK (or was never asked)
+};
+
+// The protocol's point "x,y" (column, row from the top, both from 0) of a board point.
+std::string EnginePointText(Point p);
+// The board point of an engine's answer "x,y" (blanks allowed around the numbers); nullopt for
+// anything else.  The point may be off the board.
+std::optional<Point> ParseEnginePoint(std::string_view text);
+// The name from an ABOUT answer (name="..."), or "".
+std::string AboutName(std::string_view about);
+
+}  // namespace stonemark

@@ -1,0 +1,68 @@
+// A hosted engine's process: a program of the user's choosing that speaks the Gomocup
+// protocol, one command a line on its standard input and one answer a line on its output.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stonemark {
+
+// Longer lines from an engine are cut there (the rest of the line is dropped).
+inline constexpr std::size_t MaxEngineLineLength = 4096;
+
+// The program and its arguments, handed to the system as a list: never through a shell.
+struct EngineCommand {
+    std::string program;
+    std::vector<std::string> args;
+};
+
+struct EngineRead {
+    enum class Status {
+        Line,      // `line` holds the next line, without its line end
+        TimedOut,  // nothing whole came before the deadline
+        Ended,     // the engine closed its output or stopped
+        CalledOff  // `wanted` turned false, or the program is closing
+    };
+    Status status = Status::Ended;
+    std::string line;
+    bool tooLong = false;  // the line was longer than MaxEngineLineLength and was cut
+};
+
+// Cuts an engine's output into lines ended by LF, CR or CR LF, each at most
+// MaxEngineLineLength long: a longer line gives its start once, marked too long, and the rest
+// of it is dropped.  Both ports read through it.
+class EngineLineCutter {
+  public:
+    void Feed(std::string_view bytes);
+    // The next whole line, if one is there.
+    bool Next(EngineRead& read);
+    void Clear();
+
+  private:
+    std::string buffer_;
+    bool dropping_ = false;  // the rest of a line too long is being skipped
+};
+
+class EnginePort {
+  public:
+    virtual ~EnginePort() = default;
+    // Starts the program; false, with the system's reason in `why`, when it cannot start.
+    // A process still running is stopped first.
+    virtual bool Start(const EngineCommand& command, std::string& why) = 0;
+    // Writes `line` and a line end; false when the engine no longer reads.
+    virtual bool Send(const std::string& line) = 0;
+    // The next line, waiting until the port's clock reaches `deadlineMs` at the latest.  Other
+    // events may run meanwhile; `wanted` is looked at after each and a false calls the wait off.
+    virtual EngineRead ReadLine(std::int64_t deadlineMs, const std::function<bool()>& wanted) = 0;
+    // Milliseconds on the port's clock, from any fixed moment.
+    virtual std::int64_t NowMs() = 0;
+    // Ends the process: its input is closed, it gets a moment to go and is then killed.
+    virtual void Stop() = 0;
+    virtual bool Running() const = 0;
+};
+
+}  // namespace stonemark

@@ -1,0 +1,118 @@
+#include "qt_engine.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <chrono>
+
+#include "qt_ports.h"
+
+namespace stonemark {
+
+namespace {
+
+// How long an engine told to END has to go before it is killed.
+constexpr int kEndGraceMs = 500;
+
+}  // namespace
+
+QtEngine::QtEngine(QtWaits& waits) : waits_(waits) {}
+
+QtEngine::~QtEngine() {
+    Stop();
+}
+
+std::int64_t QtEngine::NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool QtEngine::Running() const {
+    return process_ != nullptr;
+}
+
+bool QtEngine::Start(const EngineCommand& command, std::string& why) {
+    Stop();
+    process_ = std::make_unique<QProcess>();
+    // What the engine says on its error output is not read: it goes nowhere, so that a full
+    // pipe never stops it.
+    process_->setStandardErrorFile(QProcess::nullDevice());
+    QStringList args;
+    for (const std::string& a : command.args)
+        args << QString::fromStdString(a);
+    QObject::connect(process_.get(), &QProcess::readyReadStandardOutput, &context_,
+                     [this] { waits_.Wake(); });
+    QObject::connect(process_.get(), &QProcess::finished, &context_, [this] { waits_.Wake(); });
+    // The program itself with its arguments as a list: QProcess runs no shell.
+    process_->start(QString::fromStdString(command.program), args, QIODevice::ReadWrite);
+    if (!process_->waitForStarted(5000)) {
+        why = process_->errorString().toStdString();
+        process_.reset();
+        return false;
+    }
+    lines_.Clear();
+    ended_ = false;
+    return true;
+}
+
+bool QtEngine::Send(const std::string& line) {
+    if (!process_ || process_->state() != QProcess::Running) return false;
+    const std::string bytes = line + "\n";
+    return process_->write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+           static_cast<qint64>(bytes.size());
+}
+
+void QtEngine::TakeOutput() {
+    if (!process_) return;
+    const QByteArray bytes = process_->readAllStandardOutput();
+    if (!bytes.isEmpty()) lines_.Feed(std::string_view(bytes.constData(), bytes.size()));
+    if (process_->state() == QProcess::NotRunning && process_->bytesAvailable() == 0) {
+        ended_ = true;
+    }
+}
+
+EngineRead QtEngine::ReadLine(std::int64_t deadlineMs, const std::function<bool()>& wanted) {
+    EngineRead read;
+    // The wait looks again when output comes, the engine stops, an event may have called it off
+    // or the deadline passes.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &context_, [this] { waits_.Wake(); });
+    deadline.start(static_cast<int>(std::max<std::int64_t>(0, deadlineMs - NowMs())));
+    bool calledOff = false;
+    bool got = false;
+    waits_.WaitUntil(
+        [&] {
+            TakeOutput();
+            got = lines_.Next(read);
+            if (got) return true;
+            if (!wanted()) calledOff = true;
+            return calledOff || ended_ || !process_ || NowMs() >= deadlineMs;
+        },
+        -1);
+    if (got) return read;
+    if (calledOff || waits_.Closing()) {
+        read.status = EngineRead::Status::CalledOff;
+    } else if (ended_ || !process_) {
+        read.status = EngineRead::Status::Ended;
+    } else {
+        read.status = EngineRead::Status::TimedOut;
+    }
+    return read;
+}
+
+void QtEngine::Stop() {
+    if (!process_) return;
+    process_->closeWriteChannel();
+    if (!process_->waitForFinished(kEndGraceMs)) {
+        process_->kill();
+        process_->waitForFinished(1000);
+    }
+    QObject::disconnect(process_.get(), nullptr, &context_, nullptr);
+    process_.reset();
+    lines_.Clear();
+    ended_ = true;
+}
+
+}  // namespace stonemark

@@ -1,0 +1,38 @@
+// The engine port in the window: the engine runs as a QProcess (the program and its arguments,
+// never a shell) and every read waits in the window's event loop, so the window stays live
+// while it thinks and a new game, Escape or closing the window call the wait off.
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+#include <memory>
+
+#include "flow/engine_port.h"
+
+namespace stonemark {
+
+class QtWaits;
+
+class QtEngine final : public EnginePort {
+  public:
+    explicit QtEngine(QtWaits& waits);
+    ~QtEngine() override;
+
+    bool Start(const EngineCommand& command, std::string& why) override;
+    bool Send(const std::string& line) override;
+    EngineRead ReadLine(std::int64_t deadlineMs, const std::function<bool()>& wanted) override;
+    std::int64_t NowMs() override;
+    void Stop() override;
+    bool Running() const override;
+
+  private:
+    void TakeOutput();
+
+    QtWaits& waits_;
+    QObject context_;  // the receiver of the process's signals
+    std::unique_ptr<QProcess> process_;
+    EngineLineCutter lines_;
+    bool ended_ = true;
+};
+
+}  // namespace stonemark

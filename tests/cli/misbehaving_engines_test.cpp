@@ -1,0 +1,164 @@
+// Small scripted engines that misbehave in every way the host judges: each loses its game with
+// the message that says what it did, nothing hangs, and the next game starts clean.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "support/temp_dir.h"
+
+namespace stonemark {
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out, err;
+};
+
+CliRun Cli(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = RunCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// A small engine written as a shell script: it starts, says its name and answers each move as
+// `move` (shell code that prints the answer; $line is the command) says.
+std::string WriteEngine(const testing::TempDir& dir, const std::string& name,
+                        const std::string& move) {
+    const std::filesystem::path path = dir / name;
+    std::ofstream script(path);
+    script << "#!/bin/sh\n"
+              "while IFS= read -r line; do\n"
+              "  line=$(printf '%s' \"$line\" | tr -d '\\r')\n"
+              "  case \"$line\" in\n"
+              "    START*|RESTART) echo OK ;;\n"
+              "    ABOUT) echo 'name=\""
+           << name
+           << "\", version=\"1\"' ;;\n"
+              "    END) exit 0 ;;\n"
+              "    BEGIN|TURN*|DONE)\n"
+           << move
+           << "\n"
+              "      ;;\n"
+              "  esac\n"
+              "done\n";
+    script.close();
+    chmod(path.c_str(), 0755);
+    return path.string();
+}
+
+TEST(MisbehavingEngines, EachLosesWithItsMessageAndTheNextGameStartsClean) {
+    testing::TempDir dir;
+    struct Case {
+        const char* name;
+        std::string move;
+        const char* message;
+    };
+    const Case cases[] = {
+        // The opponent's own point, from the TURN command.
+        {"taken", "      echo \"${line#TURN }\"", "taken answered 7,7, a taken point."},
+        {"offboard", "      echo 15,3", "offboard answered 15,3, a point off the board."},
+        {"garbage", "      echo 'I resign, sort of'",
+         "garbage answered \"I resign, sort of\", which is not a move."},
+        {"slow", "      exec sleep 20", "slow did not answer in its time."},
+        {"dies", "      exit 3", "dies stopped running."},
+        {"chatty", "      i=0; while [ $i -lt 3000 ]; do printf 'xxxxxxxxxx'; i=$((i+1)); done",
+         "chatty sent a line longer than 4096 characters."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string engine = WriteEngine(dir, c.name, c.move);
+        const auto started = std::chrono::steady_clock::now();
+        const CliRun r = Cli({"match", "--black", "3", "--white-engine", engine, "--engine-time",
+                              "300", "--games", "2", "--seed", "1"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "game 1: Black wins in 1 stones: " + std::string(c.message) +
+                             "\ngame 2: Black wins in 1 stones: " + c.message +
+                             "\nBlack 2, White 0, draws 0\n");
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10))
+            << "nothing hangs";
+    }
+}
+
+TEST(MisbehavingEngines, AForbiddenPointLosesForBlackUnderTheAdvancedRule) {
+    testing::TempDir dir;
+    // Black builds two threes through 7,7 from above and from the left; White plays the edges.
+    const std::string black = WriteEngine(dir, "forbidden",
+                                          "      n=$((${n:-0}+1))\n"
+                                          "      case $n in 1) echo 7,5;; 2) echo 7,6;; "
+                                          "3) echo 5,7;; 4) echo 6,7;; *) echo 7,7;; esac");
+    const std::string white = WriteEngine(dir, "edges",
+                                          "      m=$((${m:-0}+1))\n"
+                                          "      case $m in 1) echo 0,0;; 2) echo 14,0;; "
+                                          "3) echo 0,14;; 4) echo 14,14;; *) echo 1,0;; esac");
+    const CliRun advanced = Cli({"match", "--black-engine", black, "--white-engine", white,
+                                 "--rule", "advanced", "--engine-time", "2000"});
+    ASSERT_EQ(advanced.status, 0) << advanced.err;
+    EXPECT_EQ(advanced.out,
+              "game 1: White wins in 8 stones: forbidden answered 7,7, a point forbidden to "
+              "Black.\nBlack 0, White 1, draws 0\n");
+    // Under the free rule the same move is good; the game goes on until Black's script
+    // answers 7,7 again, which is then taken.
+    const CliRun free =
+        Cli({"match", "--black-engine", black, "--white-engine", white, "--engine-time", "2000"});
+    ASSERT_EQ(free.status, 0) << free.err;
+    EXPECT_NE(free.out.find("game 1: White wins in 10 stones: forbidden answered 7,7, a taken "
+                            "point."),
+              std::string::npos)
+        << free.out;
+}
+
+TEST(MisbehavingEngines, AnEngineThatFailsOnceMakesWayForAWholeGame) {
+    testing::TempDir dir;
+    // The first start answers garbage; every later start is the brain itself.
+    const std::filesystem::path marker = dir / "started-once";
+    const std::filesystem::path path = dir / "once";
+    std::ofstream script(path);
+    script << "#!/bin/sh\n"
+              "if [ -e '"
+           << marker.string()
+           << "' ]; then exec \"$1\" --level 5; fi\n"
+              ": > '"
+           << marker.string()
+           << "'\n"
+              "read -r line; echo OK; read -r line\n"
+              "while IFS= read -r line; do\n"
+              "  case \"$line\" in ABOUT*) echo 'name=\"once\"';; TURN*) echo '!!!';; esac\n"
+              "done\n";
+    script.close();
+    chmod(path.c_str(), 0755);
+    const CliRun r =
+        Cli({"match", "--black", "4", "--white-engine", path.string(), "--white-engine-args",
+             STONEMARK_BRAIN_PATH, "--games", "2", "--seed", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("game 1: Black wins in 1 stones: once answered \"!!!\", which is not "
+                          "a move.\ngame 2: ",
+                          0),
+              0u)
+        << r.out;
+    const std::string second = r.out.substr(r.out.find("game 2: "));
+    EXPECT_EQ(second.find(":", 8), std::string::npos)
+        << "the second game ends normally: " << second;
+}
+
+TEST(MisbehavingEngines, AProgramThatCannotStartLosesAndOptionsAreChecked) {
+    testing::TempDir dir;
+    const CliRun r =
+        Cli({"match", "--black", "2", "--white-engine", (dir / "no-such-engine").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("game 1: Black wins in 0 stones: The engine "), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("could not be started: No such file or directory"), std::string::npos)
+        << r.out;
+
+    EXPECT_EQ(Cli({"match", "--black", "2", "--black-engine", "x", "--white", "1"}).status, 2);
+    EXPECT_EQ(Cli({"match", "--black", "2", "--white-engine-args", "x", "--white", "1"}).status, 2);
+    EXPECT_EQ(Cli({"match", "--black", "2", "--white-engine", "x", "--engine-time", "0"}).status,
+              2);
+}
+
+}  // namespace
+}  // namespace stonemark

@@ -1,0 +1,274 @@
+// The engine host over a scripted engine on a virtual clock: what it sends, how it reads the
+// answers and how it judges them.
+#include "flow/engine_host.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+
+#include "fake_engine.h"
+#include "support/boards.h"
+
+namespace stonemark {
+namespace {
+
+using testing::FakeEngine;
+using testing::Polite;
+
+const GameState& Empty15() {
+    static const GameState empty = testing::NewState(1);
+    return empty;
+}
+
+void Play(GameState& s, int x, int y) {
+    const Stone side = s.MoveTop < 0 ? Black : static_cast<Stone>(-s.Moves[s.MoveTop].Side);
+    s.Board[x][y] = side;
+    PushMove(s, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), side);
+}
+
+EngineSettings Settings() {
+    EngineSettings settings;
+    settings.command = {"/opt/engines/pbrain-fake", {"--fast"}};
+    settings.turnMs = 2000;
+    settings.startMs = 3000;
+    settings.graceMs = 500;
+    return settings;
+}
+
+TEST(EngineHost, StartsTheEngineAndTellsItTheGame) {
+    FakeEngine fake;
+    fake.reply = Polite({});
+    EngineHost host(fake, Settings());
+    EXPECT_EQ(host.Name(), "pbrain-fake") << "the program's name until ABOUT says another";
+    ASSERT_TRUE(host.NewGame(15, 1)) << host.Problem();
+    ASSERT_EQ(fake.starts.size(), 1u);
+    EXPECT_EQ(fake.starts[0].args, std::vector<std::string>{"--fast"});
+    EXPECT_EQ(fake.sent, (std::vector<std::string>{
+                             "START 15", "INFO timeout_turn 2000", "INFO timeout_match 0",
+                             "INFO time_left 2147483647", "INFO max_memory 268435456",
+                             "INFO game_type 1", "INFO rule 4", "ABOUT"}));
+    EXPECT_EQ(host.Name(), "Fake");
+
+    // The free rule is rule 0; a new game on the same rule restarts the running engine.
+    fake.sent.clear();
+    ASSERT_TRUE(host.NewGame(15, 1));
+    EXPECT_EQ(fake.sent, std::vector<std::string>{"RESTART"});
+    fake.sent.clear();
+    ASSERT_TRUE(host.NewGame(15, 0));
+    EXPECT_EQ(fake.sent[0], "END") << "another rule: the engine is started afresh";
+    EXPECT_EQ(fake.sent[1], "START 15");
+    EXPECT_EQ(fake.sent[7], "INFO rule 0");
+}
+
+TEST(EngineHost, StartsAfreshWhenRestartIsRefused) {
+    FakeEngine fake;
+    auto polite = Polite({});
+    fake.reply = [&](const std::string& line) -> std::vector<FakeEngine::Out> {
+        if (line == "RESTART") return {{"UNKNOWN RESTART"}};
+        return polite(line);
+    };
+    EngineHost host(fake, Settings());
+    ASSERT_TRUE(host.NewGame(15, 0));
+    ASSERT_TRUE(host.NewGame(15, 0));
+    EXPECT_EQ(fake.starts.size(), 2u);
+    EXPECT_EQ(fake.sent.back(), "ABOUT");
+}
+
+TEST(EngineHost, PlaysAGameAndKeepsMessagesForTheLog) {
+    FakeEngine fake;
+    auto polite = Polite({"7,7", "8,8"});
+    fake.reply = [&](const std::string& line) -> std::vector<FakeEngine::Out> {
+        auto out = polite(line);
+        if (line == "BEGIN")
+            out.insert(out.begin(), {{"MESSAGE thinking about 1,1"}, {"DEBUG 3,3"}});
+        return out;
+    };
+    EngineHost host(fake, Settings());
+    ASSERT_TRUE(host.NewGame(15, 0));
+    GameState s = Empty15();
+    fake.sent.clear();
+    EngineAnswer a = host.Move(s, Black);
+    ASSERT_EQ(a.kind, EngineAnswer::Kind::Move) << a.fault;
+    EXPECT_EQ(a.at, (Point{7, 7}));
+    EXPECT_EQ(a.ms, 10);
+    EXPECT_EQ(fake.sent, std::vector<std::string>{"BEGIN"});
+    ASSERT_GE(host.Log().size(), 2u);
+    EXPECT_EQ(host.Log()[0], "MESSAGE thinking about 1,1");
+    Play(s, 7, 7);
+    Play(s, 6, 9);  // the user: column 9, row 6 from the top
+    a = host.Move(s, Black);
+    ASSERT_EQ(a.kind, EngineAnswer::Kind::Move) << a.fault;
+    EXPECT_EQ(a.at, (Point{8, 8}));
+    EXPECT_EQ(fake.sent.back(), "TURN 9,6");
+}
+
+TEST(EngineHost, TakesBackWhatTheUserUndidOrSendsTheWholeBoard) {
+    for (const bool takesBack : {true, false}) {
+        FakeEngine fake;
+        auto polite = Polite({"7,7", "8,8", "9,9"});
+        fake.reply = [&](const std::string& line) -> std::vector<FakeEngine::Out> {
+            if (!takesBack && line.starts_with("TAKEBACK")) return {{"UNKNOWN"}};
+            return polite(line);
+        };
+        EngineHost host(fake, Settings());
+        ASSERT_TRUE(host.NewGame(15, 0));
+        GameState s = Empty15();
+        Play(s, 0, 0);
+        ASSERT_EQ(host.Move(s, White).kind, EngineAnswer::Kind::Move);
+        EXPECT_EQ(fake.sent.back(), "TURN 0,0");
+        Play(s, 7, 7);
+        Play(s, 1, 1);
+        ASSERT_EQ(host.Move(s, White).kind, EngineAnswer::Kind::Move);
+        Play(s, 8, 8);
+        // Undo takes back the engine's stone and the user's.
+        s.Moves[s.MoveTop].Side = Empty;
+        s.Board[8][8] = Empty;
+        s.Moves[s.MoveTop - 1].Side = Empty;
+        s.Board[1][1] = Empty;
+        s.MoveTop = static_cast<std::int16_t>(s.MoveTop - 2);
+        Play(s, 2, 2);
+        fake.sent.clear();
+        const EngineAnswer a = host.Move(s, White);
+        ASSERT_EQ(a.kind, EngineAnswer::Kind::Move) << a.fault;
+        if (takesBack) {
+            EXPECT_EQ(fake.sent,
+                      (std::vector<std::string>{"TAKEBACK 8,8", "TAKEBACK 1,1", "TURN 2,2"}));
+        } else {
+            EXPECT_EQ(fake.sent, (std::vector<std::string>{"TAKEBACK 8,8", "BOARD", "0,0,2",
+                                                           "7,7,1", "2,2,2", "DONE"}));
+        }
+    }
+}
+
+struct Misbehaviour {
+    const char* what;
+    std::vector<FakeEngine::Out> answer;
+    bool dies;
+    const char* message;
+};
+
+TEST(EngineHost, EveryMisbehaviourLosesWithItsMessageAndTheNextGameStartsClean) {
+    const Misbehaviour cases[] = {
+        {"a taken point", {{"7,7"}}, false, "Fake answered 7,7, a taken point."},
+        {"off the board", {{"15,3"}}, false, "Fake answered 15,3, a point off the board."},
+        {"negative", {{"-1,3"}}, false, "Fake answered -1,3, a point off the board."},
+        {"garbage", {{"hello"}}, false, "Fake answered \"hello\", which is not a move."},
+        {"error", {{"ERROR no idea"}}, false, "Fake answered ERROR no idea."},
+        {"too late", {{"3,3", 2600}}, false, "Fake did not answer in its time."},
+        {"silent", {}, false, "Fake did not answer in its time."},
+        {"dies", {}, true, "Fake stopped running."},
+        {"too long",
+         {{std::string(MaxEngineLineLength, '7'), 0, true}},
+         false,
+         "Fake sent a line longer than 4096 characters."},
+    };
+    for (const Misbehaviour& c : cases) {
+        FakeEngine fake;
+        bool misbehave = false;
+        auto polite = Polite({"7,7"});
+        fake.reply = [&](const std::string& line) -> std::vector<FakeEngine::Out> {
+            if (misbehave && line.starts_with("TURN")) {
+                fake.dieAfterReplies = c.dies;
+                return c.answer;
+            }
+            return polite(line);
+        };
+        EngineHost host(fake, Settings());
+        ASSERT_TRUE(host.NewGame(15, 0));
+        GameState s = Empty15();
+        Play(s, 7, 7);
+        misbehave = true;
+        const EngineAnswer a = host.Move(s, White);
+        EXPECT_EQ(a.kind, EngineAnswer::Kind::Fault) << c.what;
+        EXPECT_EQ(a.fault, c.message) << c.what;
+        EXPECT_FALSE(host.Running()) << c.what << ": the process is ended";
+        EXPECT_EQ(host.Log().back(), "(" + std::string(c.message) + ")") << c.what;
+
+        misbehave = false;
+        fake.dieAfterReplies = false;
+        fake.sent.clear();
+        ASSERT_TRUE(host.NewGame(15, 0)) << c.what;
+        EXPECT_EQ(fake.sent.front(), "START 15") << c.what;
+        const EngineAnswer next = host.Move(Empty15(), Black);
+        EXPECT_EQ(next.kind, EngineAnswer::Kind::Move) << c.what;
+    }
+}
+
+TEST(EngineHost, AForbiddenPointLosesForBlackUnderTheAdvancedRuleOnly) {
+    // Black's stones on H8 and J8 and H10 and H11...: a double three at H9's neighbour.  Here:
+    // black stones on (7,5) (7,6) and (5,7) (6,7); (7,7) makes two open threes.
+    for (const std::int16_t rule : {std::int16_t{1}, std::int16_t{0}}) {
+        FakeEngine fake;
+        auto polite = Polite({});
+        bool asked = false;
+        fake.reply = [&](const std::string& line) -> std::vector<FakeEngine::Out> {
+            if (line == "DONE") {
+                asked = true;
+                return {{"7,7"}};
+            }
+            return polite(line);
+        };
+        EngineHost host(fake, Settings());
+        ASSERT_TRUE(host.NewGame(15, rule));
+        GameState s = testing::NewState(1, rule);
+        for (auto [x, y] :
+             {std::pair{7, 5}, {0, 0}, {7, 6}, {0, 14}, {5, 7}, {14, 0}, {6, 7}, {14, 14}}) {
+            Play(s, x, y);
+        }
+        const EngineAnswer a = host.Move(s, Black);
+        EXPECT_TRUE(asked);
+        if (rule == 1) {
+            EXPECT_EQ(a.kind, EngineAnswer::Kind::Fault);
+            EXPECT_EQ(a.fault, "Fake answered 7,7, a point forbidden to Black.");
+        } else {
+            EXPECT_EQ(a.kind, EngineAnswer::Kind::Move) << a.fault;
+        }
+    }
+}
+
+TEST(EngineHost, AStartThatFailsOrARefusedBoardIsSaid) {
+    FakeEngine fake;
+    fake.refuseStart = true;
+    EngineHost host(fake, Settings());
+    EXPECT_FALSE(host.NewGame(15, 0));
+    EXPECT_EQ(
+        host.Problem(),
+        "The engine /opt/engines/pbrain-fake could not be started: No such file or directory");
+
+    FakeEngine refusing;
+    refusing.reply = [](const std::string& line) -> std::vector<FakeEngine::Out> {
+        if (line.starts_with("START")) return {{"ERROR only 20x20"}};
+        return {};
+    };
+    EngineHost other(refusing, Settings());
+    EXPECT_FALSE(other.NewGame(15, 0));
+    EXPECT_EQ(other.Problem(),
+              "The engine pbrain-fake refused the 15x15 board (ERROR only 20x20).");
+    EXPECT_FALSE(other.Running());
+}
+
+TEST(EngineHost, AWaitCalledOffPlaysNothingAndEndsTheThinking) {
+    FakeEngine fake;
+    fake.reply = Polite({"7,7"});
+    EngineHost host(fake, Settings());
+    ASSERT_TRUE(host.NewGame(15, 0));
+    const EngineAnswer a = host.Move(Empty15(), Black, [] { return false; });
+    EXPECT_EQ(a.kind, EngineAnswer::Kind::CalledOff);
+    EXPECT_FALSE(host.Running());
+}
+
+TEST(EngineHost, ReadsPointsAndNames) {
+    EXPECT_EQ(ParseEnginePoint("3,4"), (Point{4, 3}));
+    EXPECT_EQ(ParseEnginePoint(" 3 , 4 "), (Point{4, 3}));
+    EXPECT_FALSE(ParseEnginePoint("3;4"));
+    EXPECT_FALSE(ParseEnginePoint("3,4,1"));
+    EXPECT_FALSE(ParseEnginePoint("3,"));
+    EXPECT_EQ(EnginePointText({4, 3}), "3,4");
+    EXPECT_EQ(AboutName("name=\"Deep \x1b One\", version=\"2\""), "Deep ? One");
+    EXPECT_EQ(AboutName("version=\"2\""), "");
+}
+
+}  // namespace
+}  // namespace stonemark

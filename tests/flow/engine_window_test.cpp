@@ -1,0 +1,182 @@
+// An engine chosen in the Level menu plays the computer's side: its name in the panel, its
+// moves on the board, a misbehaviour losing the game with a message, nothing counted in the
+// record file, and a new game or Escape calling its thinking off.
+#include "files/options_file.h"
+#include "files/record_file.h"
+#include "flow_fixture.h"
+
+namespace stonemark {
+namespace {
+
+using testing::FakeEngine;
+using testing::Polite;
+
+class EngineWindowTest : public ::testing::Test, protected testing::FakePorts {
+  protected:
+    void Start() { flow.Form_Load(); }
+    void Click(int x, int y) { flow.picArray_MouseDown(x * 15 + y, LeftButton); }
+    // Chooses the engine through the Level menu's file dialog.
+    void ChooseEngine(const std::string& path = "/opt/engines/pbrain-fake") {
+        fileDialogs.answers = {path};
+        ASSERT_TRUE(flow.RunMenuCommand(mnuLevelEngine));
+    }
+
+    testing::TempDir dir;
+    GameState s;
+    FormModel form;
+    SeededRandom random{1};
+    MainForm flow{s, form, MakePorts(random, {.fileDialogs = true, .window = true, .engine = true}),
+                  dir.path()};
+};
+
+TEST_F(EngineWindowTest, EngineInTheLevelMenuChoosesAProgramAndIsRemembered) {
+    Start();
+    EXPECT_TRUE(form[mnuLevelEngine].Enabled);
+    EXPECT_FALSE(form[mnuLevelEngine].Checked);
+    flow.RunMenuCommand(mnuOptionRemember);
+    ChooseEngine();
+    ASSERT_EQ(fileDialogs.requests.size(), 1u);
+    EXPECT_EQ(fileDialogs.requests[0].title, "Choose an Engine");
+    EXPECT_TRUE(form[mnuLevelEngine].Checked);
+    EXPECT_FALSE(form[mnuLevelMaster].Checked);
+    EXPECT_FALSE(form[mnuLevel1].Checked);
+    EXPECT_NE(form[lbStatus3].Caption.find("PC-Engine"), std::string::npos)
+        << form[lbStatus3].Caption;
+
+    SettingsRecord kept;
+    std::int16_t reminder = 0;
+    ASSERT_EQ(ReadOptionsFile(flow.OptionsPath(), kept, reminder), OptionsRead::Ok);
+    EXPECT_EQ(kept.Engine, 1);
+    EXPECT_EQ(kept.EnginePath, "/opt/engines/pbrain-fake");
+
+    // A level takes its place again; a cancelled dialog changes nothing.
+    flow.RunMenuCommand(mnuLevel1);
+    EXPECT_FALSE(form[mnuLevelEngine].Checked);
+    EXPECT_TRUE(form[mnuLevel1].Checked);
+    ASSERT_EQ(ReadOptionsFile(flow.OptionsPath(), kept, reminder), OptionsRead::Ok);
+    EXPECT_EQ(kept.Engine, 0);
+    fileDialogs.answers = {std::nullopt};
+    flow.RunMenuCommand(mnuLevelEngine);
+    EXPECT_FALSE(form[mnuLevelEngine].Checked);
+}
+
+TEST_F(EngineWindowTest, TheEnginePlaysInPlaceOfTheLevelAndItsWinIsNotRecorded) {
+    Start();
+    ChooseEngine();
+    engine.reply = Polite({"7,7", "8,7", "9,7", "10,7", "11,7"});
+    flow.RunMenuCommand(mnuOptionsModeUserPC);  // the user has Black
+    const std::pair<int, int> user[] = {{0, 0}, {14, 14}, {0, 14}, {14, 0}, {2, 12}};
+    for (auto [x, y] : user) {
+        if (s.GameOver) break;
+        Click(x, y);
+    }
+    ASSERT_EQ(engine.starts.size(), 1u);
+    EXPECT_EQ(engine.starts[0].program, "/opt/engines/pbrain-fake");
+    EXPECT_EQ(engine.sent[0], "START 15");
+    EXPECT_EQ(engine.sent[1], "INFO timeout_turn 1000") << "the think time of the Options menu";
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(s.Winner, White);
+    EXPECT_EQ(s.Board[7][11], White);
+    const PlayerInfo& pc = s.Player1.Side == White ? s.Player1 : s.Player2;
+    EXPECT_EQ(pc.Name, "Fake") << "the name ABOUT gave";
+    EXPECT_EQ(pc.Wins, 1);
+    EXPECT_EQ(s.UserLossesVsPc, 0) << "a game against an engine is not recorded";
+    EXPECT_FALSE(std::filesystem::exists(flow.RecordPath()));
+}
+
+TEST_F(EngineWindowTest, TheEnginePlaysBothSidesOfTheDemonstration) {
+    Start();
+    ChooseEngine();
+    engine.reply = Polite({"0,0", "8,7", "0,1", "9,7", "0,2", "10,7", "0,3", "11,7"});
+    flow.RunMenuCommand(mnuOptionsModePCPC);  // Black opens on the centre, then the engine
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(s.Winner, Black);
+    EXPECT_EQ(s.MoveTop, 8);
+    EXPECT_EQ(s.Board[7][11], Black);
+    EXPECT_EQ(s.Board[3][0], White);
+    EXPECT_EQ(s.Player1.Name, "Fake");
+    EXPECT_EQ(s.Player2.Name, "Fake");
+    EXPECT_EQ(engine.starts.size(), 1u) << "one engine plays both sides";
+    EXPECT_NE(std::find(engine.sent.begin(), engine.sent.end(), "BOARD"), engine.sent.end())
+        << "the side it plays changes every move: it gets the whole board";
+}
+
+TEST_F(EngineWindowTest, AMisbehavingEngineLosesWithAMessage) {
+    Start();
+    ChooseEngine();
+    auto polite = Polite({"7,7"});
+    engine.reply = [&](const std::string& line) -> std::vector<FakeEngine::Out> {
+        if (line.starts_with("TURN 1,1")) return {{"7,7"}};  // taken by its own first stone
+        return polite(line);
+    };
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    Click(0, 0);
+    ASSERT_FALSE(s.GameOver);
+    Click(1, 1);
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(s.Winner, Black);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().title, "Engine");
+    EXPECT_EQ(dialogs.shown.back().text,
+              "Fake answered 7,7, a taken point.\r\nIt loses this game.");
+    EXPECT_FALSE(engine.Running());
+    const PlayerInfo& user = s.Player1.Side == Black ? s.Player1 : s.Player2;
+    EXPECT_EQ(user.Wins, 1);
+    EXPECT_EQ(s.UserWinsVsPc, 0);
+
+    // The next game starts the engine afresh.
+    engine.reply = Polite({"7,7"});
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    Click(0, 0);
+    EXPECT_EQ(engine.starts.size(), 2u);
+    EXPECT_EQ(s.Board[7][7], White);
+}
+
+TEST_F(EngineWindowTest, EscapeANewGameOrClosingCallTheThinkingOff) {
+    Start();
+    ChooseEngine();
+    engine.reply = Polite({"7,7", "8,8"});
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    // While the engine thinks about its answer the user gives up (Escape) and starts another
+    // game (F4).
+    dialogs.answers = {Answer::Yes};
+    engine.duringRead = [&] {
+        engine.duringRead = [&] {
+            flow.Form_KeyDown(Key::Escape, 0);
+            EXPECT_TRUE(s.GameOver);
+            flow.Form_KeyDown(Key::F4, 0);
+        };
+    };
+    Click(0, 0);
+    EXPECT_FALSE(s.GameOver);
+    EXPECT_EQ(s.MoveTop, -1) << "the new game is empty: the old game's answer was not played";
+    EXPECT_FALSE(engine.Running()) << "the engine's thinking was ended";
+
+    // The new game goes on with the engine started afresh.
+    engine.reply = Polite({"7,7"});
+    Click(0, 0);
+    EXPECT_EQ(s.Board[7][7], White);
+
+    // Closing the window while it thinks.
+    engine.reply = Polite({"8,8"});
+    engine.duringRead = [&] { clock.closing = true; };
+    Click(1, 1);
+    EXPECT_EQ(s.Board[8][8], Empty);
+    EXPECT_FALSE(engine.Running());
+}
+
+TEST_F(EngineWindowTest, AnEngineThatCannotStartLosesWithTheReason) {
+    Start();
+    ChooseEngine("/nowhere/engine");
+    engine.refuseStart = true;
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    Click(0, 0);
+    EXPECT_TRUE(s.GameOver);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().text,
+              "The engine /nowhere/engine could not be started: No such file or "
+              "directory\r\nIt loses this game.");
+}
+
+}  // namespace
+}  // namespace stonemark

@@ -1,0 +1,114 @@
+// A scripted Gomocup engine on a virtual clock, for the engine host and the window's engine.
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/engine_port.h"
+
+namespace stonemark::testing {
+
+// An engine whose answers a test scripts: `reply` maps each line sent to the lines it answers,
+// each after a delay on the virtual clock.  Nothing sleeps.
+class FakeEngine final : public EnginePort {
+  public:
+    struct Out {
+        std::string line;
+        std::int64_t delayMs = 0;
+        bool tooLong = false;
+    };
+    std::function<std::vector<Out>(const std::string&)> reply;
+    std::vector<std::string> sent;
+    std::vector<EngineCommand> starts;
+    bool refuseStart = false;
+    bool dieAfterReplies = false;  // its output closes once the scripted lines are read
+
+    bool Start(const EngineCommand& command, std::string& why) override {
+        starts.push_back(command);
+        if (refuseStart) {
+            why = "No such file or directory";
+            return false;
+        }
+        running_ = true;
+        pending_.clear();
+        return true;
+    }
+    bool Send(const std::string& line) override {
+        if (!running_) return false;
+        sent.push_back(line);
+        if (reply) {
+            for (Out out : reply(line)) {
+                const std::int64_t at =
+                    (pending_.empty() ? now_ : pending_.back().first) + out.delayMs;
+                pending_.push_back({at, out});
+            }
+        }
+        return true;
+    }
+    EngineRead ReadLine(std::int64_t deadlineMs, const std::function<bool()>& wanted) override {
+        EngineRead read;
+        if (duringRead) {
+            auto once = std::move(duringRead);
+            duringRead = nullptr;
+            once();
+        }
+        if (!wanted()) {
+            read.status = EngineRead::Status::CalledOff;
+            return read;
+        }
+        if (!running_ || (pending_.empty() && dieAfterReplies)) {
+            read.status = EngineRead::Status::Ended;
+            return read;
+        }
+        if (pending_.empty() || pending_.front().first > deadlineMs) {
+            now_ = std::max(now_, deadlineMs);
+            read.status = EngineRead::Status::TimedOut;
+            return read;
+        }
+        now_ = std::max(now_, pending_.front().first);
+        read.status = EngineRead::Status::Line;
+        read.line = pending_.front().second.line;
+        read.tooLong = pending_.front().second.tooLong;
+        pending_.pop_front();
+        return read;
+    }
+    std::int64_t NowMs() override { return now_; }
+    void Stop() override {
+        running_ = false;
+        pending_.clear();
+        ++stops;
+    }
+    bool Running() const override { return running_; }
+
+    int stops = 0;
+    // Runs inside every read, as the window runs other events while it waits.
+    std::function<void()> duringRead;
+
+  private:
+    bool running_ = false;
+    std::int64_t now_ = 1000;
+    std::deque<std::pair<std::int64_t, Out>> pending_;
+};
+
+// A well-behaved engine that answers each move with the next of `moves`.
+inline std::function<std::vector<FakeEngine::Out>(const std::string&)> Polite(
+    std::vector<std::string> moves) {
+    auto next = std::make_shared<std::size_t>(0);
+    return [moves, next](const std::string& line) -> std::vector<FakeEngine::Out> {
+        if (line.starts_with("START") || line == "RESTART" || line.starts_with("TAKEBACK")) {
+            return {{"OK"}};
+        }
+        if (line == "ABOUT") return {{"name=\"Fake\", version=\"1.0\", author=\"Tests\""}};
+        if (line == "BEGIN" || line.starts_with("TURN") || line == "DONE") {
+            if (*next >= moves.size()) return {};
+            return {{moves[(*next)++], 10}};
+        }
+        return {};
+    };
+}
+
+}  // namespace stonemark::testing
