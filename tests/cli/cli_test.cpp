@@ -9,22 +9,12 @@
 #include <sstream>
 #include <streambuf>
 
+#include "cli_run.h"
 #include "files/text_board.h"
 #include "support/temp_dir.h"
 
 namespace stonemark {
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun Cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // An output that takes nothing, as a full disk would.
 class FullDisk : public std::streambuf {

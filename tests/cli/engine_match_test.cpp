@@ -7,6 +7,7 @@
 #include "cli/cli.h"
 #include "cli/notation.h"
 #include "cli/posix_engine.h"
+#include "cli_run.h"
 #include "files/move_string.h"
 #include "files/psq.h"
 #include "files/text_board.h"
@@ -19,17 +20,6 @@
 
 namespace stonemark {
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun Cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 int Count(const std::string& text, const std::string& what) {
     int n = 0;

@@ -8,21 +8,11 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli_run.h"
 #include "support/temp_dir.h"
 
 namespace stonemark {
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun Cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // A small engine written as a shell script: it starts, says its name and answers each move as
 // `move` (shell code that prints the answer; $line is the command) says.

@@ -4,23 +4,13 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli_run.h"
 #include "files/psq.h"
 #include "files/text_board.h"
 #include "support/temp_dir.h"
 
 namespace stonemark {
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun Cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 const char* kRecord =
     "Piskvorky 15x15, 11:11, 0\r\n7,8,0\r\n8,7,10\r\n8,8,20\r\n9,9,5\r\n9,8,7\r\n"
