@@ -529,14 +529,8 @@ MatchGame PlayMatchGame(std::array<MatchSide, 2>& sides, std::int16_t rule, Rand
             ms = NowMs() - started;
         }
         if (!p) break;
-        game.Board[p->X][p->Y] = side;
-        PushMove(game, p->X, p->Y, side);
         result.times.push_back(ms);
-        const auto five = FindFive(game, p->X, p->Y);
-        if (five || game.MoveTop + 1 == n * n) {
-            game.Winner = five ? five->Winner : Empty;
-            break;
-        }
+        if (PlayAndJudge(game, *p, side)) break;
         game.SideToMove = static_cast<Stone>(-side);
     }
     game.GameOver = true;

@@ -28,14 +28,6 @@ std::string Quoted(std::string_view text) {
     return quoted + "\"";
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // A whole number with optional blanks around it; nullopt for anything else.
 std::optional<std::int64_t> WholeNumber(std::string_view text) {
     text = TrimBlanks(text);

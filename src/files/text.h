@@ -10,6 +10,8 @@ namespace stonemark {
 
 // Drops spaces (only spaces) at both ends.
 std::string_view TrimSpaces(std::string_view text);
+// Drops spaces and tabs at both ends.
+std::string_view TrimBlanks(std::string_view text);
 
 inline bool Has(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;

@@ -2,19 +2,12 @@
 
 #include <charconv>
 
+#include "files/text.h"
 #include "game/rules.h"
 
 namespace stonemark {
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
 
 // A piece of an engine's output for a message: printable, cut short.
 std::string Shown(std::string_view text) {

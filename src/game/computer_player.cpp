@@ -56,6 +56,15 @@ std::optional<Point> ComputerPlayer::Choose(const GameState& game, Random& rng,
     return p;
 }
 
+bool PlayAndJudge(GameState& game, Point p, Stone side) {
+    game.Board[p.X][p.Y] = side;
+    PushMove(game, p.X, p.Y, side);
+    const auto five = FindFive(game, p.X, p.Y);
+    if (five) game.Winner = five->Winner;
+    const int n = BoardSizeOf(game);
+    return five.has_value() || game.MoveTop + 1 == n * n;
+}
+
 GameState PlayComputerGame(const std::array<ComputerPlayer*, 2>& players, std::int16_t rule,
                            Random& rng, std::uint64_t seed) {
     GameState game;
@@ -74,14 +83,7 @@ GameState PlayComputerGame(const std::array<ComputerPlayer*, 2>& players, std::i
     for (;;) {
         const Stone side = game.SideToMove;
         const auto p = players[side == Black ? 0 : 1]->Choose(game, rng, seed);
-        if (!p) break;
-        game.Board[p->X][p->Y] = side;
-        PushMove(game, p->X, p->Y, side);
-        const auto five = FindFive(game, p->X, p->Y);
-        if (five || game.MoveTop + 1 == n * n) {
-            game.Winner = five ? five->Winner : Empty;
-            break;
-        }
+        if (!p || PlayAndJudge(game, *p, side)) break;
         game.SideToMove = static_cast<Stone>(-side);
     }
     game.GameOver = true;

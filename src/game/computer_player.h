@@ -48,6 +48,10 @@ class ComputerPlayer {
     MasterResult last_;
 };
 
+// Plays `side`'s stone on `p` and looks at what it made: true when the game is over (a five,
+// which sets Winner, or a full board).
+bool PlayAndJudge(GameState& game, Point p, Stone side);
+
 // Plays one game, Black opening on the centre, and returns it with Winner and GameOver set.
 // players[0] is Black.  `seed` varies the master's play from game to game.
 GameState PlayComputerGame(const std::array<ComputerPlayer*, 2>& players, std::int16_t rule,
