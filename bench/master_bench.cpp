@@ -3,10 +3,12 @@
 //   - the threat solver on the puzzle set (tests/game/puzzles.h): the median time to solve;
 //   - the master's nodes per second, and its time to finish depth 8, on fixed positions;
 //   - a match against level 10, both colours and both rules, every game a new seed: the
-//     master's score.
+//     master's score, and the moves of every game it did not win.
 //
-//   master_bench [--seed S] [--games N] [--nodes N | --ms MS] [benchmark flags]
+//   master_bench [--seed S] [--games N] [--first G] [--nodes N | --ms MS] [benchmark flags]
 //
+// Every game starts afresh, so --first G plays the games from G on exactly as a whole run
+// would: a long match can be shared out over several processes.
 // --nodes gives the master a node budget a move (the same games on every run with the same
 // seed); --ms a clock budget.  The default is 150000 nodes, which takes well under 0.5 s a
 // move here; the match prints the average time a move so the budget can be checked.
@@ -31,6 +33,7 @@ namespace {
 struct Settings {
     std::uint64_t seed = 1;
     int games = 200;
+    int first = 0;
     std::uint64_t nodes = 150000;
     std::int64_t ms = 0;
 };
@@ -122,7 +125,7 @@ void Match() {
     int wins = 0, losses = 0, draws = 0;
     std::int64_t masterMs = 0;
     int masterMoves = 0;
-    for (int g = 0; g < settings.games; ++g) {
+    for (int g = settings.first; g < settings.first + settings.games; ++g) {
         const bool masterBlack = g % 2 == 0;
         const std::int16_t rule = (g / 2) % 2 == 0 ? 0 : 1;
         SeededRandom random(settings.seed * 1000 + static_cast<std::uint64_t>(g));
@@ -135,14 +138,16 @@ void Match() {
         const Stone masterSide = masterBlack ? Black : White;
         if (game.Winner == masterSide) {
             ++wins;
-        } else if (game.Winner == Empty) {
-            ++draws;
-        } else {
-            ++losses;
-            std::printf("  lost game %d (%s, %s rule, %d stones)\n", g + 1,
-                        masterBlack ? "master Black" : "master White", rule ? "renju" : "free",
-                        game.MoveTop + 1);
+            continue;
         }
+        const bool drawn = game.Winner == Empty;
+        ++(drawn ? draws : losses);
+        std::printf("  %s game %d (%s, %s rule, %d stones):", drawn ? "drew" : "lost", g + 1,
+                    masterBlack ? "master Black" : "master White", rule ? "renju" : "free",
+                    game.MoveTop + 1);
+        for (int i = 0; i <= game.MoveTop; ++i)
+            std::printf(" %c%d", 'A' + game.Moves[i].Y, 15 - game.Moves[i].X);
+        std::printf("\n");
     }
     const double score = (wins + 0.5 * draws) / std::max(1, settings.games) * 100;
     std::printf(
@@ -166,6 +171,8 @@ int main(int argc, char** argv) {
             settings.seed = std::strtoull(argv[++i], nullptr, 10);
         } else if (value("--games")) {
             settings.games = std::atoi(argv[++i]);
+        } else if (value("--first")) {
+            settings.first = std::atoi(argv[++i]);
         } else if (value("--nodes")) {
             settings.nodes = std::strtoull(argv[++i], nullptr, 10);
         } else if (value("--ms")) {

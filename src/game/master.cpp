@@ -79,6 +79,8 @@ MasterPlayer::MasterPlayer(std::size_t tableBytes, std::uint64_t seed)
 
 void MasterPlayer::Clear() {
     std::fill(table_.begin(), table_.end(), Entry{});
+    solver_.Clear();
+    leafSolver_.Clear();
 }
 
 MasterResult MasterPlayer::Think(const GameState& s, const MasterBudget& budget) {

@@ -1,5 +1,7 @@
 #include "threat_board.h"
 
+#include <algorithm>
+
 #include "forbidden_class.h"
 
 namespace stonemark {
@@ -30,7 +32,7 @@ constexpr std::array<std::int32_t, 8> kThreatBonus = {
     30000  // Five
 };
 
-Threat Summarise(const std::uint8_t* shapes) {
+Threat SummariseShapes(const std::uint8_t* shapes) {
     int fours = 0;
     int openThrees = 0;
     bool three = false;
@@ -61,6 +63,46 @@ Threat Summarise(const std::uint8_t* shapes) {
     return three ? Threat::Three : Threat::None;
 }
 
+// What a point's four line shapes make together, and their worth, for every four shapes: the
+// boards look this up on every change, so it is worked out once.
+struct PointSummary {
+    Threat threat;
+    std::int32_t score;
+};
+
+constexpr int kShapes = 9;
+
+const std::array<PointSummary, kShapes * kShapes * kShapes * kShapes>& Summaries() {
+    static const auto table = [] {
+        std::array<PointSummary, kShapes * kShapes * kShapes * kShapes> t{};
+        for (int i = 0; i < static_cast<int>(t.size()); ++i) {
+            std::uint8_t shapes[4];
+            for (int d = 0, rest = i; d < 4; ++d, rest /= kShapes)
+                shapes[d] = static_cast<std::uint8_t>(rest % kShapes);
+            const Threat threat = SummariseShapes(shapes);
+            std::int32_t score = kThreatBonus[static_cast<int>(threat)];
+            for (const std::uint8_t shape : shapes)
+                score += kShapeWorth[shape];
+            t[i] = {threat, score};
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The summary of the four shapes packed a byte each in the low bytes.
+int SummaryIndex(std::uint64_t shapes) {
+    int index = 0;
+    for (int d = 3; d >= 0; --d)
+        index = index * kShapes + static_cast<int>((shapes >> (8 * d)) & 0xFF);
+    return index;
+}
+
+std::array<std::uint8_t, 4> Unpack(std::uint32_t classes) {
+    return {static_cast<std::uint8_t>(classes), static_cast<std::uint8_t>(classes >> 8),
+            static_cast<std::uint8_t>(classes >> 16), static_cast<std::uint8_t>(classes >> 24)};
+}
+
 // A fixed sequence of well-mixed numbers for the position keys.
 std::uint64_t SplitMix(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -84,10 +126,11 @@ ThreatBoard::ThreatBoard(int size, FiveRule rule)
     const int cells = width_ * width_;
     cells_.assign(cells, kEdge);
     keys_.assign(cells * 4, 0);
-    shapes_.assign(cells * 8, 0);
+    shapes_.assign(cells, 0);
     threats_.assign(cells * 2, 0);
     scores_.assign(cells * 2, 0);
-    forbidden_.assign(cells, false);
+    classes_.assign(cells, 0);
+    forbidden_.assign(cells, 0);
     near_.assign(cells, 0);
     zobrist_.resize(cells * 2);
     std::uint64_t seed = 0x5EED5A0E5EED5A0Eull;
@@ -147,44 +190,50 @@ void ThreatBoard::Place(int index, Stone side) {
             near_[index + dx * width_ + dy] =
                 static_cast<std::uint8_t>(near_[index + dx * width_ + dy] + nearStep);
     }
+    Refresh(index);
     for (int d = 0; d < 4; ++d) {
         for (int k = -ShapeReach; k <= ShapeReach; ++k) {
             const int q = index + k * steps_[d];
-            if (cells_[q] != kEdge && (k != 0 || d == 0)) Refresh(q);
+            if (k != 0 && cells_[q] == Empty) RefreshLine(q, d);
         }
     }
 }
 
 void ThreatBoard::Refresh(int index) {
-    std::uint8_t* shapes = &shapes_[index * 8];
     if (cells_[index] != Empty) {
-        for (int i = 0; i < 8; ++i)
-            shapes[i] = 0;
+        shapes_[index] = 0;
+        classes_[index] = 0;
         threats_[index * 2] = threats_[index * 2 + 1] = 0;
         scores_[index * 2] = scores_[index * 2 + 1] = 0;
-        forbidden_[index] = false;
+        forbidden_[index] = 0;
         return;
     }
-    const std::uint32_t* keys = &keys_[index * 4];
-    std::array<std::uint8_t, 4> classes{};
-    for (int d = 0; d < 4; ++d) {
-        shapes[d] = static_cast<std::uint8_t>(tables_.ShapeOf(counts_[0], 0, keys[d]));
-        shapes[4 + d] = static_cast<std::uint8_t>(tables_.ShapeOf(counts_[1], 1, keys[d]));
-        classes[d] = tables_.BlackClass(keys[d]);
-    }
-    forbidden_[index] = rule_ == FiveRule::Renju && ForbiddenByClasses(classes);
+    for (int d = 0; d < 4; ++d)
+        RefreshLine(index, d);
+}
+
+// A point's shapes and classes are kept packed, a byte a line, and changed in registers:
+// writing single bytes and reading them back whole would stall the processor on every change.
+void ThreatBoard::RefreshLine(int index, int d) {
+    const std::uint32_t key = keys_[index * 4 + d];
+    const auto black = static_cast<std::uint64_t>(tables_.ShapeOf(counts_[0], 0, key));
+    const auto white = static_cast<std::uint64_t>(tables_.ShapeOf(counts_[1], 1, key));
+    const int low = 8 * d;
+    const int high = 8 * (4 + d);
+    const std::uint64_t shapes =
+        (shapes_[index] & ~(0xFFull << low) & ~(0xFFull << high)) | black << low | white << high;
+    const std::uint32_t classes =
+        (classes_[index] & ~(0xFFu << low)) | std::uint32_t{tables_.BlackClass(key)} << low;
+    shapes_[index] = shapes;
+    classes_[index] = classes;
+
+    const bool forbidden = rule_ == FiveRule::Renju && ForbiddenByClasses(Unpack(classes));
+    forbidden_[index] = forbidden;
     for (int colour = 0; colour < 2; ++colour) {
-        const std::uint8_t* own = shapes + colour * 4;
-        Threat threat = Summarise(own);
-        std::int32_t score = kThreatBonus[static_cast<int>(threat)];
-        for (int d = 0; d < 4; ++d)
-            score += kShapeWorth[own[d]];
-        if (colour == 0 && forbidden_[index]) {
-            threat = Threat::None;
-            score = 0;
-        }
-        threats_[index * 2 + colour] = static_cast<std::uint8_t>(threat);
-        scores_[index * 2 + colour] = score;
+        PointSummary point = Summaries()[SummaryIndex(shapes >> (32 * colour))];
+        if (colour == 0 && forbidden) point = {Threat::None, 0};
+        threats_[index * 2 + colour] = static_cast<std::uint8_t>(point.threat);
+        scores_[index * 2 + colour] = point.score;
     }
 }
 

@@ -74,7 +74,8 @@ class ThreatBoard {
     }
 
     Shape ShapeAt(int index, Stone side, int direction) const {
-        return static_cast<Shape>(shapes_[index * 8 + ColourOf(side) * 4 + direction]);
+        return static_cast<Shape>((shapes_[index] >> (8 * (ColourOf(side) * 4 + direction))) &
+                                  0xFF);
     }
     // What a stone of `side` on this empty point makes; None where the stone would be
     // forbidden for Black.
@@ -100,7 +101,10 @@ class ThreatBoard {
     static constexpr std::uint64_t kSideKey = 0x9E3779B97F4A7C15ull;
 
     void Place(int index, Stone side);
+    // Looks again at an empty point's four lines (or zeroes an occupied point).
     void Refresh(int index);
+    // Looks again at one line of a point, the others being as they were.
+    void RefreshLine(int index, int direction);
 
     const LineShapes& tables_;
     int size_;
@@ -111,11 +115,12 @@ class ThreatBoard {
     Stone toMove_ = Black;
     std::uint64_t hash_ = 0;
     std::vector<Stone> cells_;
-    std::vector<std::uint32_t> keys_;    // index * 4 + direction
-    std::vector<std::uint8_t> shapes_;   // index * 8 + colour * 4 + direction
-    std::vector<std::uint8_t> threats_;  // index * 2 + colour
-    std::vector<std::int32_t> scores_;   // index * 2 + colour
-    std::vector<bool> forbidden_;
+    std::vector<std::uint32_t> keys_;     // index * 4 + direction
+    std::vector<std::uint64_t> shapes_;   // a byte a line: colour * 4 + direction
+    std::vector<std::uint8_t> threats_;   // index * 2 + colour
+    std::vector<std::int32_t> scores_;    // index * 2 + colour
+    std::vector<std::uint32_t> classes_;  // a byte a direction: Black's forbidden class
+    std::vector<std::uint8_t> forbidden_;
     std::vector<std::uint8_t> near_;
     std::vector<std::uint64_t> zobrist_;  // index * 2 + colour
     std::vector<int> points_;

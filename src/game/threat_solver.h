@@ -11,6 +11,7 @@
 // kept in a table by their keys.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -51,6 +52,9 @@ class ThreatSolver {
     // (0: no limit on nodes).  Leaves the board as it found it.
     std::optional<ThreatWin> Solve(ThreatBoard& board, ThreatKind kind, int depth,
                                    std::uint64_t nodes, const StopCheck* stop = nullptr);
+
+    // Forgets every searched position.
+    void Clear() { std::fill(table_.begin(), table_.end(), Entry{}); }
 
     // Nodes searched by the last Solve, and whether it stopped before it was done.
     std::uint64_t Nodes() const { return nodes_; }
