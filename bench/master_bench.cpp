@@ -10,8 +10,8 @@
 // Every game starts afresh, so --first G plays the games from G on exactly as a whole run
 // would: a long match can be shared out over several processes.
 // --nodes gives the master a node budget a move (the same games on every run with the same
-// seed); --ms a clock budget.  The default is 150000 nodes, which takes well under 0.5 s a
-// move here; the match prints the average time a move so the budget can be checked.
+// seed); --ms a clock budget.  The default is 300000 nodes, about a third of a second a move
+// here; the match prints the average time a move so the budget can be checked.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,7 +34,7 @@ struct Settings {
     std::uint64_t seed = 1;
     int games = 200;
     int first = 0;
-    std::uint64_t nodes = 150000;
+    std::uint64_t nodes = 300000;
     std::int64_t ms = 0;
 };
 Settings settings;

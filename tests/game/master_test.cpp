@@ -169,6 +169,24 @@ TEST(Master, IsTheSameOnEveryRunWithASeedAndANodeBudget) {
     EXPECT_EQ(first.nodes, again.nodes);
 }
 
+// A new game forgets everything searched before, the solvers' positions too: a match can be
+// shared out over processes and every game still plays as in one run.
+TEST(Master, AfterClearSearchesAsAFreshPlayer) {
+    ThreatBoard earlier = BoardOf(FiveRule::Free, "H8 I9 G9 I7 I8 G7 J8 G10 F9");
+    ThreatBoard board = BoardOf(FiveRule::Free, "H8 I9 G9 I7 I8 G7 J8");
+    MasterPlayer fresh(std::size_t{1} << 20, 4);
+    const MasterResult expected = fresh.Think(board, MasterBudget{.nodes = 20000});
+    MasterPlayer used(std::size_t{1} << 20, 4);
+    used.Think(earlier, MasterBudget{.nodes = 20000});
+    used.Think(board, MasterBudget{.nodes = 20000});
+    used.Clear();
+    const MasterResult again = used.Think(board, MasterBudget{.nodes = 20000});
+    EXPECT_EQ(again.move, expected.move);
+    EXPECT_EQ(again.score, expected.score);
+    EXPECT_EQ(again.nodes, expected.nodes);
+    EXPECT_EQ(again.line, expected.line);
+}
+
 TEST(Master, StopsWhenAskedButFinishesOneDepth) {
     ThreatBoard board = BoardOf(FiveRule::Free, "H8 I9 G9 I7 I8 G7 J8");
     MasterPlayer master(std::size_t{1} << 20);
