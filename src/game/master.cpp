@@ -230,9 +230,9 @@ void MasterPlayer::Moves(int ply, std::vector<int>& out, int& forced) {
             if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
         }
     } else {
-        for (const int p : b.Points()) {
-            if (b.Neighbours(p) > 0 && b.Legal(p, me)) out.push_back(p);
-        }
+        b.ForEachNear([&](int p) {
+            if (b.Legal(p, me)) out.push_back(p);
+        });
     }
     const auto key = [&](int p) { return OrderScore(b, p, me) + (ply == 0 ? rootNoise_[p] : 0); };
     std::stable_sort(out.begin(), out.end(), [&](int a, int c) { return key(a) > key(c); });
@@ -251,11 +251,7 @@ int MasterPlayer::Search(int depth, int alpha, int beta, int ply, std::vector<in
     int myOpenFour = -1;
     int opFive = -1;
     int opFives = 0;
-    bool anyEmpty = false;
-    for (const int p : b.Points()) {
-        if (!b.IsEmpty(p)) continue;
-        anyEmpty = true;
-        if (b.Neighbours(p) == 0) continue;
+    b.ForEachNear([&](int p) {
         const Threat mine = b.ThreatAt(p, me);
         if (mine == Threat::Five) myFive = p;
         if (mine == Threat::OpenFour) myOpenFour = p;
@@ -263,12 +259,12 @@ int MasterPlayer::Search(int depth, int alpha, int beta, int ply, std::vector<in
             opFive = p;
             ++opFives;
         }
-    }
+    });
     if (myFive >= 0) {
         pv = {myFive};
         return MasterWinScore - ply;
     }
-    if (!anyEmpty) return 0;
+    if (b.EmptyCount() == 0) return 0;
     if (opFives >= 2 || (opFives == 1 && !b.Legal(opFive, me))) return -(MasterWinScore - ply - 1);
     if (opFives == 0 && myOpenFour >= 0) {
         pv = {myOpenFour};
@@ -368,12 +364,7 @@ int MasterPlayer::Leaf(int ply) {
     ThreatBoard& b = *board_;
     const Stone me = b.ToMove();
     bool anyFour = false;
-    for (const int p : b.Points()) {
-        if (b.IsEmpty(p) && b.Neighbours(p) > 0 && b.ThreatAt(p, me) >= Threat::Four) {
-            anyFour = true;
-            break;
-        }
-    }
+    b.ForEachNear([&](int p) { anyFour = anyFour || b.ThreatAt(p, me) >= Threat::Four; });
     if (anyFour) {
         const auto win = leafSolver_.Solve(b, ThreatKind::Fours, kLeafFourDepth, kLeafFourNodes);
         nodes_ += leafSolver_.Nodes();
@@ -393,15 +384,14 @@ int MasterPlayer::Evaluate() const {
     int myBestScore = 0;
     std::array<int, 8> myThreats{};
     std::array<int, 8> theirThreats{};
-    for (const int p : b.Points()) {
-        if (!b.IsEmpty(p) || b.Neighbours(p) == 0) continue;
+    b.ForEachNear([&](int p) {
         const int my = b.ScoreAt(p, me);
         mine += my;
         theirs += b.ScoreAt(p, op);
         myBestScore = std::max(myBestScore, my);
         ++myThreats[static_cast<int>(b.ThreatAt(p, me))];
         ++theirThreats[static_cast<int>(b.ThreatAt(p, op))];
-    }
+    });
     const auto count = [](const std::array<int, 8>& t, Threat at) {
         return t[static_cast<int>(at)];
     };

@@ -132,6 +132,8 @@ ThreatBoard::ThreatBoard(int size, FiveRule rule)
     classes_.assign(cells, 0);
     forbidden_.assign(cells, 0);
     near_.assign(cells, 0);
+    nearRows_.assign(size_, 0);
+    empty_ = size_ * size_;
     zobrist_.resize(cells * 2);
     std::uint64_t seed = 0x5EED5A0E5EED5A0Eull;
     for (auto& z : zobrist_)
@@ -185,10 +187,23 @@ void ThreatBoard::Place(int index, Stone side) {
         }
     }
     const int nearStep = side == Empty ? -1 : 1;
+    empty_ -= nearStep;
+    const int x0 = index / width_ - kMargin;
+    const int y0 = index % width_ - kMargin;
     for (int dx = -2; dx <= 2; ++dx) {
-        for (int dy = -2; dy <= 2; ++dy)
-            near_[index + dx * width_ + dy] =
-                static_cast<std::uint8_t>(near_[index + dx * width_ + dy] + nearStep);
+        const int x = x0 + dx;
+        for (int dy = -2; dy <= 2; ++dy) {
+            const int q = index + dx * width_ + dy;
+            near_[q] = static_cast<std::uint8_t>(near_[q] + nearStep);
+            const int y = y0 + dy;
+            if (x < 0 || x >= size_ || y < 0 || y >= size_) continue;
+            const std::uint32_t bit = std::uint32_t{1} << y;
+            if (cells_[q] == Empty && near_[q] > 0) {
+                nearRows_[x] |= bit;
+            } else {
+                nearRows_[x] &= ~bit;
+            }
+        }
     }
     Refresh(index);
     for (int d = 0; d < 4; ++d) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -62,6 +63,17 @@ class ThreatBoard {
     std::uint64_t Hash() const { return hash_; }
     // Stones within two points (in any direction, a square of 5 x 5) of an empty point.
     int Neighbours(int index) const { return near_[index]; }
+    // Calls f(index) for every empty point with a stone within two points of it, row by row
+    // as Points() runs: the only points where a stone can make anything.
+    template <class F>
+    void ForEachNear(F&& f) const {
+        for (int x = 0; x < size_; ++x) {
+            const int row = (x + kMargin) * width_ + kMargin;
+            for (std::uint32_t bits = nearRows_[x]; bits != 0; bits &= bits - 1)
+                f(row + std::countr_zero(bits));
+        }
+    }
+    int EmptyCount() const { return empty_; }
 
     // Places a stone of the side to move and hands the move over.  The point must be empty.
     void Play(int index);
@@ -122,6 +134,8 @@ class ThreatBoard {
     std::vector<std::uint32_t> classes_;  // a byte a direction: Black's forbidden class
     std::vector<std::uint8_t> forbidden_;
     std::vector<std::uint8_t> near_;
+    std::vector<std::uint32_t> nearRows_;  // a bit a column: the empty points with a stone near
+    int empty_ = 0;
     std::vector<std::uint64_t> zobrist_;  // index * 2 + colour
     std::vector<int> points_;
     std::vector<int> history_;

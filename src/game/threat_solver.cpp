@@ -23,10 +23,9 @@ void OrderThreats(const ThreatBoard& board, Stone side, std::vector<int>& moves)
 
 void CollectThreats(const ThreatBoard& board, Stone side, Threat atLeast, std::vector<int>& out) {
     out.clear();
-    for (const int p : board.Points()) {
-        if (board.IsEmpty(p) && board.Neighbours(p) > 0 && board.ThreatAt(p, side) >= atLeast)
-            out.push_back(p);
-    }
+    board.ForEachNear([&](int p) {
+        if (board.ThreatAt(p, side) >= atLeast) out.push_back(p);
+    });
 }
 
 void ThreeDefences(const ThreatBoard& b, Stone attacker, std::vector<int>& out) {
