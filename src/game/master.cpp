@@ -29,6 +29,10 @@ constexpr int kLeafFourDepth = 8;
 constexpr std::uint64_t kLeafFourNodes = 40;
 // After the search, how hard the chosen move is checked against a win by fours.
 constexpr std::uint64_t kSafetyNodes = 500;
+// Past the last depth, an open three of the opponent's is answered before the position is
+// judged, for up to this many plies: judged with the three unanswered, a position looks won for
+// the side that made it.
+constexpr int kQuietPlies = 2;
 
 std::uint64_t Mix(std::uint64_t x) {
     x ^= x >> 33;
@@ -251,14 +255,17 @@ int MasterPlayer::Search(int depth, int alpha, int beta, int ply, std::vector<in
     int myOpenFour = -1;
     int opFive = -1;
     int opFives = 0;
+    bool opOpenFour = false;
     b.ForEachNear([&](int p) {
         const Threat mine = b.ThreatAt(p, me);
         if (mine == Threat::Five) myFive = p;
         if (mine == Threat::OpenFour) myOpenFour = p;
-        if (b.ThreatAt(p, op) == Threat::Five) {
+        const Threat theirs = b.ThreatAt(p, op);
+        if (theirs == Threat::Five) {
             opFive = p;
             ++opFives;
         }
+        opOpenFour = opOpenFour || theirs == Threat::OpenFour;
     });
     if (myFive >= 0) {
         pv = {myFive};
@@ -270,7 +277,7 @@ int MasterPlayer::Search(int depth, int alpha, int beta, int ply, std::vector<in
         pv = {myOpenFour};
         return MasterWinScore - ply - 2;
     }
-    if (depth <= 0 && opFives == 0) return Leaf(ply);
+    if (depth <= 0 && opFives == 0 && (!opOpenFour || depth <= -kQuietPlies)) return Leaf(ply);
 
     const std::uint64_t key = b.Hash();
     Entry& entry = Slot(key);

@@ -3,9 +3,10 @@
 // It searches with iterative deepening alpha-beta (principal variation search) over a table of
 // positions keyed by Zobrist keys.  Moves come from the threat board (threat_board.h): only the
 // block when the opponent has a four, only the defences and our own fours when the opponent has
-// an open three, otherwise the best-scored points near the stones.  Before searching, and at
-// every leaf, the threat solver (threat_solver.h) looks for a forced win by fours; at the root
-// also by fours and threes.  The budget is a number of nodes (the same search on every run) or
+// an open three, otherwise the best-scored points near the stones; past the last depth an open
+// three is still answered before the position is judged.  Before searching, and at every
+// leaf, the threat solver (threat_solver.h) looks for a forced win by fours; at the root also
+// by fours and threes.  The budget is a number of nodes (the same search on every run) or
 // a stop check (a clock, or the user); the search never stops before one full depth is done.
 #pragma once
 

@@ -29,16 +29,21 @@ void CollectThreats(const ThreatBoard& board, Stone side, Threat atLeast, std::v
 }
 
 void ThreeDefences(const ThreatBoard& b, Stone attacker, std::vector<int>& out) {
+    std::vector<int> threats;
+    CollectThreats(b, attacker, Threat::OpenFour, threats);
+    ThreeDefences(b, attacker, threats, out);
+}
+
+void ThreeDefences(const ThreatBoard& b, Stone attacker, const std::vector<int>& openFours,
+                   std::vector<int>& out) {
     const Stone defender = Opposite(attacker);
     out.clear();
     const auto add = [&](int p) {
         if (b.Legal(p, defender) && std::find(out.begin(), out.end(), p) == out.end())
             out.push_back(p);
     };
-    std::vector<int> threats;
-    CollectThreats(b, attacker, Threat::OpenFour, threats);
-    if (threats.empty()) return;
-    for (const int t : threats) {
+    if (openFours.empty()) return;
+    for (const int t : openFours) {
         add(t);
         for (int dir = 0; dir < 4; ++dir) {
             if (b.ShapeAt(t, attacker, dir) < Shape::Four) continue;
@@ -50,8 +55,9 @@ void ThreeDefences(const ThreatBoard& b, Stone attacker, std::vector<int>& out) 
             }
         }
     }
-    CollectThreats(b, defender, Threat::Four, threats);
-    for (const int p : threats)
+    std::vector<int> fours;
+    CollectThreats(b, defender, Threat::Four, fours);
+    for (const int p : fours)
         add(p);
 }
 
@@ -84,28 +90,40 @@ ThreatSolver::Entry& ThreatSolver::Slot(std::uint64_t key) {
     return table_[key & (table_.size() - 1)];
 }
 
-void ThreatSolver::Collect(Stone side, Threat atLeast, std::vector<int>& out) const {
-    CollectThreats(*board_, side, atLeast, out);
+ThreatSolver::Fives ThreatSolver::Scan(Stone side, Stone collected, Threat atLeast,
+                                       std::vector<int>& out) const {
+    const ThreatBoard& b = *board_;
+    const Stone other = Opposite(side);
+    Fives fives;
+    out.clear();
+    b.ForEachNear([&](int p) {
+        if (fives.mine < 0 && b.ThreatAt(p, side) == Threat::Five) fives.mine = p;
+        if (b.ThreatAt(p, other) == Threat::Five) {
+            if (fives.theirCount < 2) fives.theirs[fives.theirCount] = p;
+            ++fives.theirCount;
+        }
+        if (b.ThreatAt(p, collected) >= atLeast) out.push_back(p);
+    });
+    return fives;
 }
 
 bool ThreatSolver::Attack(int depth, std::vector<int>* line) {
     if (!Count()) return false;
     ThreatBoard& b = *board_;
     const Stone a = b.ToMove();
-    const Stone d = Opposite(a);
     std::vector<int> moves;
 
-    Collect(a, Threat::Five, moves);
-    if (!moves.empty()) {
-        line->push_back(moves.front());
+    const Fives fives =
+        Scan(a, a, kind_ == ThreatKind::Fours ? Threat::Four : Threat::OpenThree, moves);
+    if (fives.mine >= 0) {
+        line->push_back(fives.mine);
         return true;
     }
-    Collect(d, Threat::Five, moves);
-    if (moves.size() >= 2) return false;
-    if (moves.size() == 1) {
+    if (fives.theirCount >= 2) return false;
+    if (fives.theirCount == 1) {
         // The opponent's four must be stopped first; the attack goes on only if stopping it
         // leaves the attacker a threat (Defend looks).
-        const int block = moves.front();
+        const int block = fives.theirs[0];
         if (!b.Legal(block, a)) return false;
         b.Play(block);
         const std::size_t mark = line->size();
@@ -121,7 +139,6 @@ bool ThreatSolver::Attack(int depth, std::vector<int>* line) {
     Entry& entry = Slot(key);
     if (entry.key == key && entry.winMove < 0 && entry.failedDepth >= depth) return false;
 
-    Collect(a, kind_ == ThreatKind::Fours ? Threat::Four : Threat::OpenThree, moves);
     OrderThreats(b, a, moves);
     if (entry.key == key && entry.winMove >= 0) {
         const auto known = std::find(moves.begin(), moves.end(), int{entry.winMove});
@@ -154,18 +171,16 @@ bool ThreatSolver::Defend(int depth, std::vector<int>* line) {
     ThreatBoard& b = *board_;
     const Stone d = b.ToMove();
     const Stone a = Opposite(d);
-    std::vector<int> moves;
-
-    Collect(d, Threat::Five, moves);
-    if (!moves.empty()) return false;
-    Collect(a, Threat::Five, moves);
-    if (moves.size() >= 2) {
-        line->push_back(moves[0]);
-        line->push_back(moves[1]);
+    std::vector<int> threats;
+    const Fives fives = Scan(d, a, Threat::OpenFour, threats);
+    if (fives.mine >= 0) return false;
+    if (fives.theirCount >= 2) {
+        line->push_back(fives.theirs[0]);
+        line->push_back(fives.theirs[1]);
         return true;
     }
-    if (moves.size() == 1) {
-        const int block = moves.front();
+    if (fives.theirCount == 1) {
+        const int block = fives.theirs[0];
         if (!b.Legal(block, d)) {  // Black may not stop it there: any move, then the five
             line->push_back(-1);
             line->push_back(block);
@@ -181,10 +196,9 @@ bool ThreatSolver::Defend(int depth, std::vector<int>* line) {
     }
     if (kind_ == ThreatKind::Fours) return false;
 
-    std::vector<int> threats;
-    Collect(a, Threat::OpenFour, threats);
     if (threats.empty()) return false;  // the attacker's last move threatened nothing
-    ThreeDefences(b, a, moves);
+    std::vector<int> moves;
+    ThreeDefences(b, a, threats, moves);
 
     // Every answer must lose; the line keeps the first one's refutation.
     bool first = true;

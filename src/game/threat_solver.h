@@ -39,6 +39,9 @@ struct ThreatWin {
 // from making an open four, and every four of the defender's own; only points the defender may
 // play.  Empty when the attacker has no open four to make.
 void ThreeDefences(const ThreatBoard& board, Stone attacker, std::vector<int>& out);
+// The same, the attacker's open-four points known.
+void ThreeDefences(const ThreatBoard& board, Stone attacker, const std::vector<int>& openFours,
+                   std::vector<int>& out);
 
 // The empty points near stones where `side` makes at least `atLeast`, row by row.
 void CollectThreats(const ThreatBoard& board, Stone side, Threat atLeast, std::vector<int>& out);
@@ -70,7 +73,15 @@ class ThreatSolver {
     bool Attack(int depth, std::vector<int>* line);
     bool Defend(int depth, std::vector<int>* line);
     bool Count();
-    void Collect(Stone side, Threat atLeast, std::vector<int>& out) const;
+    // One look over the points near stones: `side`'s first five point, the other side's five
+    // points (the first two, and how many), and into `out` the points where `collected`
+    // makes at least `atLeast`, row by row.
+    struct Fives {
+        int mine = -1;
+        int theirs[2] = {-1, -1};
+        int theirCount = 0;
+    };
+    Fives Scan(Stone side, Stone collected, Threat atLeast, std::vector<int>& out) const;
     Entry& Slot(std::uint64_t key);
 
     ThreatBoard* board_ = nullptr;

@@ -187,6 +187,16 @@ TEST(Master, AfterClearSearchesAsAFreshPlayer) {
     EXPECT_EQ(again.line, expected.line);
 }
 
+// An open three is not a win while the opponent can block it: past the last depth the master
+// lets the opponent answer before it judges the position.
+TEST(Master, LetsTheOpponentAnswerAnOpenThreeBeforeJudging) {
+    ThreatBoard board = BoardOf(FiveRule::Free, "A1 G8 A15 H8 O1");
+    MasterPlayer master(std::size_t{1} << 20);
+    const MasterResult r = master.Think(board, MasterBudget{.maxDepth = 1});
+    EXPECT_EQ(r.depth, 1);
+    EXPECT_LT(r.score, 5000) << "a three the opponent blocks is no near win";
+}
+
 TEST(Master, StopsWhenAskedButFinishesOneDepth) {
     ThreatBoard board = BoardOf(FiveRule::Free, "H8 I9 G9 I7 I8 G7 J8");
     MasterPlayer master(std::size_t{1} << 20);
