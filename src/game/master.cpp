@@ -29,6 +29,9 @@ constexpr int kLeafFourDepth = 8;
 constexpr std::uint64_t kLeafFourNodes = 40;
 // After the search, how hard the chosen move is checked against a win by fours.
 constexpr std::uint64_t kSafetyNodes = 500;
+// When the opponent would win by threes were it to move, how hard that is looked for (at most
+// a fifteenth of a node budget), and each root move then checked against it (an eighth of that).
+constexpr std::uint64_t kThreatNodes = 20000;
 // Past the last depth, an open three of the opponent's is answered before the position is
 // judged, for up to this many plies: judged with the three unanswered, a position looks won for
 // the side that made it.
@@ -174,14 +177,15 @@ MasterResult MasterPlayer::Think(ThreatBoard& board, const MasterBudget& budget)
         rootNoise_[p] = static_cast<std::int32_t>(Mix(seed_ * 0x9E3779B97F4A7C15ull + p) % 7);
 
     // Root moves after which the opponent wins by fours are left out, as long as any other is
-    // left: the search may not see such a win at its depth.
+    // left: the search may not see such a win at its depth.  When the opponent would win by
+    // threes were it to move now, the moves after which it still does are left out too.
     int forced = 0;
     Moves(0, rootMoves_, forced);
-    std::vector<int> safe;
-    for (const int m : rootMoves_) {
-        if (!OpponentWinsByFours(m)) safe.push_back(m);
-    }
-    if (!safe.empty()) rootMoves_ = safe;
+    KeepSafeRootMoves(ThreatKind::Fours, kRootFourDepth, kSafetyNodes);
+    const std::uint64_t threatNodes =
+        budget.nodes != 0 ? std::min(kThreatNodes, budget.nodes / 15) : kThreatNodes;
+    if (rootMoves_.size() > 1 && OpponentThreatens(threatNodes))
+        KeepSafeRootMoves(ThreatKind::FoursAndThrees, kRootThreeDepth, threatNodes / 8);
 
     int bestMove = -1;
     int bestScore = 0;
@@ -358,12 +362,30 @@ int MasterPlayer::Search(int depth, int alpha, int beta, int ply, std::vector<in
     return best;
 }
 
-bool MasterPlayer::OpponentWinsByFours(int move) {
+// Leaves out the root moves after which the opponent wins by `kind` within `depth` moves and
+// `nodes` nodes, as long as any move is left.
+void MasterPlayer::KeepSafeRootMoves(ThreatKind kind, int depth, std::uint64_t nodes) {
     ThreatBoard& b = *board_;
-    b.Play(move);
-    const auto win = leafSolver_.Solve(b, ThreatKind::Fours, kRootFourDepth, kSafetyNodes);
+    std::vector<int> safe;
+    for (const int m : rootMoves_) {
+        b.Play(m);
+        const auto win = leafSolver_.Solve(b, kind, depth, nodes, budget_.stop);
+        nodes_ += leafSolver_.Nodes();
+        b.Undo();
+        if (!win) safe.push_back(m);
+    }
+    if (!safe.empty()) rootMoves_ = safe;
+}
+
+// Whether the opponent, were it to move now, would win by fours and threes.
+bool MasterPlayer::OpponentThreatens(std::uint64_t nodes) {
+    ThreatBoard& b = *board_;
+    const Stone me = b.ToMove();
+    b.SetToMove(Opposite(me));
+    const auto win =
+        leafSolver_.Solve(b, ThreatKind::FoursAndThrees, kRootThreeDepth, nodes, budget_.stop);
     nodes_ += leafSolver_.Nodes();
-    b.Undo();
+    b.SetToMove(me);
     return win.has_value();
 }
 

@@ -6,8 +6,9 @@
 // an open three, otherwise the best-scored points near the stones; past the last depth an open
 // three is still answered before the position is judged.  Before searching, and at every
 // leaf, the threat solver (threat_solver.h) looks for a forced win by fours; at the root also
-// by fours and threes.  The budget is a number of nodes (the same search on every run) or
-// a stop check (a clock, or the user); the search never stops before one full depth is done.
+// by fours and threes, and for the opponent's wins that a root move must stop.  The budget is a
+// number of nodes (the same search on every run) or a stop check (a clock, or the user); the search
+// never stops before one full depth is done.
 #pragma once
 
 #include <cstdint>
@@ -83,7 +84,8 @@ class MasterPlayer {
 
     int Search(int depth, int alpha, int beta, int ply, std::vector<int>& pv);
     int Leaf(int ply);
-    bool OpponentWinsByFours(int move);
+    void KeepSafeRootMoves(ThreatKind kind, int depth, std::uint64_t nodes);
+    bool OpponentThreatens(std::uint64_t nodes);
     int Evaluate() const;
     bool Count();
     void Moves(int ply, std::vector<int>& out, int& forced);

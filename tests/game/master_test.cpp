@@ -187,6 +187,25 @@ TEST(Master, AfterClearSearchesAsAFreshPlayer) {
     EXPECT_EQ(again.line, expected.line);
 }
 
+// White would win by threes here (a puzzle of the set) but Black is to move, and must stop it.
+// At this budget the search alone plays a move after which White still wins; the master asks
+// each of its moves whether it stops the threat.
+TEST(Master, StopsAWinByThreesTheOpponentThreatens) {
+    ThreatBoard board = BoardOf(FiveRule::Free,
+                                "H8 I9 I8 J8 H10 H11 J9 H7 I7 G9 G10 F11 I10 F10 K10 J10 F9 G11 "
+                                "I11 I13 H12 E11 D11 D12 C13 E10 E13");
+    ThreatSolver check(18);
+    ASSERT_EQ(board.ToMove(), White);
+    ASSERT_TRUE(check.Solve(board, ThreatKind::FoursAndThrees, 12, 0)) << "White threatens";
+    board.SetToMove(Black);
+
+    MasterPlayer master(std::size_t{16} << 20, 1);
+    const MasterResult r = master.Think(board, MasterBudget{.nodes = 60000});
+    board.Play(board.IndexOf(r.move.X, r.move.Y));
+    EXPECT_FALSE(check.Solve(board, ThreatKind::FoursAndThrees, 12, 0).has_value())
+        << "White still wins after " << r.move.X << "," << r.move.Y;
+}
+
 // An open three is not a win while the opponent can block it: past the last depth the master
 // lets the opponent answer before it judges the position.
 TEST(Master, LetsTheOpponentAnswerAnOpenThreeBeforeJudging) {
