@@ -97,13 +97,15 @@ foreach(part "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>"
   endif()
 endforeach()
 
-# The installed engines answer as the built ones.
+# The installed engines answer as the built ones (a board file names the second it was
+# written, which the two runs need not share).
 foreach(args "analyse;--level;10;--rule;advanced;--seed;1;--moves;H8 I9 G9"
              "convert;--moves-string;h8i9g9;--to;board;--rule;advanced"
              "match;--black;3;--white;2;--games;1;--seed;7")
   run(${BUILD_DIR}/bin/stonemark-cli ${args})
-  set(built "${out}")
+  string(REGEX REPLACE "Game saved at: [^\n]*" "Game saved at: -" built "${out}")
   run(${usr}/bin/stonemark-cli ${args})
+  string(REGEX REPLACE "Game saved at: [^\n]*" "Game saved at: -" out "${out}")
   if(NOT out STREQUAL built OR built STREQUAL "")
     message(FATAL_ERROR "stonemark-cli ${args}: installed\n${out}\nbuilt\n${built}")
   endif()
