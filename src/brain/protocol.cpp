@@ -198,8 +198,7 @@ std::optional<std::string> Brain::Handle(const Line& line) {
         return std::nullopt;
     }
     const std::string_view text = Trim(line.text);
-    if (inBoard_) return BoardLine(text);
-    if (inSwap2_) return Swap2Line(text);
+    if (inBlock) return BlockLine(text);
     if (text.empty()) return std::nullopt;
     if (skippingBlock_) {
         // The rest of a block whose command was answered UNKNOWN.
@@ -352,7 +351,9 @@ std::string Brain::TakeBack(std::string_view args) {
     return "OK";
 }
 
-std::optional<std::string> Brain::BoardLine(std::string_view line) {
+// A line of a BOARD or SWAP2BOARD block: a stone, END, or DONE, which has the block's one
+// answer.
+std::optional<std::string> Brain::BlockLine(std::string_view line) {
     if (line.empty()) return std::nullopt;
     const std::string name = Upper(line);
     if (name == "END") {
@@ -360,10 +361,20 @@ std::optional<std::string> Brain::BoardLine(std::string_view line) {
         return std::nullopt;
     }
     if (name == "DONE") {
-        inBoard_ = false;
-        return Done();
+        const bool board = inBoard_;
+        inBoard_ = inSwap2_ = false;
+        return board ? Done() : Swap2();
     }
     if (!boardProblem_.empty()) return std::nullopt;  // only the first bad line is reported
+    if (inBoard_) {
+        BoardLine(line);
+    } else {
+        Swap2Line(line);
+    }
+    return std::nullopt;
+}
+
+void Brain::BoardLine(std::string_view line) {
     const auto fields = Fields(line);
     const auto p = fields.size() == 3 ? PointOf(fields[0], fields[1]) : std::nullopt;
     const auto field = fields.size() == 3 ? Number(fields[2]) : std::nullopt;
@@ -380,7 +391,6 @@ std::optional<std::string> Brain::BoardLine(std::string_view line) {
         At(*p) = cell;
         if (cell != Cell::Blocked) placed_.push_back({*p, cell});
     }
-    return std::nullopt;
 }
 
 std::string Brain::Done() {
@@ -392,19 +402,8 @@ std::string Brain::Done() {
     return Move();
 }
 
-std::optional<std::string> Brain::Swap2Line(std::string_view line) {
-    if (line.empty()) return std::nullopt;
-    const std::string name = Upper(line);
-    if (name == "END") {
-        ended_ = true;
-        return std::nullopt;
-    }
-    if (name == "DONE") {
-        inSwap2_ = false;
-        return Swap2();
-    }
-    if (!boardProblem_.empty()) return std::nullopt;  // only the first bad line is reported
-    // "x,y", in the order the stones were placed, Black first; a third field is not needed.
+void Brain::Swap2Line(std::string_view line) {
+    // "x,y,y", in the order the stones were placed, Black first; a third field is not needed.
     const auto fields = Fields(line);
     const auto p =
         fields.size() == 2 || fields.size() == 3 ? PointOf(fields[0], fields[1]) : std::nullopt;
@@ -416,7 +415,6 @@ std::optional<std::string> Brain::Swap2Line(std::string_view line) {
     } else {
         swap2Stones_.push_back(*p);
     }
-    return std::nullopt;
 }
 
 MasterResult Brain::Judge(ThreatBoard& board) {

@@ -111,8 +111,10 @@ class Brain {
     };
 
     std::optional<std::string> Command(std::string_view line);
-    std::optional<std::string> BoardLine(std::string_view line);
-    std::optional<std::string> Swap2Line(std::string_view line);
+    std::optional<std::string> BlockLine(std::string_view line);
+    // One stone of each block; a bad line is kept as the block's answer.
+    void BoardLine(std::string_view line);
+    void Swap2Line(std::string_view line);
     std::string Swap2();
     // The master's judgement of the position for the side to move of `board`.
     MasterResult Judge(ThreatBoard& board);
