@@ -38,6 +38,10 @@ std::string Shown(const std::filesystem::path& path) {
 void PrintHelp() {
     const stonemark::Folders folders =
         stonemark::LocateFolders(QCoreApplication::applicationDirPath());
+    const std::string none = "none: no home folder is known, so nothing is kept";
+    auto data = [&](std::string_view name) {
+        return folders.data.empty() ? none : Shown(folders.data / name);
+    };
     std::fputs(kUsage, stdout);
     std::printf(
         "\nThis copy's files:\n"
@@ -46,9 +50,9 @@ void PrintHelp() {
         "  remembered mode and options  %s\n"
         "  e-mail contacts              %s\n"
         "  games (where dialogs start)  %s\n",
-        Shown(folders.program).c_str(), Shown(folders.data / stonemark::RecordFileName).c_str(),
-        Shown(folders.data / stonemark::OptionsFileName).c_str(),
-        Shown(folders.data / stonemark::ContactsFileName).c_str(), Shown(folders.games).c_str());
+        Shown(folders.program).c_str(), data(stonemark::RecordFileName).c_str(),
+        data(stonemark::OptionsFileName).c_str(), data(stonemark::ContactsFileName).c_str(),
+        folders.games.empty() ? "the folder it runs in" : Shown(folders.games).c_str());
 }
 
 // What the command line asks for; nothing when it is not understood (said on standard error).
@@ -79,6 +83,7 @@ std::optional<Request> ReadArguments(const QStringList& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) try {
+    stonemark::SettleHome();  // before anything asks where the user's folders are
     QCoreApplication::setApplicationName(QStringLiteral("Stonemark"));
     QCoreApplication::setApplicationVersion(QStringLiteral(STONEMARK_VERSION));
     // The two questions about the program itself need no window, and no display.

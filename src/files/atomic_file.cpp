@@ -95,6 +95,12 @@ class WriteErrorCategory final : public std::error_category {
     }
 };
 
+class ReadErrorCategory final : public std::error_category {
+  public:
+    const char* name() const noexcept override { return "stonemark read"; }
+    std::string message(int) const override { return "not an ordinary file"; }
+};
+
 // What `path` names once every symbolic link on its last part is followed; it need not exist.
 std::optional<fs::path> FinalTarget(fs::path path, std::error_code& why) {
     for (int hops = 0; hops < kMaxLinkHops; ++hops) {
@@ -259,6 +265,11 @@ std::error_code ForeignLinkError() {
     return std::error_code(1, category);
 }
 
+std::error_code NotAnOrdinaryFileError() {
+    static const ReadErrorCategory category;
+    return std::error_code(1, category);
+}
+
 std::string TemporaryFileName() {
     static constexpr char kHex[] = "0123456789abcdef";
     std::uint64_t bits = RandomBits();
@@ -326,16 +337,31 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t limit) {
+    std::error_code why;
+    return ReadWholeFile(path, limit, why);
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t limit,
+                                         std::error_code& why) {
+    why.clear();
+    auto refuse = [&why](std::error_code reason) -> std::optional<std::string> {
+        why = reason;
+        return std::nullopt;
+    };
+    auto systemError = [] { return std::error_code(errno, std::system_category()); };
     try {
         // Only a regular file is opened: a named pipe would wait for a writer, a device
         // could be endless.
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+        if (::stat(path.c_str(), &st) != 0) return refuse(systemError());
+        if (!S_ISREG(st.st_mode)) return refuse(NotAnOrdinaryFileError());
         Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-        if (!file.valid()) return std::nullopt;
+        if (!file.valid()) return refuse(systemError());
         // The name may have changed in between: judge what was opened.
-        if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-        if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > limit) return std::nullopt;
+        if (::fstat(file.get(), &st) != 0) return refuse(systemError());
+        if (!S_ISREG(st.st_mode)) return refuse(NotAnOrdinaryFileError());
+        if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > limit)
+            return refuse(std::make_error_code(std::errc::file_too_large));
 
         auto readSome = [&file](char* into, std::size_t room) {
             for (;;) {
@@ -347,7 +373,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t limit
         std::size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t n = readSome(bytes.data() + done, bytes.size() - done);
-            if (n < 0) return std::nullopt;
+            if (n < 0) return refuse(systemError());
             if (n == 0) break;
             done += static_cast<std::size_t>(n);
         }
@@ -355,16 +381,19 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t limit
         while (done == bytes.size()) {
             char more[4096];
             const ssize_t n = readSome(more, sizeof more);
-            if (n < 0) return std::nullopt;
+            if (n < 0) return refuse(systemError());
             if (n == 0) break;
-            if (done + static_cast<std::size_t>(n) > limit) return std::nullopt;
+            if (done + static_cast<std::size_t>(n) > limit)
+                return refuse(std::make_error_code(std::errc::file_too_large));
             bytes.append(more, static_cast<std::size_t>(n));
             done += static_cast<std::size_t>(n);
         }
         bytes.resize(done);
         return bytes;
+    } catch (const std::bad_alloc&) {
+        return refuse(std::make_error_code(std::errc::not_enough_memory));
     } catch (const std::exception&) {
-        return std::nullopt;
+        return refuse(std::make_error_code(std::errc::io_error));
     }
 }
 

@@ -68,6 +68,14 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 // The same with another size limit.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t limit);
 
+// The same; on failure `why` holds the reason: the system's (no such file, permission denied,
+// a read error), NotAnOrdinaryFileError(), or std::errc::file_too_large beyond the limit.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t limit,
+                                         std::error_code& why);
+
+// The refusal of a folder, a device, a named pipe or a socket by the readers.
+std::error_code NotAnOrdinaryFileError();
+
 // Splits text into lines at CR LF, LF CR, LF or a lone CR.  A last line without an ending
 // counts; an ending at the very end of the text starts no further line.
 std::vector<std::string> SplitLines(std::string_view text);

@@ -1,8 +1,10 @@
 #include "contacts_file.h"
 
 #include <optional>
+#include <utility>
 
 #include "atomic_file.h"
+#include "folder_lock.h"
 #include "text.h"
 
 namespace stonemark {
@@ -60,6 +62,24 @@ bool WriteContacts(const std::filesystem::path& path, const Contacts& contacts,
     for (const Contact& c : contacts.list)
         line(c);
     return WriteFileAtomically(path, text, why);
+}
+
+bool AddContacts(const std::filesystem::path& path, const Contact& you,
+                 const std::vector<Contact>& added, Contacts& written, std::error_code& why) {
+    const FolderLock lock(FolderOfFile(path));
+    Contacts contacts;
+    const auto text = ReadWholeFile(path, MaxReadBytes, why);
+    if (text) {
+        contacts = ParseContacts(*text);
+    } else if (why != std::errc::no_such_file_or_directory && why != std::errc::not_a_directory &&
+               why != NotAnOrdinaryFileError() && why != std::errc::file_too_large) {
+        return false;  // perhaps a good list that only this copy cannot read
+    }
+    contacts.you = you;
+    contacts.list.insert(contacts.list.end(), added.begin(), added.end());
+    if (!WriteContacts(path, contacts, why)) return false;
+    written = std::move(contacts);
+    return true;
 }
 
 }  // namespace stonemark

@@ -30,6 +30,13 @@ Contacts LoadContacts(const std::filesystem::path& path);
 // The same, from the file's text.
 Contacts ParseContacts(std::string_view text);
 
+// Adds `added` to the end of the list the file holds and writes it with `you` as the local
+// player, under the folder's lock; `written` is then what the file holds.  Contacts another copy
+// of the program added since this one read the file stay, and so do the user's own edits.  A
+// file that cannot be read is not written over: false, with the system's reason in `why`.
+bool AddContacts(const std::filesystem::path& path, const Contact& you,
+                 const std::vector<Contact>& added, Contacts& written, std::error_code& why);
+
 // Rewrites the file from the local player and the list, whole or not at all.
 bool WriteContacts(const std::filesystem::path& path, const Contacts& contacts);
 // The same; on failure `why` holds the system's reason.

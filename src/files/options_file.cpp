@@ -3,6 +3,7 @@
 #include <string>
 
 #include "atomic_file.h"
+#include "folder_lock.h"
 #include "text.h"
 
 namespace stonemark {
@@ -87,6 +88,30 @@ bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& s
         if (pathFits) text += "EnginePath=" + settings.EnginePath + "\r\n";
     }
     return WriteFileAtomically(path, text, why);
+}
+
+bool MergeOptionsFile(const std::filesystem::path& path, const std::optional<KeptOptions>& before,
+                      const KeptOptions& now, std::error_code& why) {
+    const FolderLock lock(FolderOfFile(path));
+    KeptOptions merged = now;
+    KeptOptions onDisk;  // a key the file leaves out has its default, as when it is loaded
+    const auto text = before ? ReadWholeFile(path) : std::nullopt;
+    if (text && ReadOptionsText(*text, onDisk.settings, onDisk.emailReminder) == OptionsRead::Ok) {
+        auto keep = [&](auto SettingsRecord::*key) {
+            if (now.settings.*key == before->settings.*key)
+                merged.settings.*key = onDisk.settings.*key;
+        };
+        keep(&SettingsRecord::Mode);
+        keep(&SettingsRecord::Rule);
+        keep(&SettingsRecord::Remind);
+        keep(&SettingsRecord::Sound);
+        keep(&SettingsRecord::Master);
+        keep(&SettingsRecord::MasterSeconds);
+        keep(&SettingsRecord::Engine);
+        keep(&SettingsRecord::EnginePath);
+        if (now.emailReminder == before->emailReminder) merged.emailReminder = onDisk.emailReminder;
+    }
+    return WriteOptionsFile(path, merged.settings, merged.emailReminder, why);
 }
 
 }  // namespace stonemark

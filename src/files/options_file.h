@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -31,6 +32,21 @@ OptionsRead ReadOptionsFile(const std::filesystem::path& path, SettingsRecord& s
 // The same, from the file's text.
 OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
                             std::int16_t& emailReminder);
+
+// The options as the file keeps them.
+struct KeptOptions {
+    SettingsRecord settings;
+    std::int16_t emailReminder = 1;
+};
+
+// Writes `now` under the folder's lock where another copy of the program on the same files may
+// have written since this one last read or wrote the file, `before` being its options then:
+// each key this copy has changed since takes its value from `now`, every other key keeps what
+// the file holds, so that each option is the user's last choice of it, in whichever copy it was
+// made.  Without `before`, and over a file that is missing or not a good option file, `now` is
+// written whole.
+bool MergeOptionsFile(const std::filesystem::path& path, const std::optional<KeptOptions>& before,
+                      const KeptOptions& now, std::error_code& why);
 
 // Writes Mode, Rule, Remind, Sound, Music and EmailReminder, then Master and MasterSeconds
 // when either is not its default, and Engine and EnginePath once an engine was chosen; whole or

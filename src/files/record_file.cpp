@@ -1,10 +1,12 @@
 #include "record_file.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
 
 #include "atomic_file.h"
+#include "folder_lock.h"
 #include "game/random.h"
 
 namespace stonemark {
@@ -63,18 +65,83 @@ bool WriteRecordFile(const std::filesystem::path& path, const Record& record, Ra
     return WriteFileAtomically(path, bytes, why);
 }
 
-RecordRead ReadRecordFile(const std::filesystem::path& path, Record& record) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        record = {};
-        return RecordRead::Missing;
+std::string RecordUnreadableMessage(const std::filesystem::path& path, const std::error_code& why) {
+    return "The record file \"" + path.string() + "\" cannot be read (" + why.message() +
+           "). Your level and results are not shown, and the file is left as it is.";
+}
+
+Record RecordChange::AppliedTo(Record record) const {
+    auto add = [](std::int16_t& count, int more) {
+        count = static_cast<std::int16_t>(std::clamp<int>(count + more, -32768, 32767));
+    };
+    if (clearCounts) record.wins = record.draws = record.losses = 0;
+    add(record.wins, wins);
+    add(record.draws, draws);
+    add(record.losses, losses);
+    if (levelChange == Level::AtLeast) record.level = std::max(record.level, level);
+    if (levelChange == Level::Exactly) record.level = level;
+    return record;
+}
+
+RecordChange RecordChange::Then(const RecordChange& next) const {
+    RecordChange both = *this;
+    if (next.clearCounts) {
+        both.clearCounts = true;
+        both.wins = both.draws = both.losses = 0;
     }
-    const auto bytes = ReadWholeFile(path);
+    both.wins += next.wins;
+    both.draws += next.draws;
+    both.losses += next.losses;
+    switch (next.levelChange) {
+        case Level::Kept:
+            break;
+        case Level::Exactly:
+            both.levelChange = Level::Exactly;
+            both.level = next.level;
+            break;
+        case Level::AtLeast:
+            both.level = levelChange == Level::Kept ? next.level : std::max(level, next.level);
+            if (levelChange == Level::Kept) both.levelChange = Level::AtLeast;
+            break;
+    }
+    return both;
+}
+
+RecordRead ReadRecordFile(const std::filesystem::path& path, Record& record) {
+    std::error_code why;
+    return ReadRecordFile(path, record, why);
+}
+
+RecordRead ReadRecordFile(const std::filesystem::path& path, Record& record, std::error_code& why) {
+    why.clear();
+    const auto bytes = ReadWholeFile(path, MaxReadBytes, why);
     if (!bytes) {
         record = {};
-        return RecordRead::Invalid;
+        if (why == std::errc::no_such_file_or_directory || why == std::errc::not_a_directory) {
+            why.clear();
+            return RecordRead::Missing;
+        }
+        // Something that is not a file of ours at all is an invalid record; a file the system
+        // will not let us read may be a good one.
+        if (why == NotAnOrdinaryFileError() || why == std::errc::file_too_large) {
+            why.clear();
+            return RecordRead::Invalid;
+        }
+        return RecordRead::Unreadable;
     }
     return ReadRecordBytes(*bytes, record);
+}
+
+bool UpdateRecordFile(const std::filesystem::path& path, const RecordChange& change,
+                      const Record& fallback, Random& rng, Record& written, std::error_code& why) {
+    const FolderLock lock(FolderOfFile(path));
+    Record onDisk;
+    const RecordRead read = ReadRecordFile(path, onDisk, why);
+    if (read == RecordRead::Unreadable) return false;
+    const Record record = read == RecordRead::Ok ? change.AppliedTo(onDisk) : fallback;
+    if (!WriteRecordFile(path, record, rng, why)) return false;
+    written = record;
+    return true;
 }
 
 RecordRead ReadRecordBytes(std::string_view bytes, Record& record) {

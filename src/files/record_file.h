@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -30,6 +31,42 @@ enum class RecordRead {
     Missing,            // a first start: level 1, no results, nothing to say
     Invalid,            // show RecordInvalidMessage; level 1, no results
     SecondCheckFailed,  // show RecordSecondCheckMessage; level 1, the counts left as they were
+    Unreadable,         // the system refuses to read it (permission denied, a read error):
+                        // level 1, no results, and the file is no one's to write over
+};
+
+// What the window says of a record file it cannot read, with the system's reason.
+std::string RecordUnreadableMessage(const std::filesystem::path& path, const std::error_code& why);
+
+// One change to the record, made to whatever the file holds at that moment: another copy of the
+// program on the same files may have written it since this one read it.
+struct RecordChange {
+    enum class Level { Kept, AtLeast, Exactly };
+
+    int wins = 0;  // added to the counts, which stop at the 16-bit limit
+    int draws = 0;
+    int losses = 0;
+    bool clearCounts = false;  // the counts go to 0 before the additions
+    Level levelChange = Level::Kept;
+    std::int16_t level = 1;
+
+    static RecordChange Win() { return {.wins = 1}; }
+    static RecordChange Draw() { return {.draws = 1}; }
+    static RecordChange Loss() { return {.losses = 1}; }
+    static RecordChange ClearCounts() { return {.clearCounts = true}; }
+    // A promotion: a level reached meanwhile in another copy is not taken away.
+    static RecordChange LevelAtLeast(std::int16_t level) {
+        return {.levelChange = Level::AtLeast, .level = level};
+    }
+    static RecordChange LevelExactly(std::int16_t level) {
+        return {.levelChange = Level::Exactly, .level = level};
+    }
+
+    Record AppliedTo(Record record) const;
+    // This change and then `next`, as one.
+    RecordChange Then(const RecordChange& next) const;
+    bool None() const { return *this == RecordChange{}; }
+    friend bool operator==(const RecordChange&, const RecordChange&) = default;
 };
 
 // Writes all 300 records with fresh filler, whole or not at all.
@@ -40,6 +77,15 @@ bool WriteRecordFile(const std::filesystem::path& path, const Record& record, Ra
 
 // Reads the file into `record` as the result says.
 RecordRead ReadRecordFile(const std::filesystem::path& path, Record& record);
+// The same; when the file is unreadable `why` holds the system's reason.
+RecordRead ReadRecordFile(const std::filesystem::path& path, Record& record, std::error_code& why);
+
+// Makes `change` to the record the file holds, under its folder's lock, and writes it; `written`
+// is then what the file holds.  A file that holds no record to change (missing, or not a valid
+// record file) gets `fallback`, this copy's own values with the change already made to them.
+// A file that cannot be read is not written over: false, with the reason in `why`.
+bool UpdateRecordFile(const std::filesystem::path& path, const RecordChange& change,
+                      const Record& fallback, Random& rng, Record& written, std::error_code& why);
 
 // The same, from the file's bytes.
 RecordRead ReadRecordBytes(std::string_view bytes, Record& record);

@@ -13,8 +13,8 @@ namespace stonemark {
 Challenge::Challenge(MainForm& window, GameState& state, FormModel& form, const Ports& ports)
     : window_(window), s_(state), form_(form), ports_(ports) {}
 
-void Challenge::SaveRecord() {
-    window_.SaveRecord();
+void Challenge::SaveRecord(const RecordChange& change) {
+    window_.SaveRecord(change);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -97,7 +97,7 @@ void Challenge::PromoteUser() {
                          "Congratulations, you've won the challenge and been promoted to level " +
                              std::to_string(s_.UserLevel) + "!",
                          Buttons::Ok});
-    SaveRecord();
+    SaveRecord(RecordChange::LevelAtLeast(s_.UserLevel));
     window_.UpdateSettingsStatus();
 }
 
@@ -157,7 +157,7 @@ void Challenge::mnuResetUserLevel_Click() {
 
 void Challenge::ResetUserLevel() {
     s_.UserLevel = 1;
-    SaveRecord();
+    SaveRecord(RecordChange::LevelExactly(1));
     window_.SetPcLevel(1);
     window_.UpdateSettingsStatus();
 }

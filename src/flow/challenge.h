@@ -13,6 +13,7 @@ namespace stonemark {
 
 class MainForm;
 struct Ports;
+struct RecordChange;
 
 class Challenge {
   public:
@@ -43,7 +44,7 @@ class Challenge {
   private:
     // Ends the series without a promotion: the computer goes back to its level from before.
     void AbandonSeries();
-    void SaveRecord();
+    void SaveRecord(const RecordChange& change);
 
     MainForm& window_;
     GameState& s_;

@@ -30,7 +30,9 @@ class EmailContactsDialog {
     // Choosing entry i from one list shows the same entry of the other.
     void cbRemoteName_Click(int index);
     void cbRemoteEmail_Click(int index);
-    // Adds the remote player when both texts are filled in, then rewrites the contacts file.
+    // Adds the remote player when both texts are filled in, then writes the contacts file with
+    // the contacts added here after those it holds (another copy of the program may have added
+    // some); the lists then show what the file holds.
     void cmdAdd_Click();
     // Opens the contacts file in the desktop's editor, or warns that there is none yet.
     void cmdEdit_Click();
@@ -46,6 +48,9 @@ class EmailContactsDialog {
     EmailGame& game_;
     DialogPort& dialogs_;
     std::filesystem::path file_;
+    // How many entries of the lists the file held when it was last read or written: the
+    // entries after them are the ones added here and not yet written.
+    std::size_t inFile_ = 0;
 };
 
 // The attachment warning window ("Warning"), shown before the mail program opens.

@@ -58,11 +58,11 @@ EmailGame::EmailGame(MainForm& main, GameState& state, FormModel& form, DialogPo
       fileDialogs_(fileDialogs),
       ports_(ports),
       folder_(std::move(folder)),
-      contacts_(*this, dialogs, folder_ / ContactsFileName),
+      contacts_(*this, dialogs, ContactsPath()),
       warning_(*this) {}
 
 std::filesystem::path EmailGame::ContactsPath() const {
-    return folder_ / ContactsFileName;
+    return folder_.empty() ? std::filesystem::path() : folder_ / ContactsFileName;
 }
 
 std::filesystem::path EmailGame::GamesFolder() const {
@@ -250,11 +250,16 @@ void EmailGame::SendEmailGame() {
     ports_->mail.Compose(s_.RemoteEmail, EmailSubject, s_.EmailGameFile);
 }
 
-void EmailGame::SaveContacts(const std::filesystem::path& file,
-                             const stonemark::Contacts& contacts) {
+std::optional<stonemark::Contacts> EmailGame::SaveContacts(const std::filesystem::path& file,
+                                                           const Contact& you,
+                                                           const std::vector<Contact>& added) {
+    if (file.empty()) return std::nullopt;  // no folder to keep them in
+    stonemark::Contacts written;
     std::error_code why;
-    const bool ok = WriteContacts(file, contacts, why);  // a failure leaves the old file
+    const bool ok = AddContacts(file, you, added, written, why);  // a failure leaves the old file
     main_.Writes().Written(file, ok, why);
+    if (!ok) return std::nullopt;
+    return written;
 }
 
 void EmailGame::SaveEmailReminder(bool show) {
@@ -346,8 +351,9 @@ void EmailContactsDialog::Form_Load() {
     remoteEmail.clear();
     names.clear();
     emails.clear();
+    inFile_ = 0;
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
+    if (file_.empty() || !std::filesystem::exists(file_, ec)) return;
     const stonemark::Contacts contacts = LoadContacts(file_);
     yourName = contacts.you.name;
     yourEmail = contacts.you.email;
@@ -355,6 +361,7 @@ void EmailContactsDialog::Form_Load() {
         names.push_back(c.name);
         emails.push_back(c.email);
     }
+    inFile_ = names.size();
 }
 
 void EmailContactsDialog::cbRemoteName_Click(int index) {
@@ -374,11 +381,18 @@ void EmailContactsDialog::cmdAdd_Click() {
         names.push_back(remoteName);
         emails.push_back(remoteEmail);
     }
-    stonemark::Contacts contacts;
-    contacts.you = {yourName, yourEmail};
-    for (std::size_t i = 0; i < names.size() && i < emails.size(); ++i)
-        contacts.list.push_back({names[i], emails[i]});
-    game_.SaveContacts(file_, contacts);
+    std::vector<Contact> added;
+    for (std::size_t i = inFile_; i < names.size() && i < emails.size(); ++i)
+        added.push_back({names[i], emails[i]});
+    const auto written = game_.SaveContacts(file_, {yourName, yourEmail}, added);
+    if (!written) return;  // the additions wait for the next write
+    names.clear();
+    emails.clear();
+    for (const Contact& c : written->list) {
+        names.push_back(c.name);
+        emails.push_back(c.email);
+    }
+    inFile_ = names.size();
 }
 
 void EmailContactsDialog::cmdEdit_Click() {

@@ -12,12 +12,12 @@
 
 #include "email_contacts.h"
 #include "file_dialog_port.h"
+#include "files/contacts_file.h"
 #include "game/types.h"
 #include "mail_port.h"
 
 namespace stonemark {
 
-struct Contacts;
 class DialogPort;
 class MainForm;
 struct FormModel;
@@ -69,8 +69,11 @@ class EmailGame {
     AttachmentWarning& Warning() { return warning_; }
     MailPort* Mail() { return ports_ ? &ports_->mail : nullptr; }
     void SaveEmailReminder(bool show);
-    // The contacts dialog's list, written to `file`; a failure is said once.
-    void SaveContacts(const std::filesystem::path& file, const stonemark::Contacts& contacts);
+    // The contacts dialog's additions, written to `file` after the contacts it holds; what the
+    // file then holds, or nothing when it could not be written (said once).
+    std::optional<stonemark::Contacts> SaveContacts(const std::filesystem::path& file,
+                                                    const Contact& you,
+                                                    const std::vector<Contact>& added);
 
     std::filesystem::path ContactsPath() const;
     std::filesystem::path GamesFolder() const;

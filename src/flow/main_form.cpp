@@ -76,21 +76,32 @@ Answer MainForm::Ask(const char* title, const std::string& text, Buttons buttons
 
 void MainForm::Form_Load() {
     // The user's folder for the options, record and contacts files is made on the first start.
-    // One that cannot be made is said at once: nothing the user earns could be kept.
-    std::error_code ec;
-    std::filesystem::create_directories(folders_.data, ec);
-    if (ec) {
+    // One that cannot be made, or none at all, is said once, here: nothing the user earns could
+    // be kept, and the writes that then fail say nothing more.
+    if (!KeepsUserFiles()) {
         Ask("Error",
-            "The folder " + folders_.data.string() +
-                " cannot be made, so your level, results and options will not be kept.",
+            "No home folder is known for you (HOME is not set, and the system names none), so "
+            "your level, results and options will not be kept.",
             Buttons::Ok);
+    } else {
+        std::error_code ec;
+        std::filesystem::create_directories(folders_.data, ec);
+        if (ec) {
+            Ask("Error",
+                "The folder " + folders_.data.string() + " cannot be made (" + ec.message() +
+                    "), so your level, results and options will not be kept.",
+                Buttons::Ok);
+            for (const auto& path : {RecordPath(), OptionsPath(), email_.ContactsPath()})
+                writes_.AlreadySaid(path);
+        }
     }
     InitDefaultSettings(s_);
     LoadOptions(false);
     BuildLevelTable(s_.LevelTable);
 
     Record record;
-    switch (ReadRecordFile(RecordPath(), record)) {
+    std::error_code why;
+    switch (KeepsUserFiles() ? ReadRecordFile(RecordPath(), record, why) : RecordRead::Missing) {
         case RecordRead::Ok:
         case RecordRead::Missing:
             break;
@@ -99,6 +110,12 @@ void MainForm::Form_Load() {
             break;
         case RecordRead::SecondCheckFailed:
             Ask(DefaultTitle, std::string(RecordSecondCheckMessage), Buttons::Ok);
+            break;
+        case RecordRead::Unreadable:
+            // Perhaps a good record that only this copy cannot read: it is left as it is, and
+            // the writes it refuses say nothing more.
+            Ask("Warning", RecordUnreadableMessage(RecordPath(), why), Buttons::Ok);
+            writes_.AlreadySaid(RecordPath());
             break;
     }
     s_.UserLevel = record.level;
@@ -322,7 +339,7 @@ void MainForm::CountDrawAndSaveRecord() {
     CountOne(s_.Player2.Draws);
     if (CountsInRecord()) {
         CountOne(s_.UserDrawsVsPc);
-        SaveRecord();
+        SaveRecord(RecordChange::Draw());
     }
 }
 
@@ -350,18 +367,39 @@ bool MainForm::ComputerToMove() const {
     return !s_.GameOver && s_.PcSide != Empty && s_.SideToMove == s_.PcSide;
 }
 
-void MainForm::SaveRecord() {
+void MainForm::SaveRecord(const RecordChange& change) {
+    if (!KeepsUserFiles()) return;
+    unsaved_ = unsaved_.Then(change);
+    const Record mine{s_.UserLevel, s_.UserWinsVsPc, s_.UserDrawsVsPc, s_.UserLossesVsPc};
+    Record written;
     std::error_code why;
-    const bool ok = WriteRecordFile(
-        RecordPath(), {s_.UserLevel, s_.UserWinsVsPc, s_.UserDrawsVsPc, s_.UserLossesVsPc},
-        ports_.random, why);
+    const bool ok = UpdateRecordFile(RecordPath(), unsaved_, mine, ports_.random, written, why);
     writes_.Written(RecordPath(), ok, why);
+    if (!ok) return;
+    unsaved_ = {};
+    TakeRecord(written);
 }
 
-void MainForm::SaveOptions() {
+void MainForm::TakeRecord(const Record& record) {
+    const bool newLevel = record.level != s_.UserLevel;
+    s_.UserLevel = record.level;
+    s_.UserWinsVsPc = record.wins;
+    s_.UserDrawsVsPc = record.draws;
+    s_.UserLossesVsPc = record.losses;
+    if (newLevel) {  // reached or reset in another copy
+        EnableLevelMenus();
+        UpdateSettingsStatus();
+    }
+}
+
+void MainForm::SaveOptions(bool whole) {
+    if (!KeepsUserFiles()) return;
+    const KeptOptions now{OptionsToKeep(), s_.EmailReminder};
     std::error_code why;
-    const bool ok = WriteOptionsFile(OptionsPath(), OptionsToKeep(), s_.EmailReminder, why);
+    const bool ok = MergeOptionsFile(OptionsPath(),
+                                     whole ? std::optional<KeptOptions>() : keptOptions_, now, why);
     writes_.Written(OptionsPath(), ok, why);
+    if (ok) keptOptions_ = now;
 }
 
 bool MainForm::CheckFive(int x, int y) {
@@ -388,7 +426,7 @@ bool MainForm::CheckFive(int x, int y) {
             CountOne(s_.Player1.Losses);
             if (CountsInRecord()) {
                 CountOne(s_.UserLossesVsPc);
-                SaveRecord();
+                SaveRecord(RecordChange::Loss());
             }
             Ask("Win", s_.Player2.Name + " Wins!", Buttons::Ok);
         } else if (s_.Winner == s_.Player1.Side) {
@@ -398,7 +436,7 @@ bool MainForm::CheckFive(int x, int y) {
             if (ports_.waits.Closing()) return true;  // closed while the box was up
             if (CountsInRecord()) {
                 CountOne(s_.UserWinsVsPc);
-                SaveRecord();
+                SaveRecord(RecordChange::Win());
             }
         }
     }

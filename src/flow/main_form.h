@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "challenge.h"
 #include "email_game.h"
 #include "engine_opponent.h"
+#include "files/options_file.h"
+#include "files/record_file.h"
 #include "folders.h"
 #include "form.h"
 #include "game/state.h"
@@ -176,10 +179,16 @@ class MainForm {
 
     std::filesystem::path OptionsPath() const;
     std::filesystem::path RecordPath() const;
-    // Write the record file (the level and the results against the computer) and the options
-    // file from the state in memory; a failure is said once (WriteNotice) and play goes on.
-    void SaveRecord();
-    void SaveOptions();
+    // Whether there is a folder to keep the user's files in (none when no home folder is known).
+    bool KeepsUserFiles() const { return !folders_.data.empty(); }
+    // The record file gets `change` (the state in memory has it already), made to what the file
+    // holds then, so that the results another copy of the program wrote meanwhile stay; the
+    // state then holds what was written.  A failure is said once (WriteNotice), play goes on, and
+    // the change is made again with the next one.
+    void SaveRecord(const RecordChange& change);
+    // The options file gets the options this copy changed since it last read or wrote it, the
+    // other keys staying as the file has them; `whole` writes every key from the state.
+    void SaveOptions(bool whole = false);
     // What the window says when a file it writes by itself cannot be written.
     WriteNotice& Writes() { return writes_; }
 
@@ -221,6 +230,8 @@ class MainForm {
     // Whether this game's result goes to the record file: against the computer, and not against
     // an engine.
     bool CountsInRecord() const { return s_.Settings.PcOpponent && !engine_.Plays(s_); }
+    // The record as the file holds it becomes the state's, with the window's level menus.
+    void TakeRecord(const Record& record);
     // The computer's strength in the status lines, "Engine" for an engine.
     std::string LevelText() const;
     // Waits between two stones of the demonstration; false when it has ended or was cancelled.
@@ -240,6 +251,9 @@ class MainForm {
     EngineOpponent engine_;
     HelpMenu help_;
     std::uint32_t game_ = 0;  // moves on with every game started or ended
+    RecordChange unsaved_;    // record changes a failed write has not yet made to the file
+    // The options as this copy last read or wrote them.
+    std::optional<KeptOptions> keptOptions_;
 };
 
 }  // namespace stonemark

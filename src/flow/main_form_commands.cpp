@@ -99,7 +99,7 @@ void MainForm::LoadOptions(bool defaultsOnly) {
     s_.EmailReminder = 1;
     if (!defaultsOnly) {
         std::error_code ec;
-        const bool exists = std::filesystem::exists(OptionsPath(), ec);
+        const bool exists = KeepsUserFiles() && std::filesystem::exists(OptionsPath(), ec);
         form_[mnuOptionRemember].Checked = exists;
         if (exists) {
             switch (ReadOptionsFile(OptionsPath(), s_.Settings, s_.EmailReminder)) {
@@ -113,6 +113,7 @@ void MainForm::LoadOptions(bool defaultsOnly) {
                     break;
             }
         }
+        keptOptions_ = KeptOptions{OptionsToKeep(), s_.EmailReminder};
     }
     s_.PcLevel = s_.UserLevel;
     ApplyOptionsToMenus();
@@ -224,8 +225,13 @@ void MainForm::mnuLevel_Click(int level) {
 }
 
 void MainForm::mnuToolsStatistics_Click() {
-    if (statisticsWindow_)
-        statisticsWindow_->Open(StatisticsModel(s_, ports_.dialogs, [this] { SaveRecord(); }));
+    if (!statisticsWindow_) return;
+    // The results as the file holds them now, with those another copy of the program added.
+    Record record;
+    if (KeepsUserFiles() && ReadRecordFile(RecordPath(), record) == RecordRead::Ok)
+        TakeRecord(unsaved_.AppliedTo(record));
+    statisticsWindow_->Open(
+        StatisticsModel(s_, ports_.dialogs, [this] { SaveRecord(RecordChange::ClearCounts()); }));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -333,8 +339,8 @@ void MainForm::mnuOptionRemember_Click() {
     bool& ticked = form_[mnuOptionRemember].Checked;
     ticked = !ticked;
     if (ticked) {
-        SaveOptions();
-    } else {
+        SaveOptions(true);
+    } else if (KeepsUserFiles()) {
         std::error_code ec;
         std::filesystem::remove(OptionsPath(), ec);  // nothing to delete is fine
     }
@@ -342,7 +348,7 @@ void MainForm::mnuOptionRemember_Click() {
 
 void MainForm::mnuOptionLoadDefault_Click() {
     LoadOptions(true);
-    SaveOptionsIfRemembered();
+    if (form_[mnuOptionRemember].Checked) SaveOptions(true);  // the defaults, every one of them
 }
 
 void MainForm::mnuGameExit_Click() {
@@ -506,7 +512,7 @@ void MainForm::cmdPlayer1Giveup_Click() {
     CountOne(s_.Player2.Wins);
     if (CountsInRecord()) {
         CountOne(s_.UserLossesVsPc);
-        SaveRecord();
+        SaveRecord(RecordChange::Loss());
     }
     challenge_.OfferToGiveUpSeries();
     EndGame();

@@ -18,4 +18,8 @@ void WriteNotice::Written(const std::filesystem::path& path, bool ok, const std:
     dialogs_.Show({"Warning", Message(path, why), Buttons::Ok, Icon::Warning});
 }
 
+void WriteNotice::AlreadySaid(const std::filesystem::path& path) {
+    failing_.insert(path.string());
+}
+
 }  // namespace stonemark

@@ -21,6 +21,10 @@ class WriteNotice {
     // a success lets the next failure be said again.
     void Written(const std::filesystem::path& path, bool ok, const std::error_code& why);
 
+    // The user was told already why `path` cannot be written (its folder cannot be made, it
+    // cannot be read): its failures are not said until a write of it succeeds.
+    void AlreadySaid(const std::filesystem::path& path);
+
     // The message for a failed write of `path`.
     static std::string Message(const std::filesystem::path& path, const std::error_code& why);
 

@@ -56,11 +56,13 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
 }
 
 HelpWindow::HelpWindow(const QString& helpFile) {
+    // Before anything else: the first interface made for the window is the one screen readers
+    // keep, and with one running it is asked for as soon as the title is set.
+    static const bool accessible = (QAccessible::installFactory(HelpWindowAccessible), true);
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Stonemark Help"));
     setAccessibleName(windowTitle());
-    static const bool accessible = (QAccessible::installFactory(HelpWindowAccessible), true);
-    Q_UNUSED(accessible);
     setAttribute(Qt::WA_QuitOnClose, false);
 
     engine_ = std::make_unique<QHelpEngine>(collectionDir_.filePath(QStringLiteral("help.qhc")));

@@ -312,12 +312,15 @@ void MainWindow::BuildControls() {
 }
 
 void MainWindow::Start() {
-    Run([this] { flow_->Form_Load(); });
+    // The window is up before the flow's load, so that what the load says (a folder that cannot
+    // be made, a record file that cannot be read) shows over it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    Render();
     show();
     started_ = true;
     CentreOnScreen();
     activateWindow();  // the menu shortcuts work only in the active window
+    Run([this] { flow_->Form_Load(); });
     board_->setFocus();
 }
 

@@ -60,7 +60,7 @@ class MainWindow : public QMainWindow, public WindowPort {
                PortOverrides overrides = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Start-up: the flow's load, then the window is drawn and shown centred on the screen.
+    // Start-up: the window is drawn and shown centred on the screen, then the flow's load runs.
     void Start();
     // Draws the whole form model.
     void Render();

@@ -58,23 +58,67 @@ TEST_F(FoldersTest, OneFolderHoldsEverythingAsInACopyRunFromItsOwnFolder) {
     EXPECT_EQ(all.games, dir / "games");
 }
 
-TEST_F(FoldersTest, ADataFolderThatCannotBeMadeIsSaidAtStartAndTheGameGoesOn) {
+TEST_F(FoldersTest, ADataFolderThatCannotBeMadeIsSaidOnceWithTheReasonAndTheGameGoesOn) {
     std::ofstream(dir / "home") << "a file where the folder should be";
-    MainForm flow{s, form, MakePorts(random), folders};
+    MainForm flow{s, form, MakePorts(random, {.email = true}), folders};
     flow.Form_Load();
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, "The folder " + folders.data.string() +
-                                         " cannot be made, so your level, results and options "
-                                         "will not be kept.");
+    ASSERT_EQ(dialogs.shown.size(), 1u) << ::testing::PrintToString(dialogs.Texts());
+    std::error_code why;
+    std::filesystem::create_directories(folders.data, why);
+    ASSERT_TRUE(why);
+    EXPECT_EQ(dialogs.shown[0].text, "The folder " + folders.data.string() + " cannot be made (" +
+                                         why.message() +
+                                         "), so your level, results and options will not be "
+                                         "kept.");
     EXPECT_EQ(s.UserLevel, 1);
 
-    // The options cannot be written: no crash, and the write's own notice, once.
+    // Nothing can be written there, and nothing more is said of it: not after a game against
+    // the computer, not for the options nor for a contact.
     flow.mnuOptionRemember_Click();
     EXPECT_TRUE(form[mnuOptionRemember].Checked);
-    ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_NE(dialogs.shown[1].text.find("could not be written"), std::string::npos);
     flow.mnuOptionsSound_Click();
-    EXPECT_EQ(dialogs.shown.size(), 2u);
+    flow.RunMenuCommand(mnuOptionsModePCUser);
+    dialogs.answers = {Answer::Yes};
+    flow.Form_KeyDown(Key::Escape, 0);  // gives up
+    EXPECT_EQ(s.UserLossesVsPc, 1) << "the game counts it all the same";
+    EmailContactsDialog& contacts = flow.Email().Contacts();
+    contacts.remoteName = "Ben";
+    contacts.remoteEmail = "ben@example.com";
+    contacts.cmdAdd_Click();
+    EXPECT_EQ(dialogs.shown.size(), 2u) << ::testing::PrintToString(dialogs.Texts());
+    EXPECT_EQ(dialogs.shown[1].buttons, Buttons::YesNo) << "the other box: the give-up question";
+}
+
+TEST_F(FoldersTest, WithNoDataFolderAtAllThatIsSaidOnceAndNothingIsReadOrWritten) {
+    folders.data.clear();
+    std::filesystem::create_directories(dir / "cwd");
+    struct RunIn {  // the program runs in a folder of its own, for the length of the test
+        std::filesystem::path before = std::filesystem::current_path();
+        explicit RunIn(const std::filesystem::path& folder) {
+            std::filesystem::current_path(folder);
+        }
+        ~RunIn() { std::filesystem::current_path(before); }
+    };
+    {
+        const RunIn runIn(dir / "cwd");
+        MainForm flow{s, form, MakePorts(random, {.email = true}), folders};
+        flow.Form_Load();
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text,
+                  "No home folder is known for you (HOME is not set, and the system names none), "
+                  "so your level, results and options will not be kept.");
+        flow.mnuOptionRemember_Click();
+        flow.RunMenuCommand(mnuOptionsModePCUser);
+        dialogs.answers = {Answer::Yes};
+        flow.Form_KeyDown(Key::Escape, 0);
+        EXPECT_EQ(s.UserLossesVsPc, 1);
+        EmailContactsDialog& contacts = flow.Email().Contacts();
+        contacts.remoteName = "Ben";
+        contacts.remoteEmail = "ben@example.com";
+        contacts.cmdAdd_Click();
+        EXPECT_EQ(dialogs.shown.size(), 2u) << ::testing::PrintToString(dialogs.Texts());
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "cwd")) << "nothing written where it runs";
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 //
 // The game is asked to write both files at start (--remember, --reset-level); the test waits
 // for them through the file system's change notices, never by sleeping.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -164,6 +167,31 @@ class InstalledGameTest : public QObject {
         CheckWritten(data);
         QCOMPARE(Listing(prefix), before);
         QVERIFY(!QFileInfo::exists(prefix + QStringLiteral("/bin/QRCdata.qda")));
+    }
+
+    void WithoutHomeTheUsersFilesGoToTheHomeTheSystemNames() {
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QString prefix = scratch.filePath(QStringLiteral("prefix"));
+        QVERIFY(CopyTree(kInstalled, prefix));
+        const ReadOnly readOnly(prefix);
+        QProcessEnvironment env = Environment(QString());
+        env.remove(QStringLiteral("HOME"));
+        const QString program = prefix + QStringLiteral("/bin/stonemark");
+
+        const QString help = Help(program, env);
+        const passwd* entry = ::getpwuid(::getuid());
+        if (entry && entry->pw_dir && entry->pw_dir[0] == '/') {
+            const QString home = QDir::cleanPath(QFile::decodeName(entry->pw_dir));
+            QVERIFY2(help.contains(QDir(home).filePath(
+                         QStringLiteral(".local/share/Stonemark/QRCdata.qda\n"))),
+                     qPrintable(help));
+        } else {  // a user the system does not know: nowhere to keep anything, and it says so
+            QVERIFY2(help.contains(QStringLiteral("level and results            none: no home "
+                                                  "folder is known, so nothing is kept\n")),
+                     qPrintable(help));
+        }
+        QVERIFY2(!help.contains(QStringLiteral(" /.local/share")), qPrintable(help));
     }
 
     void AWritableCopyKeepsItsFilesBesideItself() {

@@ -45,7 +45,43 @@ class HelpWindowTest : public QObject {
 
     static QString PageFile(HelpWindow* help) { return help->Browser()->source().fileName(); }
 
+    // Asks for the accessible interface of the help window at each of its events.
+    struct AsksAsTheBridgeDoes : QObject {
+        int asked = 0;
+        bool eventFilter(QObject* object, QEvent*) override {
+            if (auto* help = qobject_cast<HelpWindow*>(object)) {
+                QAccessible::queryAccessibleInterface(help);
+                ++asked;
+            }
+            return false;
+        }
+    };
+
   private slots:
+    // Runs first: what is checked is the first help window this process makes.
+    void screenReadersSeeTheHelpWindowAsAWindowWithItsTitle() {
+        // A screen reader is told what Qt makes of a window the first time it is asked about
+        // it, and with one running the desktop's bridge asks as soon as the window changes, its
+        // title set while it is being built among the first.  This filter asks at every event the
+        // help window receives, as the bridge would.
+        AsksAsTheBridgeDoes bridge;
+        qApp->installEventFilter(&bridge);
+        World w;
+        Choose(w.window.Action(mnuHelpHlep));
+        qApp->removeEventFilter(&bridge);
+        HelpWindow* help = w.window.Help().Window();
+        QVERIFY(help);
+        QVERIFY(bridge.asked > 0);
+        QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(help);
+        QVERIFY(seen);
+        QCOMPARE(seen->role(), QAccessible::Window);
+        QCOMPARE(seen->text(QAccessible::Name), QStringLiteral("Stonemark Help"));
+        // As the main window shows itself.
+        QAccessibleInterface* main = QAccessible::queryAccessibleInterface(&w.window);
+        QVERIFY(main);
+        QCOMPARE(main->role(), QAccessible::Window);
+    }
+
     void theShellBuildsEncodedUrls() {
         const struct {
             const char* address;
@@ -110,21 +146,6 @@ class HelpWindowTest : public QObject {
         QCOMPARE(current(), QStringLiteral("The rules"));
         help->Browser()->setSource(help->PageOf(QStringLiteral("Rule")).resolved(QUrl("#shapes")));
         QCOMPARE(current(), QStringLiteral("Threes and fours"));
-    }
-
-    void screenReadersSeeTheHelpWindowAsAWindowWithItsTitle() {
-        World w;
-        Choose(w.window.Action(mnuHelpHlep));
-        HelpWindow* help = w.window.Help().Window();
-        QVERIFY(help);
-        QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(help);
-        QVERIFY(seen);
-        QCOMPARE(seen->role(), QAccessible::Window);
-        QCOMPARE(seen->text(QAccessible::Name), QStringLiteral("Stonemark Help"));
-        // As the main window shows itself.
-        QAccessibleInterface* main = QAccessible::queryAccessibleInterface(&w.window);
-        QVERIFY(main);
-        QCOMPARE(main->role(), QAccessible::Window);
     }
 
     void everyPageAndPictureIsInTheHelpFile() {

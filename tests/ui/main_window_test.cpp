@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -41,6 +42,43 @@ class MainWindowTest : public QObject {
     }
 
   private slots:
+    void whatTheStartSaysShowsOverTheWindow() {
+        testing::TempDir dir;
+        testing::WriteBytes(dir / "home", "a file where the data folder should be");
+        const Folders folders{dir.path(), dir / "home" / "Stonemark", dir / "games"};
+        GameState state;
+        FormModel form;
+        testing::FakeSounds sounds;
+        testing::VirtualClock clock;
+        SeededRandom random{3};
+        // The real message boxes: each is looked at and closed as it shows.
+        struct Seen {
+            QString text;
+            bool overTheWindow = false;
+        };
+        std::vector<Seen> seen;
+        MainWindow* shownOver = nullptr;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            const QWidget* owner = box->parentWidget();
+            const bool over = owner == shownOver && owner && owner->isVisible() &&
+                              owner->frameGeometry().contains(box->frameGeometry().center());
+            seen.push_back({box->text(), over});
+            box->accept();
+        });
+        closer.start(0);
+        MainWindow window{state, form, folders, random, PortOverrides{nullptr, &sounds, &clock}};
+        shownOver = &window;
+        window.Start();
+        closer.stop();
+        QCOMPARE(seen.size(), size_t(1));
+        QVERIFY2(seen[0].text.contains(QStringLiteral("cannot be made (")),
+                 qPrintable(seen[0].text));
+        QVERIFY(seen[0].overTheWindow);
+    }
+
     void hasTheFixedLayout() {
         World w;
         QCOMPARE(w.window.windowTitle(), QStringLiteral("Stonemark"));
