@@ -431,6 +431,8 @@ bool MainForm::ComputerTurn(TurnRequest request) {
     // settings, the demonstration's perhaps, from inside this turn.
     const bool demonstration = s_.Settings.Mode == GameMode::PcVsPc;
     do {
+        // The clock of the side to move runs: the computer's while it thinks.
+        if (request == TurnRequest::Move) SwitchClocks();
         // An engine opens the game itself, and its answer is judged before it is played.
         if (engine_.Plays(s_) && request == TurnRequest::Move) {
             const EngineAnswer answer = engine_.Move(s_, game_, PositionStillOn());

@@ -29,6 +29,16 @@ class MasterOpponentTest : public ::testing::Test, protected FakePorts {
         flow.RunMenuCommand(mnuOptionsModeUserPC);
         Click(7, 7);
     }
+    // The window's two timers on the virtual clock: every second for `seconds`, the clock that
+    // runs then ticks, as the window's timer does.
+    void RunTheClocks(int seconds) {
+        for (int t = 1; t <= seconds; ++t) {
+            clock.At(t * 1000, [this] {
+                if (form[TimerPlayer1].Enabled) flow.TimerPlayer1_Timer();
+                if (form[TimerPlayer2].Enabled) flow.TimerPlayer2_Timer();
+            });
+        }
+    }
 
     TempDir dir;
     GameState s;
@@ -73,6 +83,33 @@ TEST_F(MasterOpponentTest, PlaysTheComputersMoveThinkingTheChosenTime) {
     EXPECT_LE(std::max(std::abs(reply.X - 7), std::abs(reply.Y - 7)), 2) << "beside the stone";
     EXPECT_EQ(s.SideToMove, Black);
     EXPECT_FALSE(s.GameOver);
+}
+
+TEST_F(MasterOpponentTest, ItsClockRunsWhileItThinksAndTheUsersWaits) {
+    Start();
+    RunTheClocks(60);
+    UserOpens();  // F4, H8; it thinks for a second
+    ASSERT_EQ(Stones(), 2);
+    EXPECT_GE(clock.nowMs, 1000);
+    EXPECT_EQ(s.Player1.Seconds, 0) << "the user's clock waits while the master thinks";
+    EXPECT_EQ(s.Player2.Seconds, clock.nowMs / 1000 + 1)
+        << "every second it thought, and the second of its stone";
+    EXPECT_EQ(form[lbTimePlayer2].Caption, std::to_string(s.Player2.Seconds) + " S");
+    EXPECT_TRUE(form[TimerPlayer1].Enabled) << "the user's turn again";
+    EXPECT_FALSE(form[TimerPlayer2].Enabled);
+
+    // Switch Sides: the master takes the user's colour and thinks on its own clock.
+    flow.RunMenuCommand(mnuToolsHint);
+    bool probed = false;
+    clock.After(500, [&] {
+        probed = true;
+        EXPECT_TRUE(form[TimerPlayer2].Enabled);
+        EXPECT_FALSE(form[TimerPlayer1].Enabled);
+    });
+    flow.RunMenuCommand(mnuToolsSwapSides);
+    EXPECT_TRUE(probed);
+    EXPECT_EQ(Stones(), 3);
+    EXPECT_TRUE(form[TimerPlayer1].Enabled);
 }
 
 TEST_F(MasterOpponentTest, HintsThinkToo) {
