@@ -296,7 +296,9 @@ void MainForm::EndGame() {
 void MainForm::SwitchClocks() {
     bool first = false;
     bool second = false;
-    if (!s_.GameOver) {
+    // A paused demonstration stops its clock too.
+    const bool paused = s_.Settings.Mode == GameMode::PcVsPc && s_.ReplayPaused;
+    if (!s_.GameOver && !paused) {
         if (s_.SideToMove == s_.Player1.Side) {
             first = true;
         } else if (s_.SideToMove == s_.Player2.Side) {
@@ -382,24 +384,24 @@ bool MainForm::CheckFive(int x, int y) {
             SetPointImage(p.X, p.Y, blink % 2 ? s_.Winner : Empty);
     }
 
-    if (s_.Settings.Mode != GameMode::PcVsPc) {
-        if (s_.Winner == s_.Player2.Side) {
-            CountOne(s_.Player2.Wins);
-            CountOne(s_.Player1.Losses);
-            if (CountsInRecord()) {
-                CountOne(s_.UserLossesVsPc);
-                SaveRecord();
-            }
-            Ask("Win", s_.Player2.Name + " Wins!", Buttons::Ok);
-        } else if (s_.Winner == s_.Player1.Side) {
-            CountOne(s_.Player1.Wins);
-            CountOne(s_.Player2.Losses);
-            Ask("Win", s_.Player1.Name + " Wins!", Buttons::Ok);
-            if (ports_.waits.Closing()) return true;  // closed while the box was up
-            if (CountsInRecord()) {
-                CountOne(s_.UserWinsVsPc);
-                SaveRecord();
-            }
+    // The demonstration's five is announced and counted in the panels like any other; only
+    // games against the computer reach the record file.
+    if (s_.Winner == s_.Player2.Side) {
+        CountOne(s_.Player2.Wins);
+        CountOne(s_.Player1.Losses);
+        if (CountsInRecord()) {
+            CountOne(s_.UserLossesVsPc);
+            SaveRecord();
+        }
+        Ask("Win", s_.Player2.Name + " Wins!", Buttons::Ok);
+    } else if (s_.Winner == s_.Player1.Side) {
+        CountOne(s_.Player1.Wins);
+        CountOne(s_.Player2.Losses);
+        Ask("Win", s_.Player1.Name + " Wins!", Buttons::Ok);
+        if (ports_.waits.Closing()) return true;  // closed while the box was up
+        if (CountsInRecord()) {
+            CountOne(s_.UserWinsVsPc);
+            SaveRecord();
         }
     }
     EndGame();
@@ -496,12 +498,10 @@ void MainForm::EngineLost(const std::string& fault) {
     Ask("Engine", fault + "\r\nIt loses this game.", Buttons::Ok);
     if (!StillOn(game) || s_.GameOver) return;
     s_.Winner = Opposite(loser);
-    if (s_.Settings.Mode != GameMode::PcVsPc) {
-        PlayerInfo& winner = s_.Player1.Side == s_.Winner ? s_.Player1 : s_.Player2;
-        PlayerInfo& other = &winner == &s_.Player1 ? s_.Player2 : s_.Player1;
-        CountOne(winner.Wins);
-        CountOne(other.Losses);
-    }
+    PlayerInfo& winner = s_.Player1.Side == s_.Winner ? s_.Player1 : s_.Player2;
+    PlayerInfo& other = &winner == &s_.Player1 ? s_.Player2 : s_.Player1;
+    CountOne(winner.Wins);
+    CountOne(other.Losses);
     EndGame();
 }
 

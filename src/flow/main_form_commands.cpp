@@ -255,8 +255,11 @@ void MainForm::HideReplayControls() {
 void MainForm::ModeCommand(std::int16_t mode) {
     const std::int16_t current = s_.Settings.Mode;
     const bool againstComputer = AgainstComputer(mode);
+    // The panels count the run of games of one kind: the demonstration's results are not the
+    // user's, nor the other way round.
     if ((againstComputer && !AgainstComputer(current)) ||
-        (mode == GameMode::UserVsUser && current != GameMode::UserVsUser)) {
+        (mode == GameMode::UserVsUser && current != GameMode::UserVsUser) ||
+        (mode == GameMode::PcVsPc && current != GameMode::PcVsPc)) {
         ResetScores(s_);
     }
     s_.Settings.Mode = mode;
@@ -524,6 +527,7 @@ void MainForm::cmdReplayPause_Click() {
     s_.ReplayPaused = !s_.ReplayPaused;
     form_[cmdReplayPause].Picture = s_.ReplayPaused ? Picture::Continue : Picture::Pause;
     form_[cmdReplayPause].ToolTip = s_.ReplayPaused ? "Continue Replaying" : "Pause Replaying";
+    if (s_.Settings.Mode == GameMode::PcVsPc) SwitchClocks();  // the demonstration's clock
 }
 
 void MainForm::cmdReplayCancel_Click() {

@@ -352,8 +352,8 @@ TEST_F(Commands, ModeCommandsSetTheirSettingsAndKeepOrClearScores) {
         EXPECT_TRUE(form[c.item].Checked);
     }
 
-    // Scores: PC-USER to USER-PC keeps them, to USER-USER clears them, twice keeps them, and
-    // the demonstration never clears them.
+    // Scores: PC-USER to USER-PC keeps them, to USER-USER clears them, twice keeps them; the
+    // demonstration counts its own games, from nothing when it follows another kind of game.
     auto scoreOnePoint = [&] {
         CountOne(s.Player1.Wins);
         flow.EndGame();
@@ -370,8 +370,13 @@ TEST_F(Commands, ModeCommandsSetTheirSettingsAndKeepOrClearScores) {
     Mode(mnuOptionsModeUserUser);
     EXPECT_EQ(s.Player1.Wins, 1);
     flow.EndGame();
+    auto demonstrationGames = [&] { return s.Player1.Wins + s.Player2.Wins + s.Player1.Draws; };
     Mode(mnuOptionsModePCPC);
-    EXPECT_EQ(s.Player1.Wins, 1);
+    EXPECT_EQ(demonstrationGames(), 1) << "the people's win is gone, the demonstration's counts";
+    Mode(mnuOptionsModePCPC);
+    EXPECT_EQ(demonstrationGames(), 2);
+    Mode(mnuOptionsModePCUser);
+    EXPECT_EQ(demonstrationGames(), 0) << "nor are the demonstration's results the user's";
 }
 
 TEST_F(Commands, TheMenusFollowTheGame) {

@@ -114,6 +114,20 @@ TEST_F(EngineWindowTest, ItsClockRunsWhileItThinks) {
     EXPECT_TRUE(form[TimerPlayer1].Enabled);
 }
 
+TEST_F(EngineWindowTest, AMisbehavingEngineLosesItsSideOfTheDemonstrationAndItCounts) {
+    Start();
+    ChooseEngine();
+    engine.reply = Polite({"7,7"});  // White's first answer: Black's centre stone
+    flow.RunMenuCommand(mnuOptionsModePCPC);
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(s.Winner, Black);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().title, "Engine");
+    EXPECT_EQ(s.Player1.Wins, 1) << "Black's panel";
+    EXPECT_EQ(s.Player2.Losses, 1);
+    EXPECT_EQ(form[lbWinCountPlayer1].Caption, "Win:  1");
+}
+
 TEST_F(EngineWindowTest, AMisbehavingEngineLosesWithAMessage) {
     Start();
     ChooseEngine();
