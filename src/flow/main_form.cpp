@@ -211,6 +211,7 @@ void MainForm::Newgame() {
     UpdateStatus();
     ShowStatusLinesFor(true);
     form_[mnuLevel].Enabled = false;
+    if (s_.Challenging) UpdateSettingsStatus();  // the series' game, not the menus' choice
 
     if (s_.Settings.Mode == GameMode::PcVsPc) {
         s_.PcSide = White;
@@ -509,6 +510,10 @@ std::string MainForm::LevelText() const {
     return engine_.Plays(s_) ? "Engine" : ComputerLevelText(s_);
 }
 
+std::string MainForm::ComputerPanelName() const {
+    return engine_.Plays(s_) ? engine_.Name(s_) : ComputerName(s_);
+}
+
 bool MainForm::PlaceComputerStone(Point chosen) {
     Point p = chosen;
     if (s_.Board[p.X][p.Y] != Empty) {
@@ -592,7 +597,7 @@ bool MainForm::BetweenDemoMoves() {
 void MainForm::AssignPlayers() {
     form_[fraPlayer1Info].Visible = true;
     form_[fraPlayer2Info].Visible = true;
-    const std::string pc = engine_.Plays(s_) ? engine_.Name(s_) : ComputerName(s_);
+    const std::string pc = ComputerPanelName();
     PlayerInfo& p1 = s_.Player1;
     PlayerInfo& p2 = s_.Player2;
     switch (s_.Settings.Mode) {
@@ -637,6 +642,27 @@ void MainForm::AssignPlayers() {
     }
     p1.Seconds = 0;
     p2.Seconds = 0;
+}
+
+void MainForm::NameComputerInPanels() {
+    // Only the panels of games against the computer and of the demonstration name it; a
+    // replay's panels are hidden and keep the file's players.
+    if (!form_[fraPlayer1Info].Visible || !form_[fraPlayer2Info].Visible) return;
+    const std::string pc = ComputerPanelName();
+    switch (s_.Settings.Mode) {
+        case GameMode::PcVsUser:
+        case GameMode::UserVsPc:
+            s_.Player2.Name = pc;
+            break;
+        case GameMode::PcVsPc:
+            s_.Player1.Name = pc + "_A";
+            s_.Player2.Name = pc + "_B";
+            break;
+        default:
+            return;
+    }
+    RefreshPlayerPanels();
+    UpdateStatus();
 }
 
 void MainForm::RefreshPlayerPanels() {
@@ -687,7 +713,12 @@ void MainForm::ShowStatusLinesFor(bool gameRunning) {
 
 void MainForm::UpdateSettingsStatus() {
     std::string text = "Current Settings: ";
-    if (form_[mnuOptionsModePCPC].Checked) {
+    // A challenge series plays its own mode, rule and level, whatever the menus hold for the
+    // games after it.
+    if (s_.Challenging) {
+        text +=
+            s_.Settings.Mode == GameMode::PcVsUser ? "   MODE: PC vs USER" : "   MODE: USER vs PC";
+    } else if (form_[mnuOptionsModePCPC].Checked) {
         text += "   MODE: PC vs PC";
     } else if (form_[mnuOptionsModePCUser].Checked) {
         text += "   MODE: PC vs USER";

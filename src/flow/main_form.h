@@ -147,6 +147,10 @@ class MainForm {
     void RefreshPlayerPanels();
     void UpdateStatus();
     void UpdateSettingsStatus();
+    // The panels and the game lines name the computer of the games against it and of the
+    // demonstration: after another choice (a level, the master, an engine, the end of a
+    // challenge series) they name the new one at once.
+    void NameComputerInPanels();
     void UpdateNewGameMenu(bool enable);
     void UpdateCheckGameMenu();
     void ApplyOptionsToMenus();
@@ -223,6 +227,8 @@ class MainForm {
     bool CountsInRecord() const { return s_.Settings.PcOpponent && !engine_.Plays(s_); }
     // The computer's strength in the status lines, "Engine" for an engine.
     std::string LevelText() const;
+    // The computer's name in the panels: the engine's, the master's or the level's.
+    std::string ComputerPanelName() const;
     // Waits between two stones of the demonstration; false when it has ended or was cancelled.
     bool BetweenDemoMoves();
 

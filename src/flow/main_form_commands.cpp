@@ -172,6 +172,7 @@ void MainForm::mnuLevelMaster_Click() {
     s_.Settings.Engine = 0;
     ShowMasterChoice();
     UpdateSettingsStatus();
+    NameComputerInPanels();
     SaveOptionsIfRemembered();
 }
 
@@ -191,6 +192,7 @@ void MainForm::mnuLevelEngine_Click() {
     s_.Settings.Master = 0;
     ShowMasterChoice();
     UpdateSettingsStatus();
+    NameComputerInPanels();
     SaveOptionsIfRemembered();
 }
 
@@ -220,6 +222,7 @@ void MainForm::mnuLevel_Click(int level) {
     s_.Settings.LevelWeight = level == 10 ? Level10MenuWeight : s_.LevelTable[level].LevelWeight;
     LoadLevelPatterns(s_);
     UpdateSettingsStatus();
+    NameComputerInPanels();
     if (wasMaster) SaveOptionsIfRemembered();
 }
 
@@ -344,7 +347,11 @@ void MainForm::mnuOptionRemember_Click() {
 }
 
 void MainForm::mnuOptionLoadDefault_Click() {
+    const std::int16_t played = s_.Settings.Mode;
     LoadOptions(true);
+    // The panels are still the last game's: they name the default computer while the default
+    // mode is that game's.
+    if (s_.Settings.Mode == played) NameComputerInPanels();
     SaveOptionsIfRemembered();
 }
 

@@ -194,6 +194,67 @@ TEST_F(MasterOpponentTest, ChallengeSeriesPlayTheLevelNotTheMaster) {
     EXPECT_NE(s.Player2.Name, "Master");
 }
 
+// Between games the panels and the game lines already name the computer the next game plays.
+TEST_F(MasterOpponentTest, ThePanelsAndTheGameLinesNameTheChoiceAtOnce) {
+    Start();  // PC vs USER: the computer's panel is the second
+    ASSERT_EQ(s.Player2.Name, "PC1");
+    struct Case {
+        Control item;
+        std::string name;
+        std::string level;
+    };
+    for (const Case& c :
+         {Case{mnuLevelMaster, "Master", "Master"}, Case{mnuLevel1, "PC1", "1"},
+          Case{mnuLevelMaster, "Master", "Master"}, Case{mnuOptionLoadDefault, "PC1", "1"}}) {
+        SCOPED_TRACE(c.name);
+        flow.RunMenuCommand(c.item);
+        EXPECT_EQ(s.Player2.Name, c.name);
+        EXPECT_EQ(form[lbNamePlayer2].Caption, c.name);
+        EXPECT_EQ(form[lbStatus].Caption, "Practise: " + c.name + "(Black) vs User(White)");
+        EXPECT_EQ(form[lbStatus2].Caption, "Free Rule   User Level:1   PC Level:" + c.level);
+        EXPECT_EQ(s.Player1.Name, "User");
+    }
+
+    // The demonstration's two panels.
+    flow.RunMenuCommand(mnuOptionsModePCPC);
+    ASSERT_TRUE(s.GameOver);
+    const int wins = s.Player1.Wins + s.Player2.Wins;
+    flow.RunMenuCommand(mnuLevelMaster);
+    EXPECT_EQ(form[lbNamePlayer1].Caption, "Master_A");
+    EXPECT_EQ(form[lbNamePlayer2].Caption, "Master_B");
+    EXPECT_EQ(form[lbStatus].Caption, "Demo: Master_B(White) vs Master_A(Black)");
+    EXPECT_EQ(s.Player1.Wins + s.Player2.Wins, wins) << "the run of games goes on";
+}
+
+// A series plays its own level and mode whatever the Level menu holds, and its settings line
+// says so; once it is over the line and the panels name the user's own choice again.
+TEST_F(MasterOpponentTest, DuringASeriesTheSettingsLineSaysWhatTheSeriesPlays) {
+    Start();
+    flow.RunMenuCommand(mnuLevelMaster);
+    ASSERT_EQ(form[lbStatus3].Caption,
+              "Current Settings:    MODE: PC vs USER    RULE: Free     LEVEL: User-1 PC-Master");
+    flow.Form_KeyDown(Key::F9, 0);  // level 2's series; the user opens its first game
+    ASSERT_TRUE(s.Challenging);
+    EXPECT_EQ(form[lbStatus3].Caption,
+              "Current Settings:    MODE: USER vs PC    RULE: Free     LEVEL: User-1 PC-2");
+    EXPECT_EQ(s.Player2.Name, "PC2");
+
+    dialogs.answers = {Answer::Yes, Answer::No};  // give up the game, not the series
+    flow.Form_KeyDown(Key::Escape, 0);
+    ASSERT_TRUE(s.Challenging);
+    EXPECT_EQ(form[lbStatus3].Caption,
+              "Current Settings:    MODE: PC vs USER    RULE: Free     LEVEL: User-1 PC-2")
+        << "the series' second game";
+
+    dialogs.answers = {Answer::Yes, Answer::No};  // a second loss loses the series
+    flow.Form_KeyDown(Key::Escape, 0);
+    ASSERT_FALSE(s.Challenging);
+    EXPECT_EQ(dialogs.shown.back().text, "Sorry you lose the challenge. Keep trying.");
+    EXPECT_EQ(form[lbStatus3].Caption,
+              "Current Settings:    MODE: PC vs USER    RULE: Free     LEVEL: User-1 PC-Master");
+    EXPECT_EQ(form[lbNamePlayer2].Caption, "Master");
+}
+
 TEST_F(MasterOpponentTest, RemembersTheChoiceInTheOptionsFileWhichOldFilesLeaveOff) {
     Start();
     flow.RunMenuCommand(mnuOptionRemember);
