@@ -157,6 +157,9 @@ class MainForm {
     void SaveOptionsIfRemembered();
     // The settings as the options file keeps them: during a replay, the mode it goes back to.
     SettingsRecord OptionsToKeep() const;
+    // The mode New Game (F2) plays, which the settings line names: the ticked mode item's, PC
+    // vs USER when none is ticked.
+    std::int16_t ModeInForce() const;
     void LoadOptions(bool defaultsOnly);
     void SetPcLevel(int level);
     void EnableLevelMenus();

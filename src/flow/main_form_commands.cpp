@@ -94,6 +94,18 @@ SettingsRecord MainForm::OptionsToKeep() const {
     return kept;
 }
 
+std::int16_t MainForm::ModeInForce() const {
+    const std::pair<Control, std::int16_t> items[] = {
+        {mnuOptionsModePCUser, GameMode::PcVsUser},
+        {mnuOptionsModeUserPC, GameMode::UserVsPc},
+        {mnuOptionsModeUserUser, GameMode::UserVsUser},
+        {mnuOptionsModePCPC, GameMode::PcVsPc}};
+    for (const auto& [item, mode] : items) {
+        if (form_[item].Checked) return mode;
+    }
+    return GameMode::PcVsUser;
+}
+
 void MainForm::LoadOptions(bool defaultsOnly) {
     s_.Settings = s_.DefaultSettings;
     s_.EmailReminder = 1;
