@@ -220,7 +220,12 @@ void MainForm::Newgame() {
 }
 
 void MainForm::picArray_MouseDown(int pointIndex, int button) {
-    if (s_.HintBusy || s_.GameOver || s_.Settings.Mode == GameMode::PcVsPc ||
+    // A stone played during a hint ends the hint, and is played once the hint is over.
+    if (s_.HintBusy) {
+        if (!hintClick_ && button == LeftButton) hintClick_ = {pointIndex, game_, s_.MoveTop};
+        return;
+    }
+    if (s_.GameOver || s_.Settings.Mode == GameMode::PcVsPc ||
         s_.Settings.Mode == GameMode::Replay ||
         (s_.SideToMove == s_.PcSide && s_.PcSide != Empty)) {
         return;
@@ -420,7 +425,10 @@ bool MainForm::ComputerTurn(TurnRequest request) {
             s_.HintX = centre->X;
             s_.HintY = centre->Y;
         } else if (master) {
-            const auto hint = master_.Choose(s_, PositionStillOn());
+            const auto still = PositionStillOn();
+            ShowHintThinking(true);
+            const auto hint = master_.Choose(s_, [this, still] { return still() && !hintClick_; });
+            ShowHintThinking(false);
             if (!hint) return false;
             s_.HintX = hint->X;
             s_.HintY = hint->Y;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "challenge.h"
 #include "email_game.h"
@@ -225,6 +227,18 @@ class MainForm {
     bool PlaceComputerStone(Point chosen);
     // The engine answered badly, or not at all: it loses this game, with a message saying why.
     void EngineLost(const std::string& fault);
+    // The hint, from choosing its point to the end of its blinking; stops early when the game
+    // or the position changes or the user plays a stone.
+    void ShowHint();
+    // While the master thinks of a hint the second status line says so and the pointer is busy.
+    void ShowHintThinking(bool thinking);
+    // A stone the user played during a hint, played once the hint is over: the point, and the
+    // game and position it was played in.
+    struct HintClick {
+        int point;
+        std::uint32_t game;
+        int moveTop;
+    };
     // Whether this game's result goes to the record file: against the computer, and not against
     // an engine.
     bool CountsInRecord() const { return s_.Settings.PcOpponent && !engine_.Plays(s_); }
@@ -249,6 +263,8 @@ class MainForm {
     EngineOpponent engine_;
     HelpMenu help_;
     std::uint32_t game_ = 0;  // moves on with every game started or ended
+    std::optional<HintClick> hintClick_;
+    std::string statusBeforeHint_;  // the second status line the hint's thinking replaced
 };
 
 }  // namespace stonemark

@@ -132,6 +132,35 @@ TEST_F(MasterOpponentTest, PlaysBothSidesOfTheDemonstrationUntilItIsStopped) {
     EXPECT_GE(Stones() - BlackStones(), 2);
 }
 
+// A hint of ten seconds says it is coming, and a stone the user plays meanwhile ends it at once
+// and is played.
+TEST_F(MasterOpponentTest, AHintSaysItIsThinkingAndAStonePlayedMeanwhileEndsIt) {
+    Start();
+    UserOpens();
+    ASSERT_EQ(Stones(), 2);
+    const std::string line = form[lbStatus2].Caption;
+    flow.RunMenuCommand(mnuOptionsThink10);
+    thinker.thinks.clear();
+    bool sawThinking = false;
+    clock.After(500, [&] {
+        sawThinking = true;
+        EXPECT_EQ(form[lbStatus2].Caption, "Hint: the master is thinking... or play your stone");
+        EXPECT_TRUE(window.busy);
+        flow.RunMenuCommand(mnuOptionsThink1);  // its answer comes sooner
+        Click(3, 3);
+    });
+    const std::int64_t start = clock.nowMs;
+    flow.RunMenuCommand(mnuToolsHint);
+    EXPECT_TRUE(sawThinking);
+    EXPECT_FALSE(window.busy);
+    EXPECT_EQ(form[lbStatus2].Caption, line);
+    EXPECT_FALSE(s.HintBusy);
+    ASSERT_EQ(Stones(), 4) << "the stone and the master's answer";
+    EXPECT_EQ(s.Board[3][3], Black);
+    EXPECT_EQ(thinker.thinks, (std::vector<int>{10000, 1000}));
+    EXPECT_LT(clock.nowMs - start, 3000) << "the hint stopped at the stone, not after ten seconds";
+}
+
 // Whatever ends the position while the master thinks calls its thinking off: nothing is
 // played or counted afterwards.
 TEST_F(MasterOpponentTest, EscapeWhileItThinksGivesUpAndNothingIsPlayedAfter) {
