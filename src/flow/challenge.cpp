@@ -71,8 +71,10 @@ void Challenge::ScoreGame() {
     if (s_.Player1.Wins >= level.WinsNeeded) {
         PromoteUser();
         EndChallenge();
-        // The settings line names the user's own settings again, with the new level.
+        // The settings line names the user's own settings again, with the new level, and the
+        // panels the computer of the user's next game.
         window_.UpdateSettingsStatus();
+        window_.NameComputerInPanels();
         return;
     }
     if (s_.Player1.Draws + s_.Player1.Losses > level.Games - level.WinsNeeded) {
@@ -119,6 +121,8 @@ void Challenge::EndChallenge() {
 void Challenge::AbandonSeries() {
     EndChallenge();
     window_.SetPcLevel(savedPcLevel_);
+    window_.UpdateSettingsStatus();
+    window_.NameComputerInPanels();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -160,6 +164,7 @@ void Challenge::ResetUserLevel() {
     SaveRecord(RecordChange::LevelExactly(1));
     window_.SetPcLevel(1);
     window_.UpdateSettingsStatus();
+    window_.NameComputerInPanels();
 }
 
 }  // namespace stonemark

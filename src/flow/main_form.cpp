@@ -228,6 +228,7 @@ void MainForm::Newgame() {
     UpdateStatus();
     ShowStatusLinesFor(true);
     form_[mnuLevel].Enabled = false;
+    if (s_.Challenging) UpdateSettingsStatus();  // the series' game, not the menus' choice
 
     if (s_.Settings.Mode == GameMode::PcVsPc) {
         s_.PcSide = White;
@@ -236,7 +237,12 @@ void MainForm::Newgame() {
 }
 
 void MainForm::picArray_MouseDown(int pointIndex, int button) {
-    if (s_.HintBusy || s_.GameOver || s_.Settings.Mode == GameMode::PcVsPc ||
+    // A stone played during a hint ends the hint, and is played once the hint is over.
+    if (s_.HintBusy) {
+        if (!hintClick_ && button == LeftButton) hintClick_ = {pointIndex, game_, s_.MoveTop};
+        return;
+    }
+    if (s_.GameOver || s_.Settings.Mode == GameMode::PcVsPc ||
         s_.Settings.Mode == GameMode::Replay ||
         (s_.SideToMove == s_.PcSide && s_.PcSide != Empty)) {
         return;
@@ -313,7 +319,9 @@ void MainForm::EndGame() {
 void MainForm::SwitchClocks() {
     bool first = false;
     bool second = false;
-    if (!s_.GameOver) {
+    // A paused demonstration stops its clock too.
+    const bool paused = s_.Settings.Mode == GameMode::PcVsPc && s_.ReplayPaused;
+    if (!s_.GameOver && !paused) {
         if (s_.SideToMove == s_.Player1.Side) {
             first = true;
         } else if (s_.SideToMove == s_.Player2.Side) {
@@ -455,7 +463,10 @@ bool MainForm::ComputerTurn(TurnRequest request) {
             s_.HintX = centre->X;
             s_.HintY = centre->Y;
         } else if (master) {
-            const auto hint = master_.Choose(s_, PositionStillOn());
+            const auto still = PositionStillOn();
+            ShowHintThinking(true);
+            const auto hint = master_.Choose(s_, [this, still] { return still() && !hintClick_; });
+            ShowHintThinking(false);
             if (!hint) return false;
             s_.HintX = hint->X;
             s_.HintY = hint->Y;
@@ -469,6 +480,8 @@ bool MainForm::ComputerTurn(TurnRequest request) {
     // settings, the demonstration's perhaps, from inside this turn.
     const bool demonstration = s_.Settings.Mode == GameMode::PcVsPc;
     do {
+        // The clock of the side to move runs: the computer's while it thinks.
+        if (request == TurnRequest::Move) SwitchClocks();
         // An engine opens the game itself, and its answer is judged before it is played.
         if (engine_.Plays(s_) && request == TurnRequest::Move) {
             const EngineAnswer answer = engine_.Move(s_, game_, PositionStillOn());
@@ -532,7 +545,7 @@ void MainForm::EngineLost(const std::string& fault) {
     Ask("Engine", fault + "\r\nIt loses this game.", Buttons::Ok);
     if (!StillOn(game) || s_.GameOver) return;
     s_.Winner = Opposite(loser);
-    if (s_.Settings.Mode != GameMode::PcVsPc) {
+    if (s_.Settings.Mode != GameMode::PcVsPc) {  // the demonstration counts nothing
         PlayerInfo& winner = s_.Player1.Side == s_.Winner ? s_.Player1 : s_.Player2;
         PlayerInfo& other = &winner == &s_.Player1 ? s_.Player2 : s_.Player1;
         CountOne(winner.Wins);
@@ -543,6 +556,10 @@ void MainForm::EngineLost(const std::string& fault) {
 
 std::string MainForm::LevelText() const {
     return engine_.Plays(s_) ? "Engine" : ComputerLevelText(s_);
+}
+
+std::string MainForm::ComputerPanelName() const {
+    return engine_.Plays(s_) ? engine_.Name(s_) : ComputerName(s_);
 }
 
 bool MainForm::PlaceComputerStone(Point chosen) {
@@ -628,7 +645,7 @@ bool MainForm::BetweenDemoMoves() {
 void MainForm::AssignPlayers() {
     form_[fraPlayer1Info].Visible = true;
     form_[fraPlayer2Info].Visible = true;
-    const std::string pc = engine_.Plays(s_) ? engine_.Name(s_) : ComputerName(s_);
+    const std::string pc = ComputerPanelName();
     PlayerInfo& p1 = s_.Player1;
     PlayerInfo& p2 = s_.Player2;
     switch (s_.Settings.Mode) {
@@ -673,6 +690,27 @@ void MainForm::AssignPlayers() {
     }
     p1.Seconds = 0;
     p2.Seconds = 0;
+}
+
+void MainForm::NameComputerInPanels() {
+    // Only the panels of games against the computer and of the demonstration name it; a
+    // replay's panels are hidden and keep the file's players.
+    if (!form_[fraPlayer1Info].Visible || !form_[fraPlayer2Info].Visible) return;
+    const std::string pc = ComputerPanelName();
+    switch (s_.Settings.Mode) {
+        case GameMode::PcVsUser:
+        case GameMode::UserVsPc:
+            s_.Player2.Name = pc;
+            break;
+        case GameMode::PcVsPc:
+            s_.Player1.Name = pc + "_A";
+            s_.Player2.Name = pc + "_B";
+            break;
+        default:
+            return;
+    }
+    RefreshPlayerPanels();
+    UpdateStatus();
 }
 
 void MainForm::RefreshPlayerPanels() {
@@ -723,7 +761,12 @@ void MainForm::ShowStatusLinesFor(bool gameRunning) {
 
 void MainForm::UpdateSettingsStatus() {
     std::string text = "Current Settings: ";
-    if (form_[mnuOptionsModePCPC].Checked) {
+    // A challenge series plays its own mode, rule and level, whatever the menus hold for the
+    // games after it.
+    if (s_.Challenging) {
+        text +=
+            s_.Settings.Mode == GameMode::PcVsUser ? "   MODE: PC vs USER" : "   MODE: USER vs PC";
+    } else if (form_[mnuOptionsModePCPC].Checked) {
         text += "   MODE: PC vs PC";
     } else if (form_[mnuOptionsModePCUser].Checked) {
         text += "   MODE: PC vs USER";

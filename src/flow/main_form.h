@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "challenge.h"
 #include "email_game.h"
@@ -150,12 +151,19 @@ class MainForm {
     void RefreshPlayerPanels();
     void UpdateStatus();
     void UpdateSettingsStatus();
+    // The panels and the game lines name the computer of the games against it and of the
+    // demonstration: after another choice (a level, the master, an engine, the end of a
+    // challenge series) they name the new one at once.
+    void NameComputerInPanels();
     void UpdateNewGameMenu(bool enable);
     void UpdateCheckGameMenu();
     void ApplyOptionsToMenus();
     void SaveOptionsIfRemembered();
     // The settings as the options file keeps them: during a replay, the mode it goes back to.
     SettingsRecord OptionsToKeep() const;
+    // The mode New Game (F2) plays, which the settings line names: the ticked mode item's, PC
+    // vs USER when none is ticked.
+    std::int16_t ModeInForce() const;
     void LoadOptions(bool defaultsOnly);
     void SetPcLevel(int level);
     void EnableLevelMenus();
@@ -227,6 +235,18 @@ class MainForm {
     bool PlaceComputerStone(Point chosen);
     // The engine answered badly, or not at all: it loses this game, with a message saying why.
     void EngineLost(const std::string& fault);
+    // The hint, from choosing its point to the end of its blinking; stops early when the game
+    // or the position changes or the user plays a stone.
+    void ShowHint();
+    // While the master thinks of a hint the second status line says so and the pointer is busy.
+    void ShowHintThinking(bool thinking);
+    // A stone the user played during a hint, played once the hint is over: the point, and the
+    // game and position it was played in.
+    struct HintClick {
+        int point;
+        std::uint32_t game;
+        int moveTop;
+    };
     // Whether this game's result goes to the record file: against the computer, and not against
     // an engine.
     bool CountsInRecord() const { return s_.Settings.PcOpponent && !engine_.Plays(s_); }
@@ -234,6 +254,8 @@ class MainForm {
     void TakeRecord(const Record& record);
     // The computer's strength in the status lines, "Engine" for an engine.
     std::string LevelText() const;
+    // The computer's name in the panels: the engine's, the master's or the level's.
+    std::string ComputerPanelName() const;
     // Waits between two stones of the demonstration; false when it has ended or was cancelled.
     bool BetweenDemoMoves();
 
@@ -254,6 +276,8 @@ class MainForm {
     RecordChange unsaved_;    // record changes a failed write has not yet made to the file
     // The options as this copy last read or wrote them.
     std::optional<KeptOptions> keptOptions_;
+    std::optional<HintClick> hintClick_;
+    std::string statusBeforeHint_;  // the second status line the hint's thinking replaced
 };
 
 }  // namespace stonemark

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 #include "file_dialog_port.h"
 #include "files/options_file.h"
@@ -94,6 +95,18 @@ SettingsRecord MainForm::OptionsToKeep() const {
     return kept;
 }
 
+std::int16_t MainForm::ModeInForce() const {
+    const std::pair<Control, std::int16_t> items[] = {
+        {mnuOptionsModePCUser, GameMode::PcVsUser},
+        {mnuOptionsModeUserPC, GameMode::UserVsPc},
+        {mnuOptionsModeUserUser, GameMode::UserVsUser},
+        {mnuOptionsModePCPC, GameMode::PcVsPc}};
+    for (const auto& [item, mode] : items) {
+        if (form_[item].Checked) return mode;
+    }
+    return GameMode::PcVsUser;
+}
+
 void MainForm::LoadOptions(bool defaultsOnly) {
     s_.Settings = s_.DefaultSettings;
     s_.EmailReminder = 1;
@@ -173,6 +186,7 @@ void MainForm::mnuLevelMaster_Click() {
     s_.Settings.Engine = 0;
     ShowMasterChoice();
     UpdateSettingsStatus();
+    NameComputerInPanels();
     SaveOptionsIfRemembered();
 }
 
@@ -192,6 +206,7 @@ void MainForm::mnuLevelEngine_Click() {
     s_.Settings.Master = 0;
     ShowMasterChoice();
     UpdateSettingsStatus();
+    NameComputerInPanels();
     SaveOptionsIfRemembered();
 }
 
@@ -221,6 +236,7 @@ void MainForm::mnuLevel_Click(int level) {
     s_.Settings.LevelWeight = level == 10 ? Level10MenuWeight : s_.LevelTable[level].LevelWeight;
     LoadLevelPatterns(s_);
     UpdateSettingsStatus();
+    NameComputerInPanels();
     if (wasMaster) SaveOptionsIfRemembered();
 }
 
@@ -347,7 +363,11 @@ void MainForm::mnuOptionRemember_Click() {
 }
 
 void MainForm::mnuOptionLoadDefault_Click() {
+    const std::int16_t played = s_.Settings.Mode;
     LoadOptions(true);
+    // The panels are still the last game's: they name the default computer while the default
+    // mode is that game's.
+    if (s_.Settings.Mode == played) NameComputerInPanels();
     if (form_[mnuOptionRemember].Checked) SaveOptions(true);  // the defaults, every one of them
 }
 
@@ -412,32 +432,47 @@ void MainForm::cmdPlayer2Undo_Click() {
 void MainForm::mnuToolsHint_Click() {
     if (!s_.Settings.PcOpponent || s_.GameOver || s_.HintBusy || ComputerToMove()) return;
     s_.HintBusy = true;
-    if (!ComputerTurn(TurnRequest::Hint)) {  // the master's thinking was called off
-        s_.HintBusy = false;
-        return;
-    }
+    hintClick_.reset();
+    ShowHint();
+    s_.HintBusy = false;
+    // The stone the user played meanwhile, where its game and position still stand.
+    const auto click = std::exchange(hintClick_, std::nullopt);
+    if (click && StillOn(click->game) && s_.MoveTop == click->moveTop)
+        picArray_MouseDown(click->point, LeftButton);
+}
+
+void MainForm::ShowHint() {
+    if (!ComputerTurn(TurnRequest::Hint)) return;  // the master's thinking was called off
     const int x = s_.HintX;
     const int y = s_.HintY;
-    if (s_.Board[x][y] != Empty) {  // no empty point to suggest: never touch a stone
-        s_.HintBusy = false;
-        return;
-    }
-    // Shown, empty, shown, empty, 200 ms apart.  A game that ends meanwhile or a closing window
-    // stops the blink; so does a stone played on the point meanwhile (the computer's, after
-    // Switch Sides).  A point that now holds a stone keeps it, on the board and in its picture.
+    if (s_.Board[x][y] != Empty) return;  // no empty point to suggest: never touch a stone
+    // Shown, empty, shown, empty, 200 ms apart.  A game that ends meanwhile, a closing window or
+    // a stone the user plays stops the blink; so does a stone played on the point meanwhile
+    // (the computer's, after Switch Sides).  A point that now holds a stone keeps it, on the
+    // board and in its picture.
     const Stone shown = s_.PcSide == White ? Black : White;
     const std::uint32_t game = game_;
     SetPointImage(x, y, shown);
     for (Stone next : {Empty, shown, Empty}) {
         ports_.waits.SleepMs(200);
-        if (!StillOn(game) || s_.Board[x][y] != Empty) {
+        if (!StillOn(game) || s_.Board[x][y] != Empty || hintClick_) {
             if (s_.Board[x][y] == Empty) SetPointImage(x, y, Empty);
-            s_.HintBusy = false;
             return;
         }
         SetPointImage(x, y, next);
     }
-    s_.HintBusy = false;
+}
+
+void MainForm::ShowHintThinking(bool thinking) {
+    static constexpr const char* kThinking = "Hint: the master is thinking... or play your stone";
+    std::string& line = form_[lbStatus2].Caption;
+    if (thinking) {
+        statusBeforeHint_ = line;
+        line = kThinking;
+    } else if (line == kThinking) {  // unless the game's end or a new game wrote it meanwhile
+        line = statusBeforeHint_;
+    }
+    if (ports_.window) ports_.window->ShowBusy(thinking);
 }
 
 void MainForm::cmdSwapSide_Click() {
@@ -530,6 +565,7 @@ void MainForm::cmdReplayPause_Click() {
     s_.ReplayPaused = !s_.ReplayPaused;
     form_[cmdReplayPause].Picture = s_.ReplayPaused ? Picture::Continue : Picture::Pause;
     form_[cmdReplayPause].ToolTip = s_.ReplayPaused ? "Continue Replaying" : "Pause Replaying";
+    if (s_.Settings.Mode == GameMode::PcVsPc) SwitchClocks();  // the demonstration's clock
 }
 
 void MainForm::cmdReplayCancel_Click() {

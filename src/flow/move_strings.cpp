@@ -71,9 +71,11 @@ std::string MoveStrings::PastedGameFile(const std::vector<Point>& points) {
     }
     const Stone last = static_cast<Stone>(-side);
 
-    // The loader gives the computer the side that moved last and the user the move.
+    // The loader gives the computer the side that moved last and the user the move.  The game
+    // is of the kind a new game would be (the mode in force may differ after a cancelled
+    // replay or an e-mail game, which leave the last game's mode behind).
     const std::string pc = ComputerName(s_);
-    const std::int16_t mode = s_.Settings.Mode;
+    const std::int16_t mode = main_.ModeInForce();
     if (mode == GameMode::PcVsUser || mode == GameMode::UserVsPc) {
         g.Settings.Mode = last == Black ? GameMode::PcVsUser : GameMode::UserVsPc;
         g.Player1 = {static_cast<Stone>(-last), "User"};

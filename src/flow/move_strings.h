@@ -18,9 +18,9 @@ class MoveStrings {
     // string.  Does nothing before the first stone.
     void mnuToolsCopyMoves_Click();
     // Tools > Paste Moves: the clipboard's move string becomes the position on the board, in the
-    // current mode against the computer (the computer taking the side that moved last), or
-    // between two people in any other mode.  A string that ends in five is a finished game,
-    // which Load Position offers to replay.  Between games only, like Load Position.
+    // mode in force (the one New Game plays) against the computer (the computer taking the side
+    // that moved last), or between two people in any other mode.  A string that ends in five is a
+    // finished game, which Load Position offers to replay.  Between games only, like Load Position.
     void mnuToolsPasteMoves_Click();
 
     // The text board game file of a pasted move string, as the loader reads it.

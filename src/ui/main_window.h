@@ -79,6 +79,8 @@ class MainWindow : public QMainWindow, public WindowPort {
 
     // Exit: closes the window through its close box's path, questions included.
     void CloseWindow() override { close(); }
+    // The busy pointer over the window (not over its message boxes), which still takes input.
+    void ShowBusy(bool busy) override { busy ? setCursor(Qt::BusyCursor) : unsetCursor(); }
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -128,12 +128,36 @@ TEST_F(Commands, AHintWithNowhereToPlayTouchesNoStone) {
     EXPECT_FALSE(s.HintBusy);
 }
 
-TEST_F(Commands, ClicksDuringAHintAreIgnored) {
+// The user who plays rather than wait for the hint to finish: the hint ends, the stone is
+// played and answered.
+TEST_F(Commands, AStonePlayedDuringAHintEndsItAndIsPlayed) {
     Start();
     Mode(mnuOptionsModeUserPC);
-    clock.After(250, [&] { Click(2, 2); });
+    clock.After(250, [&] {
+        Click(2, 2);
+        Click(3, 3);  // the first stone counts
+    });
+    flow.RunMenuCommand(mnuToolsHint);  // the centre blinks
+    EXPECT_FALSE(s.HintBusy);
+    ASSERT_EQ(Stones(), 2);
+    EXPECT_EQ(s.Moves[0].X, 2);
+    EXPECT_EQ(s.Moves[0].Y, 2);
+    EXPECT_EQ(s.Moves[0].Side, Black);
+    EXPECT_EQ(s.Moves[1].Side, White) << "and answered";
+    EXPECT_EQ(s.Board[3][3], Empty);
+    EXPECT_EQ(clock.sleeps, (std::vector<int>{200, 200, 300, 300}))
+        << "the blink ended at its next step, then the computer's stone blinked";
+    EXPECT_EQ(form.points[7 * 15 + 7], s.Board[7][7]) << "the hint's picture is gone";
+    EXPECT_EQ(s.SideToMove, Black);
+
+    // A stone whose position no longer stands once the hint is over is not played.
+    clock.After(250, [&] {
+        Click(4, 4);
+        flow.RunMenuCommand(mnuToolsUndo);
+    });
     flow.RunMenuCommand(mnuToolsHint);
     EXPECT_EQ(Stones(), 0);
+    EXPECT_EQ(s.Board[4][4], Empty);
 }
 
 TEST_F(Commands, SwitchSidesAfterAHintMakesTheComputerPlayAtOnce) {

@@ -101,6 +101,31 @@ TEST_F(EngineWindowTest, TheEnginePlaysBothSidesOfTheDemonstration) {
         << "the side it plays changes every move: it gets the whole board";
 }
 
+TEST_F(EngineWindowTest, ItsClockRunsWhileItThinks) {
+    Start();
+    ChooseEngine();
+    engine.reply = Polite({"7,7"});
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    std::vector<bool> runs;
+    engine.duringRead = [&] { runs = {form[TimerPlayer1].Enabled, form[TimerPlayer2].Enabled}; };
+    Click(0, 0);
+    EXPECT_EQ(runs, (std::vector<bool>{false, true})) << "the engine's clock, not the user's";
+    EXPECT_EQ(s.Board[7][7], White);
+    EXPECT_TRUE(form[TimerPlayer1].Enabled);
+}
+
+TEST_F(EngineWindowTest, AMisbehavingEngineLosesItsSideOfTheDemonstrationUncounted) {
+    Start();
+    ChooseEngine();
+    engine.reply = Polite({"7,7"});  // White's first answer: Black's centre stone
+    flow.RunMenuCommand(mnuOptionsModePCPC);
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(s.Winner, Black);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().title, "Engine");
+    EXPECT_EQ(s.Player1.Wins + s.Player2.Losses, 0) << "the demonstration counts nothing";
+}
+
 TEST_F(EngineWindowTest, AMisbehavingEngineLosesWithAMessage) {
     Start();
     ChooseEngine();

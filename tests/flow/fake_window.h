@@ -1,4 +1,4 @@
-// A main window that only counts the requests to close it.
+// A main window that counts the requests to close it and keeps whether it shows itself busy.
 #pragma once
 
 #include "flow/window_port.h"
@@ -8,7 +8,9 @@ namespace stonemark::testing {
 class FakeWindow final : public WindowPort {
   public:
     void CloseWindow() override { ++closeRequests; }
+    void ShowBusy(bool on) override { busy = on; }
     int closeRequests = 0;
+    bool busy = false;
 };
 
 }  // namespace stonemark::testing

@@ -278,15 +278,43 @@ TEST_F(FlowTest, TheDemonstrationPlaysAWholeGameInsideTheCommand) {
     flow.RunMenuCommand(mnuOptionsModePCPC);
     EXPECT_TRUE(s.GameOver);
     EXPECT_GE(s.MoveTop, 8);
-    EXPECT_TRUE(s.Winner != Empty || s.MoveTop == 224);
-    EXPECT_TRUE(dialogs.shown.empty()) << "nothing is announced in the demonstration";
-    EXPECT_EQ(s.Player1.Wins + s.Player2.Wins, 0);
     EXPECT_EQ(form[lbStatus].Caption, "Demo: PC1_B(White) vs PC1_A(Black)");
     EXPECT_FALSE(form[mnuGameSavePosition].Enabled);
     ASSERT_NE(s.Winner, Empty) << "this seed's demonstration ends with a five";
     EXPECT_EQ(clock.secondWaits.size(), static_cast<std::size_t>(s.MoveTop))
         << "one wait of the slider's value between two stones, and one after the five";
     EXPECT_FALSE(form[cmdReplayPause].Visible) << "the game's end hides the replay controls";
+    EXPECT_TRUE(dialogs.shown.empty()) << "nothing is announced in the demonstration";
+    EXPECT_EQ(s.Player1.Wins + s.Player2.Wins, 0);
+}
+
+// The window's two timers tick on the virtual clock: every second, the clock that runs then.
+TEST_F(FlowTest, PausingTheDemonstrationStopsItsClock) {
+    Start();
+    for (int t = 1; t <= 60; ++t) {
+        clock.At(t * 1000 + 1, [this] {
+            if (form[TimerPlayer1].Enabled) flow.TimerPlayer1_Timer();
+            if (form[TimerPlayer2].Enabled) flow.TimerPlayer2_Timer();
+        });
+    }
+    int secondsAtPause = -1;
+    clock.At(3000, [&] {  // in the wait after the third stone
+        flow.cmdReplayPause_Click();
+        EXPECT_FALSE(form[TimerPlayer1].Enabled);
+        EXPECT_FALSE(form[TimerPlayer2].Enabled);
+        secondsAtPause = s.Player1.Seconds + s.Player2.Seconds;
+    });
+    clock.At(20000, [&] {
+        EXPECT_EQ(s.Player1.Seconds + s.Player2.Seconds, secondsAtPause)
+            << "no clock ran while the demonstration was paused";
+        flow.cmdReplayPause_Click();
+        EXPECT_TRUE(form[TimerPlayer1].Enabled != form[TimerPlayer2].Enabled)
+            << "the clock of the side to move runs again";
+    });
+    clock.At(25000, [&] { flow.cmdReplayCancel_Click(); });
+    flow.RunMenuCommand(mnuOptionsModePCPC);
+    EXPECT_GE(secondsAtPause, 0);
+    EXPECT_GT(s.Player1.Seconds + s.Player2.Seconds, secondsAtPause) << "and ran on after it";
 }
 
 TEST_F(FlowTest, TheDemonstrationPausesAndCancels) {

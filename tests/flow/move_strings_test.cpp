@@ -71,22 +71,24 @@ TEST_F(MoveStringsTest, CopyPutsTheMovesOnTheClipboardOnceThereAreAny) {
 
 TEST_F(MoveStringsTest, PasteLoadsAPositionWithTheComputerOnTheSideThatMovedLast) {
     struct Case {
-        std::int16_t modeBefore;
+        Control modeBefore;  // the last game's mode, which the settings line names
         std::string moves;
         std::int16_t mode;
         Stone pcSide;
         std::string player1, player2;
     };
     const std::vector<Case> cases = {
-        {GameMode::PcVsUser, "h8i9g9", GameMode::PcVsUser, Black, "User", "PC1"},
-        {GameMode::PcVsUser, "h8i9", GameMode::UserVsPc, White, "User", "PC1"},
-        {GameMode::UserVsPc, "H8 I9 G9", GameMode::PcVsUser, Black, "User", "PC1"},
-        {GameMode::UserVsUser, "h8i9g9", GameMode::UserVsUser, Empty, "User1", "User2"},
-        {GameMode::PcVsPc, "h8i9", GameMode::UserVsUser, Empty, "User1", "User2"},
+        {mnuOptionsModePCUser, "h8i9g9", GameMode::PcVsUser, Black, "User", "PC1"},
+        {mnuOptionsModePCUser, "h8i9", GameMode::UserVsPc, White, "User", "PC1"},
+        {mnuOptionsModeUserPC, "H8 I9 G9", GameMode::PcVsUser, Black, "User", "PC1"},
+        {mnuOptionsModeUserUser, "h8i9g9", GameMode::UserVsUser, Empty, "User1", "User2"},
+        {mnuOptionsModePCPC, "h8i9", GameMode::UserVsUser, Empty, "User1", "User2"},
     };
     for (const Case& c : cases) {
         Start();
-        s.Settings.Mode = c.modeBefore;
+        flow.RunMenuCommand(c.modeBefore);
+        flow.EndGame();
+        dialogs.shown.clear();  // the demonstration's result
         ASSERT_TRUE(Paste(c.moves));
         EXPECT_TRUE(dialogs.shown.empty()) << c.moves;
         const MoveStringResult expected = ParseMoveString(c.moves, 15);

@@ -109,6 +109,27 @@ TEST_F(ReplayTest, AFileWithoutAModeToPlayInGoesBackToTheModeBeforeIt) {
     }
 }
 
+// A cancelled replay leaves the file's mode behind; a paste plays the mode the settings line
+// names, as New Game does.
+TEST_F(ReplayTest, APasteAfterACancelledReplayPlaysTheModeInForce) {
+    Start();
+    clock.At(500, [&] { flow.cmdReplayCancel_Click(); });
+    ASSERT_EQ(Replay(GameFile("Mode: 4\r\nGame was a tie.\r\n", "     Ann - Bob 0.5-0.5",
+                              "  1 H8     2 I9\r\n")),
+              LoadOutcome::Replayed);
+    ASSERT_NE(form[lbStatus3].Caption.find("MODE: PC vs USER"), std::string::npos);
+    clipboard.text = "h8i9g9";
+    ASSERT_TRUE(flow.RunMenuCommand(mnuToolsPasteMoves));
+    EXPECT_EQ(s.Settings.Mode, GameMode::PcVsUser);
+    EXPECT_EQ(s.PcSide, Black) << "the computer has the side that moved last";
+    EXPECT_EQ(form[lbStatus].Caption, "Practise: PC1(Black) vs User(White)");
+    flow.EndGame();
+
+    // F2 plays the same mode.
+    flow.Form_KeyDown(Key::F2, 0);
+    EXPECT_EQ(s.Settings.Mode, GameMode::PcVsUser);
+}
+
 TEST_F(ReplayTest, CopyMovesAfterACancelledReplayCopiesTheStonesOnTheBoard) {
     const struct {
         int cancelAtMs;  // -1: the replay finishes

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTimer>
 #include <QtTest>
 
@@ -82,6 +83,39 @@ class MasterThinkingTest : public QObject {
         QVERIFY(took < 5000);
         QCOMPARE(w.Stones(), 1);
         QCOMPARE(int{w.state.UserLossesVsPc + w.state.UserWinsVsPc}, 0);
+    }
+
+    // A hint of ten seconds shows the busy pointer and says so below the board; a stone played
+    // meanwhile ends it at once and is played and answered.
+    void aHintShowsItIsThinkingAndAStoneEndsIt() {
+        World w;
+        w.Choose(mnuOptionsThink1);
+        QTest::mouseClick(w.window.Board(), Qt::LeftButton, {}, BoardView::PointRect(112).center());
+        QCOMPARE(w.Stones(), 2);
+        auto* status = qobject_cast<QLabel*>(w.window.Widget(lbStatus2));
+        QVERIFY(status);
+        const QString line = status->text();
+        w.Choose(mnuOptionsThink10);
+        Qt::CursorShape pointer = Qt::ArrowCursor;
+        QString said;
+        QTimer::singleShot(300, &w.window, [&] {
+            pointer = w.window.cursor().shape();
+            said = status->text();
+            w.Choose(mnuOptionsThink1);  // its answer comes sooner
+            QTest::mouseClick(w.window.Board(), Qt::LeftButton, {},
+                              BoardView::PointRect(0).center());
+        });
+        QElapsedTimer timer;
+        timer.start();
+        w.Choose(mnuToolsHint);
+        QVERIFY2(timer.elapsed() < 5000, "the hint stopped at the stone");
+        QCOMPARE(pointer, Qt::BusyCursor);
+        QCOMPARE(said, QStringLiteral("Hint: the master is thinking... or play your stone"));
+        QCOMPARE(w.window.cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(status->text(), line);
+        QCOMPARE(w.Stones(), 4);
+        QCOMPARE(int{w.state.Board[0][0]}, int{Black});
+        QVERIFY(!w.state.HintBusy);
     }
 
     void aShortThinkPlaysItsMove() {
