@@ -1,6 +1,7 @@
 #include "game_files.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "files/atomic_file.h"
 #include "files/psq.h"
@@ -176,9 +177,12 @@ LoadOutcome GameFiles::LoadPsq(bool asPosition, std::string_view text) {
                              Buttons::Ok});
         return LoadOutcome::Failed;
     }
-    GameState game = s_;
-    game.Board = {};
-    ResetMoves(game);
+    // The record's game alone, under the rule in force: nothing of the game on the board (its
+    // moves, its result, its players) may be carried into it.
+    auto fresh = std::make_unique<GameState>();  // a whole game state is large for the stack
+    GameState& game = *fresh;
+    game.Settings.BoardSize = s_.Settings.BoardSize;
+    game.Settings.Rule = s_.Settings.Rule;
     game.Settings.Mode = GameMode::UserVsUser;
     game.Player1 = {Black, read.game.blackName.empty() ? "Black" : read.game.blackName};
     game.Player2 = {White, read.game.whiteName.empty() ? "White" : read.game.whiteName};
