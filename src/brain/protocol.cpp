@@ -611,14 +611,12 @@ std::string Brain::Move() {
     s.SideToMove = side;
     s.PcSide = side;
 
-    // On an empty board every point scores 0; the computer opens at the centre, as it does in
-    // the window.
-    const std::int16_t middle = static_cast<std::int16_t>(size_ / 2);
-    const Point centre{middle, middle};
-    if (placed_.empty() && At(centre) == Cell::Empty) {
-        At(centre) = Cell::Own;
-        placed_.push_back({centre, Cell::Own});
-        return PointAnswer(centre);
+    // On an empty board the computer opens at the centre, as it does in the window (unless a
+    // manager blocked that point).
+    if (const auto centre = EmptyBoardOpening(s); centre && At(*centre) == Cell::Empty) {
+        At(*centre) = Cell::Own;
+        placed_.push_back({*centre, Cell::Own});
+        return PointAnswer(*centre);
     }
 
     std::optional<SeededRandom> seeded;

@@ -398,11 +398,13 @@ int Analyse(const std::vector<std::string>& args, std::ostream& out) {
         return 0;
     }
     const SearchResult r = SearchMove(s, *rng);
+    // On an empty board the computer opens at the centre, as in the window.
+    const Point chosen = EmptyBoardOpening(s).value_or(r.Chosen);
     json << ",\n  \"search\": {\"D\": " << r.D << ", \"H\": " << r.H << ", \"sum\": " << r.BestSum
          << ", \"chosen_score\": " << r.ChosenScore << ", \"chosen\": ";
     // A full board leaves nothing to choose.
-    if (s.Board[r.Chosen.X][r.Chosen.Y] == Empty) {
-        json << '"' << PointName(r.Chosen, n) << '"';
+    if (s.Board[chosen.X][chosen.Y] == Empty) {
+        json << '"' << PointName(chosen, n) << '"';
     } else {
         json << "null";
     }
@@ -521,10 +523,6 @@ MatchGame PlayMatchGame(std::array<MatchSide, 2>& sides, std::int16_t rule, Rand
             }
             p = answer.at;
             ms = answer.ms;
-        } else if (game.MoveTop < 0) {
-            // The built-in players open on the centre.
-            const auto centre = static_cast<std::int16_t>(n / 2);
-            p = Point{centre, centre};
         } else {
             p = player.computer->Choose(game, rng, seed);
             ms = NowMs() - started;
