@@ -272,7 +272,7 @@ std::string Brain::NewBoard(long long size) {
     }
     size_ = static_cast<int>(size);
     cells_.assign(static_cast<std::size_t>(size_ * size_), Cell::Empty);
-    if (level_ == MasterLevel) LineShapes::Get();  // built now, before any clock runs
+    PrepareMaster();
     return "OK";
 }
 
@@ -327,6 +327,8 @@ std::optional<std::string> Brain::Info(std::string_view line) {
     } else if (key == "MAX_MEMORY") {
         if (number && *number >= 0) maxMemory_ = *number;
     }
+    // The master's table follows the memory and the level at once, outside any move's time.
+    if (key == "MAX_MEMORY" || key == "LEVEL") PrepareMaster();
     return std::nullopt;  // the other keys do not change how this brain plays
 }
 
@@ -417,16 +419,28 @@ void Brain::Swap2Line(std::string_view line) {
     }
 }
 
-MasterResult Brain::Judge(ThreatBoard& board) {
+MasterPlayer& Brain::Master() {
     if (!master_ || masterBytes_ != TableBytes()) {
         masterBytes_ = TableBytes();
+        master_.reset();  // the old table goes before the new one is made
         master_ = std::make_shared<MasterPlayer>(masterBytes_);
     }
-    master_->SetSeed(options_.seed.value_or(0));
+    return *master_;
+}
+
+void Brain::PrepareMaster() {
+    if (size_ == 0 || level_ != MasterLevel) return;
+    LineShapes::Get();
+    Master();
+}
+
+MasterResult Brain::Judge(ThreatBoard& board) {
+    MasterPlayer& master = Master();
+    master.SetSeed(options_.seed.value_or(0));
     MasterBudget budget;
     budget.nodes = options_.nodes != 0 ? options_.nodes : kJudgeNodes;
     budget.maxDepth = 4;  // an even depth: both sides have answered
-    return master_->Think(board, budget);
+    return master.Think(board, budget);
 }
 
 // The swap2 opening.  The first player places three stones (Black, White, Black); the second
@@ -548,21 +562,19 @@ ThreatBoard Brain::BoardOf(Stone side) {
 }
 
 Point Brain::MasterMove(Stone side) {
-    if (!master_ || masterBytes_ != TableBytes()) {
-        masterBytes_ = TableBytes();
-        master_ = std::make_shared<MasterPlayer>(masterBytes_);
-    }
-    master_->SetSeed(options_.seed.value_or(0));
-    ThreatBoard board = BoardOf(side);
-
-    MasterBudget budget;
     const auto now = [this] {
         if (options_.clockMs) return options_.clockMs();
         return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                              std::chrono::steady_clock::now().time_since_epoch())
                                              .count());
     };
+    // The move's time runs from here: whatever is still to be made counts in it.
     const std::int64_t start = now();
+    MasterPlayer& master = Master();
+    master.SetSeed(options_.seed.value_or(0));
+    ThreatBoard board = BoardOf(side);
+
+    MasterBudget budget;
     const std::int64_t ms =
         MoveTimeMs(timeoutTurnMs_, timeLeftMs_, timeoutMatchMs_, static_cast<int>(placed_.size()));
     const StopCheck stop = [&] { return now() - start >= ms; };
@@ -576,7 +588,7 @@ Point Brain::MasterMove(Stone side) {
         budget.stop = &stop;
         budget.enough = &enough;
     }
-    return master_->Think(board, budget).move;
+    return master.Think(board, budget).move;
 }
 
 bool Brain::Acceptable(Point p, Stone own) {
@@ -611,14 +623,12 @@ std::string Brain::Move() {
     s.SideToMove = side;
     s.PcSide = side;
 
-    // On an empty board every point scores 0; the computer opens at the centre, as it does in
-    // the window.
-    const std::int16_t middle = static_cast<std::int16_t>(size_ / 2);
-    const Point centre{middle, middle};
-    if (placed_.empty() && At(centre) == Cell::Empty) {
-        At(centre) = Cell::Own;
-        placed_.push_back({centre, Cell::Own});
-        return PointAnswer(centre);
+    // On an empty board the computer opens at the centre, as it does in the window (unless a
+    // manager blocked that point).
+    if (const auto centre = EmptyBoardOpening(s); centre && At(*centre) == Cell::Empty) {
+        At(*centre) = Cell::Own;
+        placed_.push_back({*centre, Cell::Own});
+        return PointAnswer(*centre);
     }
 
     std::optional<SeededRandom> seeded;

@@ -24,7 +24,8 @@
 // on another board every move asked for is answered with an ERROR that says so.  `INFO level N` (1
 // to 10, or "master") is this brain's own addition: the computer's strength.  The master spends the
 // time the manager gives: `timeout_turn`, and `time_left` (or `timeout_match`) shared over the
-// moves still to come, less a margin for the pipes; its table of positions fits in `max_memory`.
+// moves still to come, less a margin for the pipes; its table of positions fits in `max_memory`
+// and is made at START (again when `max_memory` changes), outside every move's time.
 #pragma once
 
 #include <cstdint>
@@ -102,6 +103,10 @@ class Brain {
     int timeoutTurnMs() const { return timeoutTurnMs_; }
     // The master's table size for the memory the manager allows.
     std::size_t TableBytes() const;
+    // The size of the master's table made so far; 0 before it is made.  The master's is made
+    // at START (and again when INFO changes the memory or chooses the master), so that no
+    // move's time goes into it.
+    std::size_t MasterTableBytes() const { return master_ ? masterBytes_ : 0; }
 
   private:
     enum class Cell : std::uint8_t { Empty, Own, Opponent, Blocked };
@@ -130,6 +135,11 @@ class Brain {
     std::string Done();
     std::string Move();
     Point MasterMove(Stone side);
+    // The master, with a table of TableBytes(): made when there is none or its size changed.
+    MasterPlayer& Master();
+    // With a board and the master chosen: the master and its tables made now, before any move
+    // is asked for.
+    void PrepareMaster();
     void Clear();
     void SetLevel(int level);
 
@@ -148,7 +158,8 @@ class Brain {
     std::int64_t timeoutMatchMs_ = -1;
     std::int64_t timeLeftMs_ = -1;
     std::int64_t maxMemory_ = 0;  // bytes, 0: no limit
-    // Made at the master's first move; shared by copies of the brain (the fuzzer's).
+    // Made at START when the master plays, else at the first swap2 judgement; shared by copies
+    // of the brain (the fuzzer's).
     std::shared_ptr<MasterPlayer> master_;
     std::size_t masterBytes_ = 0;
     bool ended_ = false;

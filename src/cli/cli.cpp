@@ -99,7 +99,8 @@ std::string Printable(std::string_view text) {
 
 // A piece of the user's input for an error line: quoted, cut short and escaped.
 std::string Quote(std::string_view text) {
-    std::string quoted = "'" + Printable(text.substr(0, kLongestEcho));
+    std::string quoted = "'";
+    quoted += Printable(text.substr(0, kLongestEcho));
     if (text.size() > kLongestEcho) quoted += "...";
     return quoted + "'";
 }
@@ -397,11 +398,13 @@ int Analyse(const std::vector<std::string>& args, std::ostream& out) {
         return 0;
     }
     const SearchResult r = SearchMove(s, *rng);
+    // On an empty board the computer opens at the centre, as in the window.
+    const Point chosen = EmptyBoardOpening(s).value_or(r.Chosen);
     json << ",\n  \"search\": {\"D\": " << r.D << ", \"H\": " << r.H << ", \"sum\": " << r.BestSum
          << ", \"chosen_score\": " << r.ChosenScore << ", \"chosen\": ";
     // A full board leaves nothing to choose.
-    if (s.Board[r.Chosen.X][r.Chosen.Y] == Empty) {
-        json << '"' << PointName(r.Chosen, n) << '"';
+    if (s.Board[chosen.X][chosen.Y] == Empty) {
+        json << '"' << PointName(chosen, n) << '"';
     } else {
         json << "null";
     }
@@ -520,10 +523,6 @@ MatchGame PlayMatchGame(std::array<MatchSide, 2>& sides, std::int16_t rule, Rand
             }
             p = answer.at;
             ms = answer.ms;
-        } else if (game.MoveTop < 0) {
-            // The built-in players open on the centre.
-            const auto centre = static_cast<std::int16_t>(n / 2);
-            p = Point{centre, centre};
         } else {
             p = player.computer->Choose(game, rng, seed);
             ms = NowMs() - started;
@@ -653,13 +652,25 @@ int Convert(const std::vector<std::string>& args, std::ostream& out) {
         if (!names.white.empty()) s.Player2.Name = names.white;
         if (s.MoveTop < 0) throw InputError("the game file " + Quote(args[1]) + " holds no move");
     } else {
-        const std::vector<Point> points = PlaceMoveString(s, options.at("--moves-string"));
-        // A game file holds only moves the board would take under its rule.
-        const int n = BoardSizeOf(s);
-        if (const auto forbidden = FindSequenceFaults(points, n, s.Settings.Rule).forbidden) {
-            throw InputError("bad move string: " + ForbiddenMoveProblem(points, *forbidden, n));
-        }
+        PlaceMoveString(s, options.at("--moves-string"));
     }
+    // A game file holds only moves the board would take under its rule, played one by one as
+    // the window's paste plays them: no move the rule forbids Black, none after a five.
+    const int n = BoardSizeOf(s);
+    std::vector<Point> points;
+    for (int i = 0; i <= s.MoveTop; ++i)
+        points.push_back({s.Moves[i].X, s.Moves[i].Y});
+    const SequenceFaults faults = FindSequenceFaults(points, n, s.Settings.Rule);
+    const std::string refusal = fromFile
+                                    ? std::string(LoadFailedMessage) + " " + Quote(args[1]) + ": "
+                                    : std::string("bad move string: ");
+    if (faults.forbidden && (!faults.afterFive || *faults.forbidden < *faults.afterFive)) {
+        throw InputError(refusal + ForbiddenMoveProblem(points, *faults.forbidden, n));
+    }
+    if (faults.afterFive)
+        throw InputError(refusal + AfterFiveProblem(points, *faults.afterFive, n));
+    // A game that ends in five is finished; any other is a position to go on from.
+    const bool finished = faults.five.has_value();
 
     std::string text;
     if (to->second == "moves") {
@@ -670,12 +681,9 @@ int Convert(const std::vector<std::string>& args, std::ostream& out) {
         throw InputError("a text board game file holds a 15x15 board, not " +
                          std::to_string(BoardSizeOf(s)) + "x" + std::to_string(BoardSizeOf(s)));
     } else {
-        // A string that ends in five is a finished game; any other is a position to go on from.
-        const MoveEntry& last = s.Moves[s.MoveTop];
-        const auto five = FindFive(s, last.X, last.Y);
-        s.Winner = five ? five->Winner : Empty;
-        s.GameOver = five.has_value();
-        text = FormatTextBoard(s, !five, std::nullopt, SavedAtNow());
+        s.Winner = finished ? s.Moves[s.MoveTop].Side : Empty;
+        s.GameOver = finished;
+        text = FormatTextBoard(s, !finished, std::nullopt, SavedAtNow());
     }
     if (const auto it = options.find("--output"); it != options.end()) {
         std::error_code why;

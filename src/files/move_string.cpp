@@ -97,6 +97,11 @@ std::string ForbiddenMoveProblem(const std::vector<Point>& points, std::size_t i
            "', is forbidden for Black under the advanced rule";
 }
 
+std::string AfterFiveProblem(const std::vector<Point>& points, std::size_t index, int boardSize) {
+    return "'" + FormatMoveString({points.at(index)}, boardSize) +
+           "' is played after the five that ended the game";
+}
+
 MoveStringResult ParseMoveString(std::string_view text, int boardSize) {
     MoveStringResult result;
     auto fail = [&](std::string problem) {

@@ -34,5 +34,8 @@ MoveStringResult ParseMoveString(std::string_view text, int boardSize);
 // "move 9, 'g8', is forbidden for Black under the advanced rule".
 std::string ForbiddenMoveProblem(const std::vector<Point>& points, std::size_t index,
                                  int boardSize);
+// What is said of the move `points[index]` when a five had ended the game before it:
+// "'g9' is played after the five that ended the game".
+std::string AfterFiveProblem(const std::vector<Point>& points, std::size_t index, int boardSize);
 
 }  // namespace stonemark

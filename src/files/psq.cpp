@@ -114,10 +114,18 @@ PsqRead ReadPsqText(std::string_view text) {
     read.game.size = *size;
 
     std::set<std::pair<int, int>> taken;
-    bool movesEnded = false;
     std::vector<std::string> names;
     while (lines.Next(line)) {
-        if (!movesEnded && IsMoveLine(line)) {
+        // Blank lines stand anywhere (an editor's, or CR CR LF line ends read as two lines).
+        if (TrimBlanks(line).empty()) continue;
+        if (IsMoveLine(line)) {
+            // The moves end where the names begin: a move after a name is no move of the game,
+            // and taking it for a name would hide it.
+            if (!names.empty()) {
+                read.problem = "the move line " + Quoted(line) + " comes after the name " +
+                               Quoted(names.front());
+                return read;
+            }
             const auto fields = Fields(line);
             // Fields: x, y and the milliseconds, which some records leave out.
             std::int64_t numbers[3] = {0, 0, 0};
@@ -146,7 +154,6 @@ PsqRead ReadPsqText(std::string_view text) {
             read.game.moves.push_back(move);
             continue;
         }
-        movesEnded = true;
         const std::string name = CleanName(line);
         if (name.empty()) continue;
         names.push_back(name);

@@ -7,8 +7,9 @@
 //     first-engine                     then the players' names, first Black's
 //     second-engine
 //
-// Moves alternate, Black first.  Whatever follows the names (some managers add a result line
-// or their settings) is not read.  A file is taken as PSQ by its first line, whatever its name.
+// Moves alternate, Black first.  Blank lines are skipped wherever they stand.  Whatever follows
+// the names (some managers add a result line or their settings) is not read.  A file is taken as
+// PSQ by its first line, whatever its name.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +46,7 @@ struct PsqRead {
 
 // Reads a whole record.  Fails on a first line that is not a PSQ header, a board that is not
 // square or not from 5 to MaxBoardSize, a move line with bad numbers, a point off the board or
-// taken twice.
+// taken twice, and a move line among the names.
 PsqRead ReadPsqText(std::string_view text);
 // The same from a file (a regular file of at most MaxReadBytes).
 PsqRead ReadPsqFile(const std::filesystem::path& path);

@@ -1,10 +1,12 @@
 #include "game_files.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "files/atomic_file.h"
+#include "files/move_string.h"
 #include "files/psq.h"
-#include "game/five.h"
+#include "game/sequence.h"
 #include "local_time_port.h"
 
 namespace stonemark {
@@ -167,7 +169,7 @@ LoadOutcome GameFiles::LoadTextBoard(bool asPosition, const std::filesystem::pat
 
 LoadOutcome GameFiles::LoadPsq(bool asPosition, std::string_view text) {
     const PsqRead read = ReadPsqText(text);
-    if (!read.ok) return Fail();
+    if (!read.ok) return Fail(read.problem);
     if (read.game.size != 15) {
         ports_.dialogs.Show({"Error",
                              "This PSQ game is played on a " + std::to_string(read.game.size) +
@@ -176,24 +178,31 @@ LoadOutcome GameFiles::LoadPsq(bool asPosition, std::string_view text) {
                              Buttons::Ok});
         return LoadOutcome::Failed;
     }
-    GameState game = s_;
-    game.Board = {};
-    ResetMoves(game);
+    // The record's game alone, under the rule in force: nothing of the game on the board (its
+    // moves, its result, its players) may be carried into it.
+    auto fresh = std::make_unique<GameState>();  // a whole game state is large for the stack
+    GameState& game = *fresh;
+    game.Settings.BoardSize = s_.Settings.BoardSize;
+    game.Settings.Rule = s_.Settings.Rule;
     game.Settings.Mode = GameMode::UserVsUser;
     game.Player1 = {Black, read.game.blackName.empty() ? "Black" : read.game.blackName};
     game.Player2 = {White, read.game.whiteName.empty() ? "White" : read.game.whiteName};
     Stone side = Black;
-    std::optional<FiveInRow> five;
+    std::vector<Point> points;
     for (const PsqMove& m : read.game.moves) {
-        if (five || !PushMove(game, m.at.X, m.at.Y, side)) return Fail();  // nothing after a five
+        if (!PushMove(game, m.at.X, m.at.Y, side)) return Fail();
         game.Board[m.at.X][m.at.Y] = side;
-        five = FindFive(game, m.at.X, m.at.Y);
+        points.push_back(m.at);
         side = static_cast<Stone>(-side);
     }
-    game.Winner = five ? five->Winner : Empty;
-    game.GameOver = five.has_value();
+    // A record that ends in five is a finished game; one that goes on after a five is refused
+    // by the loader as any game file is.
+    const auto five = FindSequenceFaults(points, read.game.size, game.Settings.Rule).five;
+    const bool finished = five && *five + 1 == points.size();
+    game.Winner = finished ? game.Moves[game.MoveTop].Side : Empty;
+    game.GameOver = finished;
     TextBoardReader reader;
-    reader.OpenText(FormatTextBoard(game, !five, std::nullopt, SavedAtText()));
+    reader.OpenText(FormatTextBoard(game, !finished, std::nullopt, SavedAtText()));
     return Load(reader, asPosition, false);
 }
 
@@ -205,9 +214,16 @@ LoadOutcome GameFiles::LoadTextBoardText(bool asPosition, std::string_view text,
     return Load(reader, asPosition, isEmail);
 }
 
-LoadOutcome GameFiles::Fail() {
+LoadOutcome GameFiles::Fail(std::string_view reason) {
     s_.Settings.Rule = s_.SavedRule;
-    ports_.dialogs.Show({"Error", std::string(LoadFailedMessage), Buttons::Ok});
+    std::string text(LoadFailedMessage);
+    if (!reason.empty()) {
+        std::string sentence(reason);
+        if (sentence[0] >= 'a' && sentence[0] <= 'z')
+            sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
+        text += "\r\n" + sentence + ".";
+    }
+    ports_.dialogs.Show({"Error", text, Buttons::Ok});
     return LoadOutcome::Failed;
 }
 
@@ -226,9 +242,20 @@ LoadOutcome GameFiles::Load(TextBoardReader& reader, bool asPosition, bool isEma
     ApplyHeader(header);  // what was read stays applied, but for the rule, even on a failure
     if (!headerRead) return Fail();
 
+    // The moves are read, and played as the board would take them, before anything is asked:
+    // a game goes on from no move after a five, and a game that ended in five is finished,
+    // whatever its result line says.
+    if (!reader.ReadMoves(BoardSizeOf(s_))) return Fail();
+    std::vector<Point> points;
+    for (const MoveEntry& m : reader.moves())
+        points.push_back({m.X, m.Y});
+    const SequenceFaults faults = FindSequenceFaults(points, BoardSizeOf(s_), s_.Settings.Rule);
+    if (faults.afterFive) return Fail(AfterFiveProblem(points, *faults.afterFive, BoardSizeOf(s_)));
+    const bool finished = header.finished || faults.five.has_value();
+
     // A position or a replay: the caller's wish, the file's state and the user's answers.
     bool replay = !asPosition;
-    if (asPosition && header.finished) {
+    if (asPosition && finished) {
         const bool yes = isEmail ? AskReplayFinishedEmailGame(header)
                                  : ports_.dialogs.Show({"Warning", kReplayFinishedQuestion,
                                                         Buttons::YesNo}) == Answer::Yes;
@@ -238,12 +265,11 @@ LoadOutcome GameFiles::Load(TextBoardReader& reader, bool asPosition, bool isEma
             return LoadOutcome::Declined;
         }
         replay = true;
-    } else if (!asPosition && !header.finished) {
+    } else if (!asPosition && !finished) {
         replay = ports_.dialogs.Show({"Warning", kContinuePositionQuestion, Buttons::YesNo}) !=
                  Answer::Yes;
     }
 
-    if (!reader.ReadMoves(BoardSizeOf(s_))) return Fail();
     // A position goes on from its last move, so one without moves cannot be played; it fails
     // before anything on the board changes.
     if (!replay && reader.moves().empty()) return Fail();

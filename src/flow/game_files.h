@@ -3,10 +3,11 @@
 // a game to replay.
 //
 // LoadTextBoard is the one way in for every caller (Load Position, Replay Game, Continue Email
-// Game).  It reads the header, asks the questions that turn a finished game into a replay and a
-// position into a game played on, reads the moves, rebuilds the board, and then either
-// continues the position or hands the moves to the replay.  Any failure shows "Fail to load
-// game / position." and puts the rule back.
+// Game).  It reads the header and the moves (a game that goes on after a five is refused, one
+// that ended in five is finished), asks the questions that turn a finished game into a replay
+// and a position into a game played on, rebuilds the board, and then either continues the
+// position or hands the moves to the replay.  Any failure shows "Fail to load game /
+// position." (with the reason where the user can do something about it) and puts the rule back.
 #pragma once
 
 #include <cstdint>
@@ -84,7 +85,9 @@ class GameFiles {
     LoadOutcome LoadPsq(bool asPosition, std::string_view text);
     // The rule and the mode, as far as the header was read.
     void ApplyHeader(const TextBoardHeader& header);
-    LoadOutcome Fail();
+    // Shows "Fail to load game / position.", with the reason on a line of its own when there is
+    // one, and puts the rule back.
+    LoadOutcome Fail(std::string_view reason = {});
     // `modeBefore` is the mode before the file was read: a replay of a file whose mode nobody
     // plays in goes back to it.
     void RebuildBoard(const TextBoardHeader& header, bool replay, std::int16_t modeBefore);

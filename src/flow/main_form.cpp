@@ -29,19 +29,6 @@ bool BoardFull(const GameState& s) {
     return s.MoveTop + 1 >= N(s) * N(s);
 }
 
-// On an empty board every point scores the same, so the search's tie-breaks would pick any
-// point, a corner as readily as the centre.  The computer opens at the centre, as a new game
-// against it does, and advises the same.
-std::optional<Point> EmptyBoardOpening(const GameState& s) {
-    for (int x = 0; x < N(s); ++x) {
-        for (int y = 0; y < N(s); ++y) {
-            if (s.Board[x][y] != Empty) return std::nullopt;
-        }
-    }
-    const auto c = static_cast<std::int16_t>(N(s) / 2);
-    return Point{c, c};
-}
-
 }  // namespace
 
 MainForm::MainForm(GameState& state, FormModel& form, Ports ports, Folders folders)

@@ -44,11 +44,7 @@ void MoveStrings::mnuToolsPasteMoves_Click() {
                              Buttons::Ok});
         return;
     }
-    if (faults.afterFive) {
-        const std::string point = FormatMoveString({read.points[*faults.afterFive]}, size);
-        read.problem =
-            std::string("'").append(point).append("' is played after the five that ended the game");
-    }
+    if (faults.afterFive) read.problem = AfterFiveProblem(read.points, *faults.afterFive, size);
     if (!read.problem.empty()) {
         ports_.dialogs.Show(
             {"Error", "The clipboard holds no move string such as h8i9g9: " + read.problem + ".",

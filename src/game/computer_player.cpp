@@ -47,6 +47,7 @@ std::optional<Point> ComputerPlayer::Choose(const GameState& game, Random& rng,
     mind_.Settings.Rule =
         game.Settings.Rule >= 0 && game.Settings.Rule <= 2 ? game.Settings.Rule : 0;
     mind_.Settings.BoardSize = game.Settings.BoardSize;
+    if (const auto opening = EmptyBoardOpening(mind_)) return opening;
     Point p = SearchMove(mind_, rng).Chosen;
     if (game.Board[p.X][p.Y] != Empty) {
         const auto fallback = RandomEmptyPoint(game, rng);

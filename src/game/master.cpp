@@ -27,7 +27,8 @@ constexpr std::uint64_t kRootThreeNodes = 60000;
 // At a leaf, a short look for a win by fours of the side to move.
 constexpr int kLeafFourDepth = 8;
 constexpr std::uint64_t kLeafFourNodes = 40;
-// After the search, how hard the chosen move is checked against a win by fours.
+// Before the search, how hard each root move is checked against the opponent's win by fours
+// (at most a sixteenth of a node budget).
 constexpr std::uint64_t kSafetyNodes = 500;
 // When the opponent would win by threes were it to move, how hard that is looked for (at most
 // a fifteenth of a node budget), and each root move then checked against it (an eighth of that).
@@ -43,6 +44,13 @@ std::uint64_t Mix(std::uint64_t x) {
     x ^= x >> 33;
     x *= 0xC4CEB9FE1A85EC53ull;
     return x ^ (x >> 33);
+}
+
+// A share of a node budget (0: none), at most `cap`.  A share is never 0, which would mean no
+// limit at all: a budget too small to share out gives each part a single node.
+std::uint64_t Share(std::uint64_t budget, std::uint64_t divisor, std::uint64_t cap) {
+    if (budget == 0) return cap;
+    return std::clamp<std::uint64_t>(budget / divisor, 1, cap);
 }
 
 // How good a point is to play for the side to move: what it builds, and what it takes from
@@ -146,10 +154,7 @@ MasterResult MasterPlayer::Think(ThreatBoard& board, const MasterBudget& budget)
 
     // A forced win by threats, ours first; the solver's nodes count against the budget.
     const auto solve = [&](ThreatKind kind, int depth, std::uint64_t cap) {
-        std::uint64_t nodes = cap;
-        if (budget.nodes != 0)
-            nodes = std::min(nodes, std::max<std::uint64_t>(budget.nodes / 4, 1));
-        auto win = solver_.Solve(board, kind, depth, nodes, budget.stop);
+        auto win = solver_.Solve(board, kind, depth, Share(budget.nodes, 4, cap), budget.stop);
         nodes_ += solver_.Nodes();
         return win;
     };
@@ -181,11 +186,11 @@ MasterResult MasterPlayer::Think(ThreatBoard& board, const MasterBudget& budget)
     // threes were it to move now, the moves after which it still does are left out too.
     int forced = 0;
     Moves(0, rootMoves_, forced);
-    KeepSafeRootMoves(ThreatKind::Fours, kRootFourDepth, kSafetyNodes);
-    const std::uint64_t threatNodes =
-        budget.nodes != 0 ? std::min(kThreatNodes, budget.nodes / 15) : kThreatNodes;
+    KeepSafeRootMoves(ThreatKind::Fours, kRootFourDepth, Share(budget.nodes, 16, kSafetyNodes));
+    const std::uint64_t threatNodes = Share(budget.nodes, 15, kThreatNodes);
     if (rootMoves_.size() > 1 && OpponentThreatens(threatNodes))
-        KeepSafeRootMoves(ThreatKind::FoursAndThrees, kRootThreeDepth, threatNodes / 8);
+        KeepSafeRootMoves(ThreatKind::FoursAndThrees, kRootThreeDepth,
+                          Share(threatNodes, 8, threatNodes));
 
     int bestMove = -1;
     int bestScore = 0;

@@ -8,7 +8,9 @@
 // leaf, the threat solver (threat_solver.h) looks for a forced win by fours; at the root also
 // by fours and threes, and for the opponent's wins that a root move must stop.  The budget is a
 // number of nodes (the same search on every run) or a stop check (a clock, or the user); the search
-// never stops before one full depth is done.
+// never stops before one full depth is done.  Every node budget is a bound: the root's checks
+// get shares of it (never none, which would mean no limit), and past it only the first depth
+// is finished.
 #pragma once
 
 #include <cstdint>

@@ -101,6 +101,17 @@ bool AcceptsDraw(const SearchResult& result, Stone pcSide, int moveTop) {
            (moveTop > 80 && own < 100);
 }
 
+std::optional<Point> EmptyBoardOpening(const GameState& s) {
+    const int n = BoardSizeOf(s);
+    for (int x = 0; x < n; ++x) {
+        for (int y = 0; y < n; ++y) {
+            if (s.Board[x][y] != Empty) return std::nullopt;
+        }
+    }
+    const auto c = static_cast<std::int16_t>(n / 2);
+    return Point{c, c};
+}
+
 std::optional<Point> RandomEmptyPoint(const GameState& s, Random& rng) {
     const int n = BoardSizeOf(s);
     bool anyEmpty = false;

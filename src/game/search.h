@@ -42,6 +42,11 @@ float SearchWeight(const GameState& s);
 // occupied: see RandomEmptyPoint.
 SearchResult SearchMove(const GameState& s, Random& rng);
 
+// The computer's move on an empty board: the centre.  Every point scores the same there, so
+// the search's tie-breaks would pick any point, a corner as readily as the centre.  nullopt
+// once a stone stands anywhere.
+std::optional<Point> EmptyBoardOpening(const GameState& s);
+
 // Whether the computer, having searched, agrees to a draw.
 bool AcceptsDraw(const SearchResult& result, Stone pcSide, int moveTop);
 

@@ -24,7 +24,10 @@ SequenceFaults FindSequenceFaults(const std::vector<Point>& points, int boardSiz
         // A forbidden stone makes no five: the board would not have taken it.
         const bool forbidden = side == Black && IsForbidden(g, p.X, p.Y);
         if (forbidden && !faults.forbidden) faults.forbidden = i;
-        if (!ended && !forbidden && FindFive(g, p.X, p.Y)) ended = true;
+        if (!ended && !forbidden && FindFive(g, p.X, p.Y)) {
+            ended = true;
+            faults.five = i;
+        }
         side = static_cast<Stone>(-side);
     }
     return faults;

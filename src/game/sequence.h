@@ -17,6 +17,8 @@ struct SequenceFaults {
     std::optional<std::size_t> forbidden;
     // The first move played after a stone that made five, which had ended the game.
     std::optional<std::size_t> afterFive;
+    // The move that made that five (no fault when it is the last).
+    std::optional<std::size_t> five;
 };
 
 // Plays `points` (distinct points of the board) one after another and looks at each stone as

@@ -28,6 +28,7 @@ bool PushMove(GameState& s, std::int16_t x, std::int16_t y, Stone side) {
 void ResetMoves(GameState& s) {
     for (int i = 0; i <= 360; ++i)
         s.Moves[i].Side = Empty;
+    s.MoveTop = -1;
 }
 
 void ResetScores(GameState& s) {

@@ -122,6 +122,8 @@ Point PointOfIndex(const GameState& s, int index);
 
 // Appends a move.  Returns false, and changes nothing, when Moves is full.
 bool PushMove(GameState& s, std::int16_t x, std::int16_t y, Stone side);
+// Empties the move list: no move is left in it (MoveTop -1) and the entries' sides are Empty.
+// The board is the caller's.
 void ResetMoves(GameState& s);
 void ResetScores(GameState& s);
 void InitDefaultSettings(GameState& s);

@@ -116,5 +116,29 @@ TEST(Brain, SetsTheRuleFromTheRenjuBitAndTheLevelFromItsOwnKey) {
     EXPECT_EQ(brain.timeoutTurnMs(), 2500);
 }
 
+// Making the master's table takes longer than a short turn: it is made at START, and again
+// when the manager changes the memory or the level, never while a move's clock runs.
+TEST(Brain, MakesTheMastersTableBeforeAnyMoveIsAskedFor) {
+    Brain brain(BrainOptions{.seed = 1});  // the master
+    EXPECT_EQ(brain.Handle({"INFO max_memory 83886080"}), std::nullopt);
+    EXPECT_EQ(brain.MasterTableBytes(), 0u) << "no board yet";
+    EXPECT_EQ(brain.Handle({"START 15"}), "OK");
+    EXPECT_EQ(brain.TableBytes(), std::size_t{16} << 20);
+    EXPECT_EQ(brain.MasterTableBytes(), brain.TableBytes()) << "made at START";
+
+    EXPECT_EQ(brain.Handle({"INFO max_memory 268435456"}), std::nullopt);
+    EXPECT_EQ(brain.TableBytes(), std::size_t{64} << 20);
+    EXPECT_EQ(brain.MasterTableBytes(), brain.TableBytes()) << "made again with the new memory";
+    EXPECT_TRUE(brain.Handle({"BEGIN"}).has_value());
+    EXPECT_EQ(brain.MasterTableBytes(), brain.TableBytes());
+
+    // The pattern levels need no table until the master is chosen.
+    Brain level(BrainOptions{.level = 10, .seed = 1});
+    EXPECT_EQ(level.Handle({"START 15"}), "OK");
+    EXPECT_EQ(level.MasterTableBytes(), 0u);
+    EXPECT_EQ(level.Handle({"INFO level master"}), std::nullopt);
+    EXPECT_EQ(level.MasterTableBytes(), level.TableBytes());
+}
+
 }  // namespace
 }  // namespace stonemark::brain

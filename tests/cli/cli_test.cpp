@@ -142,6 +142,20 @@ TEST(Analyse, TheSameSeedGivesTheSameAnswer) {
     EXPECT_NE(Cli(args).out.find("\"side_to_move\": \"black\""), std::string::npos);
 }
 
+// On an empty board every point scores the same; the command line opens at the centre as the
+// window's computer does, whatever the level and the seed.
+TEST(Analyse, OpensAtTheCentreOfAnEmptyBoard) {
+    for (const char* level : {"1", "5", "10", "master"}) {
+        for (const char* seed : {"0", "1", "2", "3", "17"}) {
+            const CliRun r = Cli({"analyse", "--level", level, "--seed", seed, "--nodes", "1"});
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_NE(r.out.find("\"chosen\": \"H8\""), std::string::npos)
+                << "level " << level << ", seed " << seed
+                << r.out.substr(r.out.rfind('\n', r.out.size() - 2));
+        }
+    }
+}
+
 TEST(Analyse, BadInputEndsWithStatus2AndOneLineNamingIt) {
     struct Case {
         std::vector<std::string> args;

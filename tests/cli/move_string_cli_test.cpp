@@ -7,6 +7,7 @@
 #include "files/move_string.h"
 #include "files/text_board.h"
 #include "game/engine.h"
+#include "game/sequence.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -16,6 +17,8 @@ namespace {
 using testing::RunProgram;
 const std::string kCli = STONEMARK_CLI_PATH;
 
+// Random points played until a five ends the game (the board takes nothing after it) or the
+// length drawn is reached.
 std::vector<Point> RandomGame(std::mt19937& random) {
     std::vector<Point> all;
     for (std::int16_t x = 0; x < 15; ++x)
@@ -23,6 +26,7 @@ std::vector<Point> RandomGame(std::mt19937& random) {
             all.push_back({x, y});
     std::shuffle(all.begin(), all.end(), random);
     all.resize(1 + random() % all.size());
+    if (const auto five = FindSequenceFaults(all, 15, 0).five) all.resize(*five + 1);
     return all;
 }
 
@@ -122,6 +126,54 @@ TEST(ConvertCommand, AMoveTheAdvancedRuleForbidsBlackRefusesTheString) {
             EXPECT_EQ(run.status, 0) << c.moves << ": " << run.err;
         }
     }
+}
+
+// The window's paste refuses a game that goes on after a five; so does convert, whatever it
+// reads and writes, in the same words.
+TEST(ConvertCommand, AGameThatGoesOnAfterAFiveIsRefused) {
+    testing::TempDir dir;
+    // Black's five A15-E15 at move 9, then G9 and H8.
+    const std::string record = (dir / "record.psq").string();
+    testing::WriteBytes(record,
+                        "Piskvorky 15x15, 11:11, 0\r\n1,1,0\r\n1,10,0\r\n2,1,0\r\n2,10,0\r\n"
+                        "3,1,0\r\n3,10,0\r\n4,1,0\r\n4,10,0\r\n5,1,0\r\n7,7,0\r\n8,8,0\r\n"
+                        "first\r\nsecond\r\n");
+    // The same game as a hand-made text board file that says it is not over.
+    const std::string board = (dir / "board.txt").string();
+    testing::WriteBytes(board,
+                        "A(Black) vs B(White)\r\nMode: 4\r\nRule: Free\r\n\r\nGame is not over "
+                        "yet.\r\n    ----- Text Board -----\r\n      Eks      Ohs\r\n     A - B\r\n"
+                        "      1 A15    2 A6 \r\n      3 B15    4 B6 \r\n      5 C15    6 C6 \r\n"
+                        "      7 D15    8 D6 \r\n      9 E15   10 G9 \r\n     11 H8 \r\n");
+    const std::string after = "'g9' is played after the five that ended the game";
+    struct Case {
+        std::vector<std::string> input;
+        std::string start;  // the file's name comes between, cut short when long
+    };
+    const Case cases[] = {
+        {{"--moves-string", "a15a6b15b6c15c6d15d6e15g9h8"}, "bad move string: "},
+        {{record}, "Fail to load game / position. '"},
+        {{board}, "Fail to load game / position. '"},
+    };
+    for (const Case& c : cases) {
+        for (const char* to : {"board", "psq", "moves"}) {
+            SCOPED_TRACE(c.input[0] + " to " + to);
+            std::vector<std::string> args = {"convert"};
+            args.insert(args.end(), c.input.begin(), c.input.end());
+            args.insert(args.end(), {"--to", to});
+            const auto run = RunProgram(kCli, args);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_TRUE(run.err.starts_with("stonemark-cli: " + c.start)) << run.err;
+            EXPECT_TRUE(run.err.ends_with(after + "\n")) << run.err;
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        }
+    }
+    // Up to the five the game converts, as a finished game.
+    const auto run =
+        RunProgram(kCli, {"convert", "--moves-string", "a15a6b15b6c15c6d15d6e15", "--to", "board"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Game won by Black"), std::string::npos) << run.out;
 }
 
 TEST(AnalyseCommand, AMoveStringGivesTheSameAnswerAsTheMoveList) {

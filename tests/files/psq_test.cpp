@@ -47,6 +47,43 @@ TEST(Psq, TakesOtherLineEndsAndNoTimes) {
     EXPECT_FALSE(LooksLikePsq("User(Black) vs PC5(White)\r\n"));
 }
 
+TEST(Psq, SkipsBlankLinesWhereverTheyStand) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a blank line among the moves", CrLf({"Piskvorky 15x15, 11:11, 0", "8,8,0", "", "9,9,0",
+                                               "  \t", "7,9,0", "first", "second"})},
+        {"CR CR LF line ends",
+         "Piskvorky 15x15, 11:11, 0\r\r\n8,8,0\r\r\n9,9,0\r\r\n7,9,0\r\r\nfirst\r\r\n"
+         "second\r\r\n"},
+        {"blank lines before and among the names",
+         CrLf({"Piskvorky 15x15, 11:11, 0", "", "8,8,0", "9,9,0", "7,9,0", "", "first", "",
+               "second", "-1"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PsqRead read = ReadPsqText(c.text);
+        ASSERT_TRUE(read.ok) << read.problem;
+        ASSERT_EQ(read.game.moves.size(), 3u);
+        EXPECT_EQ(read.game.moves[1].at, (Point{8, 8}));
+        EXPECT_EQ(read.game.moves[2].at, (Point{8, 6}));
+        EXPECT_EQ(read.game.blackName, "first");
+        EXPECT_EQ(read.game.whiteName, "second");
+    }
+}
+
+TEST(Psq, AMoveAmongTheNamesIsAnError) {
+    for (const std::string& text :
+         {CrLf({"Piskvorky 15x15, 11:11, 0", "8,8,0", "first", "9,9,0", "second"}),
+          CrLf({"Piskvorky 15x15, 11:11, 0", "8,8,0", "first", "", "9,9,0"})}) {
+        const PsqRead read = ReadPsqText(text);
+        EXPECT_FALSE(read.ok) << text;
+        EXPECT_EQ(read.problem, "the move line \"9,9,0\" comes after the name \"first\"");
+    }
+}
+
 TEST(Psq, RefusesMalformedRecords) {
     const std::pair<std::string, std::string> cases[] = {
         {"", "first line"},

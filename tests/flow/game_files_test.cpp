@@ -1,5 +1,6 @@
 // The Game menu's file commands: Save Game, Save Position, Load Position and Replay Game, with
 // their dialogs, names, questions and messages.
+#include "files/psq.h"
 #include "files/text_board.h"
 #include "game_files_fixture.h"
 
@@ -238,6 +239,38 @@ TEST_F(GameFilesCommands, AFileNamedAtStartIsLoadedAsLoadPositionWould) {
     dialogs.shown.clear();
     Files().OpenGameFile(dir / "missing.txt");
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No valid position file."});
+}
+
+// A PSQ record the program wrote itself loads after a game as it does before any: nothing of the
+// game played is carried into the record's moves.
+TEST_F(GameFilesCommands, APsqRecordLoadsAndReplaysAfterAGameWasPlayed) {
+    PlaySomeMoves();
+    const std::string record = FormatPsq(PsqFromState(s, "first", "second"));
+    const GameState played = s;
+    const auto path = Write("record.psq", record);
+    flow.cmdPlayer1Giveup_Click();  // Yes
+    ASSERT_TRUE(s.GameOver);
+    dialogs.shown.clear();
+
+    Answer(path);
+    flow.RunMenuCommand(mnuGameLoadPosition);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.Texts().front();
+    EXPECT_FALSE(s.GameOver);
+    EXPECT_EQ(s.MoveTop, played.MoveTop);
+    EXPECT_EQ(s.Board, played.Board);
+    EXPECT_EQ(s.Player1.Name, "first");
+    EXPECT_EQ(s.Player2.Name, "second");
+    EXPECT_EQ(s.Settings.Mode, GameMode::UserVsUser);
+
+    flow.cmdPlayer1Giveup_Click();  // Yes
+    ASSERT_TRUE(s.GameOver);
+    dialogs.shown.clear();
+    dialogs.answers = {Answer::No};  // replay the unfinished game rather than play it on
+    Answer(path);
+    flow.RunMenuCommand(mnuGameReplayGame);
+    EXPECT_EQ(dialogs.shown.back().title, "Done") << dialogs.shown.back().text;
+    EXPECT_EQ(clock.secondWaits.size(), 6u) << "one wait a stone";
+    EXPECT_EQ(s.Board, played.Board);
 }
 
 TEST_F(GameFilesCommands, TheDateLineStaysOnOneLine) {

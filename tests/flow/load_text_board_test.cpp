@@ -1,5 +1,8 @@
 // Reading a game file into the window: the questions, the rebuilt board, a position played on,
 // and every way a load fails.
+#include <memory>
+
+#include "files/move_string.h"
 #include "files/text_board.h"
 #include "game_files_fixture.h"
 
@@ -308,6 +311,75 @@ TEST_F(LoadTextBoardTest, AnEmailGameFileLoadedAsAPositionIsPlayedAtThisComputer
     EXPECT_EQ(ReadBytes(earlier), "the earlier e-mail game") << "no other game file is touched";
 }
 
+// The text board file of `moves` (a move string, under the free rule), between A and B, written
+// as a position ("Game is not over yet.") whatever the moves hold.
+std::string UnfinishedFile(std::string_view moves) {
+    auto game = std::make_unique<GameState>();
+    game->Settings.Mode = GameMode::UserVsUser;
+    game->Player1 = {Black, "A"};
+    game->Player2 = {White, "B"};
+    Stone side = Black;
+    for (const Point& p : ParseMoveString(moves, 15).points) {
+        game->Board[p.X][p.Y] = side;
+        PushMove(*game, p.X, p.Y, side);
+        side = static_cast<Stone>(-side);
+    }
+    return FormatTextBoard(*game, true, std::nullopt, "now");
+}
+
+// Black's five A15-E15 at move 9, and two more moves.
+constexpr std::string_view kOnAfterFive = "a15a6b15b6c15c6d15d6e15g9h8";
+
+TEST_F(LoadTextBoardTest, AGameThatGoesOnAfterAFiveIsRefused) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a text board file", UnfinishedFile(kOnAfterFive)},
+        {"a PSQ record",
+         "Piskvorky 15x15, 11:11, 0\r\n1,1,0\r\n1,10,0\r\n2,1,0\r\n2,10,0\r\n3,1,0\r\n3,10,0\r\n"
+         "4,1,0\r\n4,10,0\r\n5,1,0\r\n7,7,0\r\n8,8,0\r\nA\r\nB\r\n"},
+    };
+    for (const Case& c : cases) {
+        for (const bool asPosition : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (asPosition ? " as a position" : " replayed"));
+            Restart();
+            s.Settings.Rule = 1;
+            EXPECT_EQ(LoadText(asPosition, c.text), LoadOutcome::Failed);
+            EXPECT_EQ(dialogs.Texts(),
+                      std::vector<std::string>{"Fail to load game / position.\r\n'g9' is played "
+                                               "after the five that ended the game."});
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(dialogs.shown[0].title, "Error");
+            EXPECT_TRUE(s.GameOver) << "no game was started";
+            EXPECT_EQ(Stones(), 0);
+            EXPECT_EQ(s.Settings.Rule, 1);
+            EXPECT_TRUE(form[mnuGameNewGame].Enabled);
+        }
+    }
+}
+
+TEST_F(LoadTextBoardTest, AGameThatEndedInFiveIsFinishedWhateverItsResultLineSays) {
+    const std::string file = UnfinishedFile(kOnAfterFive.substr(0, 23));  // up to E15
+    Start();
+    dialogs.answers = {Answer::No};
+    EXPECT_EQ(LoadText(true, file), LoadOutcome::Declined);
+    EXPECT_EQ(dialogs.Texts(),
+              std::vector<std::string>{
+                  "It's a finished game not a position file. Do you want to replay it?"});
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(Stones(), 0);
+
+    // Replay Game replays it without asking whether to play it on.
+    Restart();
+    EXPECT_EQ(LoadText(false, file), LoadOutcome::Replayed);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, "Done");
+    EXPECT_EQ(Stones(), 9);
+    EXPECT_TRUE(s.GameOver);
+}
+
 TEST_F(LoadTextBoardTest, AGameWrittenByTheWindowLoadsBackAsTheSameGame) {
     Start();
     flow.RunMenuCommand(mnuOptionsRuleDisable3344);
@@ -380,10 +452,33 @@ TEST_F(LoadPsqTest, AnotherBoardSizeOrABadRecordIsRefusedWithAMessage) {
               "This PSQ game is played on a 20x20 board. Stonemark plays on 15x15 only.");
     EXPECT_EQ(Stones(), 0);
     dialogs.shown.clear();
-    EXPECT_EQ(LoadText(true, "Piskvorky 15x15, 11:11, 0\r\n8,8,0\r\n8,8,0\r\n"),
-              LoadOutcome::Failed);
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, "Fail to load game / position.");
+    // A record that cannot be read says why.
+    const std::pair<std::string, std::string> bad[] = {
+        {"Piskvorky 15x15, 11:11, 0\r\n8,8,0\r\n8,8,0\r\n",
+         "The point of \"8,8,0\" is taken twice."},
+        {"Piskvorky 15x15, 11:11, 0\r\n8,8,0\r\nfirst\r\n9,9,0\r\nsecond\r\n",
+         "The move line \"9,9,0\" comes after the name \"first\"."},
+    };
+    for (const auto& [record, reason] : bad) {
+        dialogs.shown.clear();
+        EXPECT_EQ(LoadText(true, record), LoadOutcome::Failed);
+        EXPECT_EQ(dialogs.Texts(),
+                  std::vector<std::string>{"Fail to load game / position.\r\n" + reason});
+        EXPECT_EQ(Stones(), 0);
+    }
+}
+
+// A blank line among the moves, or CR CR LF line ends, leave the record whole.
+TEST_F(LoadPsqTest, BlankLinesAmongTheMovesAreSkipped) {
+    Start();
+    const std::string record =
+        "Piskvorky 15x15, 11:11, 0\r\r\n8,8,0\r\r\n\r\r\n9,7,100\r\r\n7,7,20\r\r\nfirst\r\r\n"
+        "second\r\r\n";
+    ASSERT_EQ(LoadText(true, record), LoadOutcome::Position);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(s.MoveTop, 2);
+    EXPECT_EQ(s.Player1.Name, "first");
+    EXPECT_EQ(s.Player2.Name, "second");
 }
 
 }  // namespace

@@ -229,6 +229,36 @@ TEST(Master, StopsWhenAskedButFinishesOneDepth) {
     EXPECT_TRUE(board.Legal(board.IndexOf(r.move.X, r.move.Y), White));
 }
 
+// Every node budget is a bound, however small: the parts of it the root's checks get never
+// round down to none, which would mean no limit.  Beyond the budget only the first depth is
+// finished, a few hundred nodes to a couple of thousand on these positions.
+TEST(Master, ATinyNodeBudgetEndsWithTheFirstDepth) {
+    const char* positions[] = {
+        "H8 I9 G9 I7 I8 G7 J8",
+        // White would win by threes, were it to move: the root's moves are checked against it.
+        "H8 I9 I8 J8 H10 H11 J9 H7 I7 G9 G10 F11 I10 F10 K10 J10 F9 G11 I11 I13 H12 E11 D11 "
+        "D12 C13 E10 E13",
+        "H8 I9 I8 J8 H10 H11 J9 H7 I7 G9 G10 F11 I10 F10 K10 J10 F9 G11 I11 I13 H12 E11 D11 "
+        "D12 C13 E10",
+    };
+    for (const char* position : positions) {
+        for (const std::uint64_t nodes : {1, 2, 7, 14, 15, 100, 119}) {
+            SCOPED_TRACE(std::string(position) + ", " + std::to_string(nodes) + " nodes");
+            ThreatBoard board = BoardOf(FiveRule::Free, position);
+            MasterPlayer master(std::size_t{1} << 20);
+            // A fuse: asked every few hundred nodes, it stops a search that the budget does
+            // not bound long before it would end by itself.
+            int asked = 0;
+            const StopCheck fuse = [&] { return ++asked > 1000; };
+            const MasterResult r = master.Think(board, MasterBudget{.nodes = nodes, .stop = &fuse});
+            EXPECT_TRUE(r.found);
+            EXPECT_EQ(r.depth, 1);
+            EXPECT_LT(r.nodes, 2500u);
+            EXPECT_LT(asked, 20) << "the fuse was not needed";
+        }
+    }
+}
+
 // The master as a computer player of whole games: every stone of both players legal, the
 // game played to its end.
 TEST(ComputerPlayer, PlaysWholeGamesAgainstALevelUnderBothRules) {

@@ -191,6 +191,18 @@ TEST(RandomEmptyPoint, DrawsUntilAnEmptyPointAndGivesUpOnAFullBoard) {
     EXPECT_EQ(*p, (Point{3, 4}));
 }
 
+TEST(EmptyBoardOpening, IsTheCentreOfAnEmptyBoardOnly) {
+    GameState s = NewState(10);
+    for (const int size : {5, 10, 15, 20}) {
+        s.Settings.BoardSize = static_cast<std::int16_t>(size);
+        const auto c = static_cast<std::int16_t>(size / 2);
+        EXPECT_EQ(EmptyBoardOpening(s), (Point{c, c})) << size;
+    }
+    s.Settings.BoardSize = 15;
+    Play(s, White, {{0, 14}});
+    EXPECT_EQ(EmptyBoardOpening(s), std::nullopt);
+}
+
 TEST(ChooseHint, GivesTheChoiceOrAnEmptyPointInstead) {
     GameState s = ComputerToMove(White);
     Play(s, Black, {{7, 6}, {7, 7}, {7, 8}});

@@ -51,13 +51,17 @@ TEST(GameState, PushMoveAppendsAndRefusesPastCapacity) {
     EXPECT_EQ(s.Moves[361].X, 1);
 }
 
-TEST(GameState, ResetMovesClearsSidesOfEntries0To360) {
+TEST(GameState, ResetMovesLeavesNoMove) {
     GameState s;
     for (auto& m : s.Moves)
         m.Side = Black;
+    s.MoveTop = 40;
     ResetMoves(s);
     for (int i = 0; i <= 360; ++i)
         EXPECT_EQ(s.Moves[i].Side, Empty);
+    EXPECT_EQ(s.MoveTop, -1);
+    ASSERT_TRUE(PushMove(s, 7, 7, Black));
+    EXPECT_EQ(s.MoveTop, 0) << "the next move is the first";
 }
 
 TEST(GameState, ResetScoresClearsBothPanelsButNotTheRecord) {
