@@ -98,8 +98,10 @@ std::string ForbiddenMoveProblem(const std::vector<Point>& points, std::size_t i
 }
 
 std::string AfterFiveProblem(const std::vector<Point>& points, std::size_t index, int boardSize) {
-    return "'" + FormatMoveString({points.at(index)}, boardSize) +
-           "' is played after the five that ended the game";
+    std::string problem = "'";
+    problem += FormatMoveString({points.at(index)}, boardSize);
+    problem += "' is played after the five that ended the game";
+    return problem;
 }
 
 MoveStringResult ParseMoveString(std::string_view text, int boardSize) {
