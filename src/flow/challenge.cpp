@@ -6,11 +6,12 @@
 #include "files/record_file.h"
 #include "game/levels.h"
 #include "game/patterns.h"
-#include "main_form.h"
+#include "game_table.h"
+#include "ports.h"
 
 namespace stonemark {
 
-Challenge::Challenge(MainForm& window, GameState& state, FormModel& form, const Ports& ports)
+Challenge::Challenge(GameTable& window, GameState& state, FormModel& form, const Ports& ports)
     : window_(window), s_(state), form_(form), ports_(ports) {}
 
 void Challenge::SaveRecord(const RecordChange& change) {

@@ -11,13 +11,13 @@
 
 namespace stonemark {
 
-class MainForm;
+class GameTable;
 struct Ports;
 struct RecordChange;
 
 class Challenge {
   public:
-    Challenge(MainForm& window, GameState& state, FormModel& form, const Ports& ports);
+    Challenge(GameTable& window, GameState& state, FormModel& form, const Ports& ports);
 
     // "Challenge New Level" (F9, and the Level menu's item of the same name): starts a series.
     void mnuChallengeLevel_Click();
@@ -46,7 +46,7 @@ class Challenge {
     void AbandonSeries();
     void SaveRecord(const RecordChange& change);
 
-    MainForm& window_;
+    GameTable& window_;
     GameState& s_;
     FormModel& form_;
     const Ports& ports_;

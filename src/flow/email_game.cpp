@@ -10,8 +10,9 @@
 #include "game/five.h"
 #include "game/state.h"
 #include "game_files.h"
-#include "main_form.h"
+#include "game_table.h"
 #include "ports.h"
+#include "write_notice.h"
 
 namespace stonemark {
 
@@ -49,7 +50,7 @@ bool IsPlainAddress(std::string_view address) {
     }
 }
 
-EmailGame::EmailGame(MainForm& main, GameState& state, FormModel& form, DialogPort& dialogs,
+EmailGame::EmailGame(GameTable& main, GameState& state, FormModel& form, DialogPort& dialogs,
                      FileDialogPort* fileDialogs, EmailPorts* ports, std::filesystem::path folder)
     : main_(main),
       s_(state),
@@ -264,7 +265,7 @@ std::optional<stonemark::Contacts> EmailGame::SaveContacts(const std::filesystem
 
 void EmailGame::SaveEmailReminder(bool show) {
     s_.EmailReminder = show ? 1 : 0;
-    main_.SaveOptions();
+    main_.SaveOptions(false);
 }
 
 // ---------------------------------------------------------------------------------------------

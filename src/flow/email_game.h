@@ -19,7 +19,7 @@
 namespace stonemark {
 
 class DialogPort;
-class MainForm;
+class GameTable;
 struct FormModel;
 struct GameState;
 struct TextBoardHeader;
@@ -30,7 +30,7 @@ class EmailGame {
   public:
     // `ports` may be null: turns are then written but not sent.  Without `fileDialogs` every
     // file dialog counts as cancelled.  `folder` is where the contacts file lives.
-    EmailGame(MainForm& main, GameState& state, FormModel& form, DialogPort& dialogs,
+    EmailGame(GameTable& main, GameState& state, FormModel& form, DialogPort& dialogs,
               FileDialogPort* fileDialogs, EmailPorts* ports, std::filesystem::path folder);
 
     // "Start Email Game..." (F7) and "Continue Email Game..." (F8).  F7 asks for the file and
@@ -87,7 +87,7 @@ class EmailGame {
     bool WriteTurn(std::int16_t flag);
     void TakeBackStone(int x, int y, Stone side);
 
-    MainForm& main_;
+    GameTable& main_;
     GameState& s_;
     FormModel& form_;
     DialogPort& dialogs_;

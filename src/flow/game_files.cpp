@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "email_game.h"
 #include "files/atomic_file.h"
 #include "files/move_string.h"
 #include "files/psq.h"
@@ -43,7 +44,7 @@ bool IsFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-GameFiles::GameFiles(MainForm& main, GameState& state, FormModel& form, Ports ports,
+GameFiles::GameFiles(GameTable& main, GameState& state, FormModel& form, Ports ports,
                      std::filesystem::path games)
     : main_(main),
       s_(state),

@@ -19,7 +19,10 @@
 
 #include "file_dialog_port.h"
 #include "files/text_board.h"
-#include "main_form.h"
+#include "form.h"
+#include "game/state.h"
+#include "game_table.h"
+#include "ports.h"
 #include "replay.h"
 
 namespace stonemark {
@@ -36,7 +39,7 @@ enum class LoadOutcome {
 class GameFiles {
   public:
     // `games` is the folder where the file dialogs start, made when a dialog first needs it.
-    GameFiles(MainForm& main, GameState& state, FormModel& form, Ports ports,
+    GameFiles(GameTable& main, GameState& state, FormModel& form, Ports ports,
               std::filesystem::path games);
 
     // The Game menu's four commands.
@@ -93,7 +96,7 @@ class GameFiles {
     void RebuildBoard(const TextBoardHeader& header, bool replay, std::int16_t modeBefore);
     void ContinuePosition(const TextBoardHeader& header, bool isEmail);
 
-    MainForm& main_;
+    GameTable& main_;
     GameState& s_;
     FormModel& form_;
     Ports ports_;

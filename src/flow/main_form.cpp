@@ -36,6 +36,7 @@ MainForm::MainForm(GameState& state, FormModel& form, Ports ports, Folders folde
       form_(form),
       ports_(ports),
       folders_(std::move(folders)),
+      userFiles_(folders_.data, ports.dialogs, ports.random),
       email_(*this, state, form, ports.dialogs, ports.fileDialogs, ports.email, folders_.data),
       files_(std::make_unique<GameFiles>(*this, state, form, ports, folders_.games)),
       moveStrings_(std::make_unique<MoveStrings>(*this, state, ports)),
@@ -47,13 +48,6 @@ MainForm::MainForm(GameState& state, FormModel& form, Ports ports, Folders folde
 
 MainForm::~MainForm() = default;
 
-std::filesystem::path MainForm::OptionsPath() const {
-    return folders_.data / OptionsFileName;
-}
-std::filesystem::path MainForm::RecordPath() const {
-    return folders_.data / RecordFileName;
-}
-
 Answer MainForm::Ask(const char* title, const std::string& text, Buttons buttons, Icon icon) {
     return ports_.dialogs.Show({title, text, buttons, icon});
 }
@@ -62,49 +56,12 @@ Answer MainForm::Ask(const char* title, const std::string& text, Buttons buttons
 // Start-up and shutdown
 
 void MainForm::Form_Load() {
-    // The user's folder for the options, record and contacts files is made on the first start.
-    // One that cannot be made, or none at all, is said once, here: nothing the user earns could
-    // be kept, and the writes that then fail say nothing more.
-    if (!KeepsUserFiles()) {
-        Ask("Error",
-            "No home folder is known for you (HOME is not set, and the system names none), so "
-            "your level, results and options will not be kept.",
-            Buttons::Ok);
-    } else {
-        std::error_code ec;
-        std::filesystem::create_directories(folders_.data, ec);
-        if (ec) {
-            Ask("Error",
-                "The folder " + folders_.data.string() + " cannot be made (" + ec.message() +
-                    "), so your level, results and options will not be kept.",
-                Buttons::Ok);
-            for (const auto& path : {RecordPath(), OptionsPath(), email_.ContactsPath()})
-                writes_.AlreadySaid(path);
-        }
-    }
+    userFiles_.MakeFolder(email_.ContactsPath());
     InitDefaultSettings(s_);
     LoadOptions(false);
     BuildLevelTable(s_.LevelTable);
 
-    Record record;
-    std::error_code why;
-    switch (KeepsUserFiles() ? ReadRecordFile(RecordPath(), record, why) : RecordRead::Missing) {
-        case RecordRead::Ok:
-        case RecordRead::Missing:
-            break;
-        case RecordRead::Invalid:
-            Ask("Warning", std::string(RecordInvalidMessage), Buttons::Ok);
-            break;
-        case RecordRead::SecondCheckFailed:
-            Ask(DefaultTitle, std::string(RecordSecondCheckMessage), Buttons::Ok);
-            break;
-        case RecordRead::Unreadable:
-            // Perhaps a good record that only this copy cannot read: it is left as it is, and
-            // the writes it refuses say nothing more.
-            Ask("Warning", RecordUnreadableMessage(RecordPath(), why), Buttons::Ok);
-            writes_.AlreadySaid(RecordPath());
-            break;
-    }
+    const Record record = userFiles_.ReadRecordAtStart();
     s_.UserLevel = record.level;
     s_.UserWinsVsPc = record.wins;
     s_.UserDrawsVsPc = record.draws;
@@ -363,16 +320,8 @@ bool MainForm::ComputerToMove() const {
 }
 
 void MainForm::SaveRecord(const RecordChange& change) {
-    if (!KeepsUserFiles()) return;
-    unsaved_ = unsaved_.Then(change);
     const Record mine{s_.UserLevel, s_.UserWinsVsPc, s_.UserDrawsVsPc, s_.UserLossesVsPc};
-    Record written;
-    std::error_code why;
-    const bool ok = UpdateRecordFile(RecordPath(), unsaved_, mine, ports_.random, written, why);
-    writes_.Written(RecordPath(), ok, why);
-    if (!ok) return;
-    unsaved_ = {};
-    TakeRecord(written);
+    if (const auto written = userFiles_.SaveRecord(change, mine)) TakeRecord(*written);
 }
 
 void MainForm::TakeRecord(const Record& record) {
@@ -388,13 +337,7 @@ void MainForm::TakeRecord(const Record& record) {
 }
 
 void MainForm::SaveOptions(bool whole) {
-    if (!KeepsUserFiles()) return;
-    const KeptOptions now{OptionsToKeep(), s_.EmailReminder};
-    std::error_code why;
-    const bool ok = MergeOptionsFile(OptionsPath(),
-                                     whole ? std::optional<KeptOptions>() : keptOptions_, now, why);
-    writes_.Written(OptionsPath(), ok, why);
-    if (ok) keptOptions_ = now;
+    userFiles_.SaveOptions(KeptOptions{OptionsToKeep(), s_.EmailReminder}, whole);
 }
 
 bool MainForm::CheckFive(int x, int y) {

@@ -13,14 +13,14 @@
 #include "challenge.h"
 #include "email_game.h"
 #include "engine_opponent.h"
-#include "files/options_file.h"
-#include "files/record_file.h"
 #include "folders.h"
 #include "form.h"
 #include "game/state.h"
+#include "game_table.h"
 #include "help.h"
 #include "master_opponent.h"
 #include "ports.h"
+#include "user_files.h"
 #include "window_port.h"
 #include "write_notice.h"
 
@@ -35,23 +35,6 @@ class ClipboardPort;
 class MoveStrings;
 
 enum class TurnRequest { Move = 0, Hint = 1, Draw = 2 };
-
-struct Ports {
-    DialogPort& dialogs;
-    SoundPort& sounds;
-    WaitPort& waits;
-    Random& random;
-    ShellPort& shell;
-    HelpViewerPort& helpViewer;
-    AboutBoxPort& aboutBox;
-    FileDialogPort* fileDialogs = nullptr;  // none: every file dialog counts as cancelled
-    LocalTimePort* localTime = nullptr;     // none: the C library's date and time
-    ClipboardPort* clipboard = nullptr;     // none: nothing is copied or pasted
-    WindowPort* window = nullptr;           // none where nothing asks the window to close
-    EmailPorts* email = nullptr;            // the mail program and the e-mail game's windows
-    ThinkPort* thinker = nullptr;           // none: the master searches one depth, here
-    EnginePort* engine = nullptr;           // none: no engine can be chosen
-};
 
 // Key codes the window's key handler understands.
 struct Key {
@@ -76,7 +59,7 @@ struct Key {
 
 inline constexpr int LeftButton = 1;
 
-class MainForm {
+class MainForm final : public GameTable {
   public:
     // `folders` say where the help file and sounds, the options, record and contacts files and
     // the games are.
@@ -92,11 +75,11 @@ class MainForm {
     bool Form_QueryUnload();
 
     // The game.
-    void Newgame();
+    void Newgame() override;
     void picArray_MouseDown(int pointIndex, int button);
-    void EndGame();
-    void SwitchClocks();
-    bool CheckFive(int x, int y);
+    void EndGame() override;
+    void SwitchClocks() override;
+    bool CheckFive(int x, int y) override;
     // False when nothing came of it: the master's thinking was called off.
     bool ComputerTurn(TurnRequest request);
     void TimerPlayer1_Timer();
@@ -147,58 +130,58 @@ class MainForm {
     void imgPosNow_Click();
 
     // Helpers other parts of the window use.
-    void AssignPlayers();
-    void RefreshPlayerPanels();
-    void UpdateStatus();
-    void UpdateSettingsStatus();
+    void AssignPlayers() override;
+    void RefreshPlayerPanels() override;
+    void UpdateStatus() override;
+    void UpdateSettingsStatus() override;
     // The panels and the game lines name the computer of the games against it and of the
     // demonstration: after another choice (a level, the master, an engine, the end of a
     // challenge series) they name the new one at once.
-    void NameComputerInPanels();
-    void UpdateNewGameMenu(bool enable);
+    void NameComputerInPanels() override;
+    void UpdateNewGameMenu(bool enable) override;
     void UpdateCheckGameMenu();
-    void ApplyOptionsToMenus();
+    void ApplyOptionsToMenus() override;
     void SaveOptionsIfRemembered();
     // The settings as the options file keeps them: during a replay, the mode it goes back to.
     SettingsRecord OptionsToKeep() const;
     // The mode New Game (F2) plays, which the settings line names: the ticked mode item's, PC
     // vs USER when none is ticked.
-    std::int16_t ModeInForce() const;
-    void LoadOptions(bool defaultsOnly);
-    void SetPcLevel(int level);
+    std::int16_t ModeInForce() const override;
+    void LoadOptions(bool defaultsOnly) override;
+    void SetPcLevel(int level) override;
     void EnableLevelMenus();
     void UnCheckAllLevels();
     void DisableAllLevels();
-    void DrawEmptyBoard();
-    void SetPointImage(int x, int y, Stone side);
-    void ShowCurStep(int pointIndex);
-    void PlayStoneSound();
+    void DrawEmptyBoard() override;
+    void SetPointImage(int x, int y, Stone side) override;
+    void ShowCurStep(int pointIndex) override;
+    void PlayStoneSound() override;
     void PlayWrongSound();
     void ThreatAlert(int x, int y);
 
-    EmailGame& Email() { return email_; }
+    EmailGame& Email() override { return email_; }
     // The user has agreed to close the window: a handler back from a wait goes no further.
-    bool Closing() const { return ports_.waits.Closing(); }
+    bool Closing() const override { return ports_.waits.Closing(); }
 
     // Saving, loading and replaying game files.
-    GameFiles& Files() { return *files_; }
+    GameFiles& Files() override { return *files_; }
     // Copying and pasting move strings.
     MoveStrings& MoveStringCommands() { return *moveStrings_; }
 
-    std::filesystem::path OptionsPath() const;
-    std::filesystem::path RecordPath() const;
+    std::filesystem::path OptionsPath() const { return userFiles_.OptionsPath(); }
+    std::filesystem::path RecordPath() const { return userFiles_.RecordPath(); }
     // Whether there is a folder to keep the user's files in (none when no home folder is known).
-    bool KeepsUserFiles() const { return !folders_.data.empty(); }
+    bool KeepsUserFiles() const { return userFiles_.Kept(); }
     // The record file gets `change` (the state in memory has it already), made to what the file
     // holds then, so that the results another copy of the program wrote meanwhile stay; the
     // state then holds what was written.  A failure is said once (WriteNotice), play goes on, and
     // the change is made again with the next one.
-    void SaveRecord(const RecordChange& change);
+    void SaveRecord(const RecordChange& change) override;
     // The options file gets the options this copy changed since it last read or wrote it, the
     // other keys staying as the file has them; `whole` writes every key from the state.
-    void SaveOptions(bool whole = false);
+    void SaveOptions(bool whole) override;
     // What the window says when a file it writes by itself cannot be written.
-    WriteNotice& Writes() { return writes_; }
+    WriteNotice& Writes() override { return userFiles_.Writes(); }
 
     // The Help menu, the web banner and the about box.
     HelpMenu& Help() { return help_; }
@@ -263,7 +246,7 @@ class MainForm {
     FormModel& form_;
     Ports ports_;
     Folders folders_;
-    WriteNotice writes_{ports_.dialogs};
+    UserFiles userFiles_;  // the record and the options
     Challenge challenge_{*this, s_, form_, ports_};
     StatisticsWindowPort* statisticsWindow_ = nullptr;
     EmailGame email_;
@@ -273,9 +256,6 @@ class MainForm {
     EngineOpponent engine_;
     HelpMenu help_;
     std::uint32_t game_ = 0;  // moves on with every game started or ended
-    RecordChange unsaved_;    // record changes a failed write has not yet made to the file
-    // The options as this copy last read or wrote them.
-    std::optional<KeptOptions> keptOptions_;
     std::optional<HintClick> hintClick_;
     std::string statusBeforeHint_;  // the second status line the hint's thinking replaced
 };

@@ -86,7 +86,7 @@ void MainForm::ApplyOptionsToMenus() {
 }
 
 void MainForm::SaveOptionsIfRemembered() {
-    if (form_[mnuOptionRemember].Checked) SaveOptions();
+    if (form_[mnuOptionRemember].Checked) SaveOptions(false);
 }
 
 SettingsRecord MainForm::OptionsToKeep() const {
@@ -111,22 +111,11 @@ void MainForm::LoadOptions(bool defaultsOnly) {
     s_.Settings = s_.DefaultSettings;
     s_.EmailReminder = 1;
     if (!defaultsOnly) {
-        std::error_code ec;
-        const bool exists = KeepsUserFiles() && std::filesystem::exists(OptionsPath(), ec);
-        form_[mnuOptionRemember].Checked = exists;
-        if (exists) {
-            switch (ReadOptionsFile(OptionsPath(), s_.Settings, s_.EmailReminder)) {
-                case OptionsRead::Ok:
-                    break;
-                case OptionsRead::Missing:
-                    Ask("Error", std::string(OptionsMissingMessage), Buttons::Ok);
-                    break;
-                case OptionsRead::Unrecognised:
-                    Ask("Error", std::string(OptionsUnrecognisedMessage), Buttons::Ok);
-                    break;
-            }
-        }
-        keptOptions_ = KeptOptions{OptionsToKeep(), s_.EmailReminder};
+        KeptOptions read{s_.Settings, s_.EmailReminder};
+        form_[mnuOptionRemember].Checked = userFiles_.ReadOptions(read);
+        s_.Settings = read.settings;
+        s_.EmailReminder = read.emailReminder;
+        userFiles_.OptionsKeptAre(KeptOptions{OptionsToKeep(), s_.EmailReminder});
     }
     s_.PcLevel = s_.UserLevel;
     ApplyOptionsToMenus();
@@ -243,9 +232,7 @@ void MainForm::mnuLevel_Click(int level) {
 void MainForm::mnuToolsStatistics_Click() {
     if (!statisticsWindow_) return;
     // The results as the file holds them now, with those another copy of the program added.
-    Record record;
-    if (KeepsUserFiles() && ReadRecordFile(RecordPath(), record) == RecordRead::Ok)
-        TakeRecord(unsaved_.AppliedTo(record));
+    if (const auto record = userFiles_.ReadRecordNow()) TakeRecord(*record);
     statisticsWindow_->Open(
         StatisticsModel(s_, ports_.dialogs, [this] { SaveRecord(RecordChange::ClearCounts()); }));
 }
@@ -356,9 +343,8 @@ void MainForm::mnuOptionRemember_Click() {
     ticked = !ticked;
     if (ticked) {
         SaveOptions(true);
-    } else if (KeepsUserFiles()) {
-        std::error_code ec;
-        std::filesystem::remove(OptionsPath(), ec);  // nothing to delete is fine
+    } else {
+        userFiles_.ForgetOptions();
     }
 }
 

@@ -8,10 +8,11 @@
 #include "game/five.h"
 #include "game/sequence.h"
 #include "game_files.h"
+#include "master_opponent.h"
 
 namespace stonemark {
 
-MoveStrings::MoveStrings(MainForm& main, GameState& state, Ports ports)
+MoveStrings::MoveStrings(GameTable& main, GameState& state, Ports ports)
     : main_(main), s_(state), ports_(ports) {}
 
 void MoveStrings::mnuToolsCopyMoves_Click() {

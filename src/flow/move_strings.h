@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "form.h"
 #include "game/state.h"
-#include "main_form.h"
+#include "game_table.h"
+#include "ports.h"
 
 namespace stonemark {
 
 class MoveStrings {
   public:
-    MoveStrings(MainForm& main, GameState& state, Ports ports);
+    MoveStrings(GameTable& main, GameState& state, Ports ports);
 
     // Tools > Copy Moves: the moves whose stones are on the board, Black's first, as a move
     // string.  Does nothing before the first stone.
@@ -27,7 +29,7 @@ class MoveStrings {
     std::string PastedGameFile(const std::vector<Point>& points);
 
   private:
-    MainForm& main_;
+    GameTable& main_;
     GameState& s_;
     Ports ports_;
 };

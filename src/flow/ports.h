@@ -61,4 +61,34 @@ class WaitPort {
     }
 };
 
+class Random;
+class ShellPort;
+class HelpViewerPort;
+class AboutBoxPort;
+class FileDialogPort;
+class LocalTimePort;
+class ClipboardPort;
+class WindowPort;
+struct EmailPorts;
+class ThinkPort;
+class EnginePort;
+
+// The ports the window's logic is given, each a reference or, where it may be missing, a pointer.
+struct Ports {
+    DialogPort& dialogs;
+    SoundPort& sounds;
+    WaitPort& waits;
+    Random& random;
+    ShellPort& shell;
+    HelpViewerPort& helpViewer;
+    AboutBoxPort& aboutBox;
+    FileDialogPort* fileDialogs = nullptr;  // none: every file dialog counts as cancelled
+    LocalTimePort* localTime = nullptr;     // none: the C library's date and time
+    ClipboardPort* clipboard = nullptr;     // none: nothing is copied or pasted
+    WindowPort* window = nullptr;           // none where nothing asks the window to close
+    EmailPorts* email = nullptr;            // the mail program and the e-mail game's windows
+    ThinkPort* thinker = nullptr;           // none: the master searches one depth, here
+    EnginePort* engine = nullptr;           // none: no engine can be chosen
+};
+
 }  // namespace stonemark

@@ -14,7 +14,7 @@ constexpr int kStatus2Width = 6000;
 
 }  // namespace
 
-void PlaceLoadedStone(MainForm& main, GameState& s, int index) {
+void PlaceLoadedStone(GameTable& main, GameState& s, int index) {
     const MoveEntry& m = s.Moves[index];
     main.SetPointImage(m.X, m.Y, m.Side);
     s.Board[m.X][m.Y] = m.Side;
@@ -25,7 +25,7 @@ bool PlayableMode(std::int16_t mode) {
     return mode >= GameMode::PcVsUser && mode <= GameMode::UserPair && mode != GameMode::Replay;
 }
 
-Replay::Replay(MainForm& main, GameState& state, FormModel& form, Ports ports)
+Replay::Replay(GameTable& main, GameState& state, FormModel& form, Ports ports)
     : main_(main), s_(state), form_(form), ports_(ports) {}
 
 void Replay::Start(std::int16_t modeBefore) {

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <string>
 
-#include "main_form.h"
+#include "form.h"
+#include "game/state.h"
+#include "game_table.h"
+#include "ports.h"
 
 namespace stonemark {
 
 // Shows the stone of Moves[index] on the board, in Board and under the marker.
-void PlaceLoadedStone(MainForm& main, GameState& s, int index);
+void PlaceLoadedStone(GameTable& main, GameState& s, int index);
 
 // A mode a game is played in: not the replay, nor a number no mode has.  A file saved during a
 // replay says "Mode: 3".
@@ -19,7 +22,7 @@ bool PlayableMode(std::int16_t mode);
 
 class Replay {
   public:
-    Replay(MainForm& main, GameState& state, FormModel& form, Ports ports);
+    Replay(GameTable& main, GameState& state, FormModel& form, Ports ports);
 
     // Puts the window into the replay.  The mode of the moment (by then the file's) comes back
     // at the end, or `modeBefore` (the mode before the file was read) when nobody plays in the
@@ -49,7 +52,7 @@ class Replay {
     void Finish(const std::string& playersLine);
     void Cancel();
 
-    MainForm& main_;
+    GameTable& main_;
     GameState& s_;
     FormModel& form_;
     Ports ports_;

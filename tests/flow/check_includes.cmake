@@ -1,0 +1,20 @@
+# The units of the window's logic beside the game (the challenge series, e-mail games, game files,
+# move strings, the replay, ...) see the game through GameTable: no file of src/flow but
+# MainForm's own may include main_form.h.  Run with -DFLOW_DIR=<src/flow>.
+file(GLOB sources "${FLOW_DIR}/*.h" "${FLOW_DIR}/*.cpp")
+set(faults "")
+foreach(source IN LISTS sources)
+  get_filename_component(name "${source}" NAME)
+  if(name MATCHES "^main_form")
+    continue()
+  endif()
+  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(flow/)?main_form\\.h\"")
+  if(includes)
+    string(APPEND faults "\n  ${name} includes main_form.h")
+  endif()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "Files in src/flow reach back into MainForm:${faults}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} files of src/flow checked")
