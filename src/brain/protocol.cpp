@@ -36,7 +36,10 @@ std::string Upper(std::string_view text) {
 // Echoed input is cut short and shows only printable ASCII, so that no byte read can end the
 // answer line early or reach the manager's screen as a control character.
 std::string Shown(std::string_view text) {
-    return "'" + gomocup::Printable(text, 40) + "'";
+    std::string shown = "'";
+    shown += gomocup::Printable(text, 40);
+    shown += '\'';
+    return shown;
 }
 
 // A whole number with nothing around it but blanks.
