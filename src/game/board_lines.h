@@ -10,11 +10,10 @@
 #include <cstdint>
 
 #include "bit_text.h"
+#include "rule_board.h"
 #include "types.h"
 
 namespace stonemark {
-
-struct GameState;
 
 // Directions: 0 the row, 1 the column, 2 the down-right diagonal, 3 the other diagonal.  The
 // other diagonal runs up to the right, from its bottom-left end.
@@ -61,7 +60,7 @@ inline int SymbolOf(Stone cell) {
 }
 
 // Reads the line of direction d through (x, y) from the board.
-LineAt ReadLine(const GameState& s, int d, int x, int y);
+LineAt ReadLine(const RuleBoard& b, int d, int x, int y);
 
 // Lays `side` over the line's point, as a trial stone.
 inline LineAt WithStone(LineAt at, Stone side) {

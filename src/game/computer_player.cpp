@@ -2,6 +2,7 @@
 
 #include "engine.h"
 #include "five.h"
+#include "master_board.h"
 #include "random.h"
 #include "search.h"
 
@@ -33,7 +34,8 @@ std::optional<Point> ComputerPlayer::Choose(const GameState& game, Random& rng,
         } else if (budget_.nodes == 0) {
             budget.maxDepth = 1;
         }
-        last_ = master_->Think(game, budget);
+        ThreatBoard board = ThreatBoardOf(game);
+        last_ = master_->Think(board, budget);
         if (!last_.found) return std::nullopt;
         return last_.move;
     }

@@ -1,24 +1,22 @@
 #include "five.h"
 
-#include "state.h"
-
 namespace stonemark {
 
 namespace {
 
-bool SameColourAt(const GameState& s, int x, int y, Stone side) {
-    const int n = BoardSizeOf(s);
-    return x >= 0 && y >= 0 && x < n && y < n && s.Board[x][y] == side;
+bool SameColourAt(const RuleBoard& b, int x, int y, Stone side) {
+    const int n = b.Size;
+    return x >= 0 && y >= 0 && x < n && y < n && b.At(x, y) == side;
 }
 
 // Sums the window of five starting at (x, y) with step (dx, dy); returns the five on +5 or -5.
-std::optional<FiveInRow> Window(const GameState& s, int x, int y, int dx, int dy, int direction) {
+std::optional<FiveInRow> Window(const RuleBoard& b, int x, int y, int dx, int dy, int direction) {
     std::int16_t sum = 0;
     FiveInRow five;
     for (int k = 0; k < 5; ++k) {
         five.Points[k] = {static_cast<std::int16_t>(x + k * dx),
                           static_cast<std::int16_t>(y + k * dy)};
-        sum = static_cast<std::int16_t>(sum + s.Board[x + k * dx][y + k * dy]);
+        sum = static_cast<std::int16_t>(sum + b.At(x + k * dx, y + k * dy));
     }
     if (sum == 5) {
         five.Winner = Black;
@@ -28,8 +26,8 @@ std::optional<FiveInRow> Window(const GameState& s, int x, int y, int dx, int dy
         return std::nullopt;
     }
     // Under the exact-five rule a window inside a longer run is no five.
-    if (s.Settings.Rule == 2 && (SameColourAt(s, x - dx, y - dy, five.Winner) ||
-                                 SameColourAt(s, x + 5 * dx, y + 5 * dy, five.Winner))) {
+    if (b.Rule == 2 && (SameColourAt(b, x - dx, y - dy, five.Winner) ||
+                        SameColourAt(b, x + 5 * dx, y + 5 * dy, five.Winner))) {
         return std::nullopt;
     }
     five.Direction = direction;
@@ -38,22 +36,22 @@ std::optional<FiveInRow> Window(const GameState& s, int x, int y, int dx, int dy
 
 }  // namespace
 
-std::optional<FiveInRow> FindFive(const GameState& s, int x, int y) {
-    const int n = BoardSizeOf(s);
+std::optional<FiveInRow> FindFive(const RuleBoard& b, int x, int y) {
+    const int n = b.Size;
     for (int j = 0; j <= n - 5; ++j) {
-        if (auto five = Window(s, x, j, 0, 1, 0)) return five;
+        if (auto five = Window(b, x, j, 0, 1, 0)) return five;
     }
     for (int i = 0; i <= n - 5; ++i) {
-        if (auto five = Window(s, i, y, 1, 0, 1)) return five;
+        if (auto five = Window(b, i, y, 1, 0, 1)) return five;
     }
     for (int i = 0; i <= n - 5; ++i) {
         for (int j = 0; j <= n - 5; ++j) {
-            if (auto five = Window(s, i, j, 1, 1, 2)) return five;
+            if (auto five = Window(b, i, j, 1, 1, 2)) return five;
         }
     }
     for (int i = 0; i <= n - 5; ++i) {
         for (int j = 4; j <= n - 1; ++j) {
-            if (auto five = Window(s, i, j, 1, -1, 3)) return five;
+            if (auto five = Window(b, i, j, 1, -1, 3)) return five;
         }
     }
     return std::nullopt;

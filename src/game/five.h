@@ -4,11 +4,10 @@
 #include <array>
 #include <optional>
 
+#include "rule_board.h"
 #include "types.h"
 
 namespace stonemark {
-
-struct GameState;
 
 struct FiveInRow {
     Stone Winner = Empty;
@@ -19,8 +18,8 @@ struct FiveInRow {
 // Looks for a window of five equal stones, in this order: the row through (x, y), the column
 // through it, then every down-right and every down-left diagonal of the board.  The first
 // window found is the one reported.  A run of six or more counts as five, but for the
-// exact-five rule (Settings.Rule 2), under which a window wins only when the points just
+// exact-five rule (Rule 2), under which a window wins only when the points just
 // before and after it, where they are on the board, hold no stone of the same colour.
-std::optional<FiveInRow> FindFive(const GameState& s, int x, int y);
+std::optional<FiveInRow> FindFive(const RuleBoard& b, int x, int y);
 
 }  // namespace stonemark

@@ -4,8 +4,6 @@
 #include <array>
 #include <limits>
 
-#include "state.h"
-
 namespace stonemark {
 
 namespace {
@@ -61,29 +59,6 @@ int OrderScore(const ThreatBoard& b, int p, Stone me) {
 
 }  // namespace
 
-FiveRule FiveRuleOf(const GameState& s) {
-    switch (s.Settings.Rule) {
-        case 1:
-            return FiveRule::Renju;
-        case 2:
-            return FiveRule::Exact;
-        default:
-            return FiveRule::Free;
-    }
-}
-
-ThreatBoard ThreatBoardOf(const GameState& s) {
-    ThreatBoard board(BoardSizeOf(s), FiveRuleOf(s));
-    const int n = board.Size();
-    for (int x = 0; x < n; ++x) {
-        for (int y = 0; y < n; ++y) {
-            if (s.Board[x][y] != Empty) board.Put(board.IndexOf(x, y), s.Board[x][y]);
-        }
-    }
-    board.SetToMove(s.SideToMove == White ? White : Black);
-    return board;
-}
-
 MasterPlayer::MasterPlayer(std::size_t tableBytes, std::uint64_t seed)
     : seed_(seed), solver_(18), leafSolver_(14) {
     std::size_t entries = 1;
@@ -96,11 +71,6 @@ void MasterPlayer::Clear() {
     std::fill(table_.begin(), table_.end(), Entry{});
     solver_.Clear();
     leafSolver_.Clear();
-}
-
-MasterResult MasterPlayer::Think(const GameState& s, const MasterBudget& budget) {
-    ThreatBoard board = ThreatBoardOf(s);
-    return Think(board, budget);
 }
 
 bool MasterPlayer::Count() {

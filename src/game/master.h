@@ -23,8 +23,6 @@
 
 namespace stonemark {
 
-struct GameState;
-
 struct MasterBudget {
     std::uint64_t nodes = 0;          // 0: no limit on nodes
     const StopCheck* stop = nullptr;  // asked now and then; true stops the search
@@ -56,19 +54,14 @@ inline bool IsLossScore(int score) {
     return score < -(MasterWinScore - 1000);
 }
 
-// The five rule of a game: Settings.Rule 0 free, 1 renju (the advanced rule), 2 exactly five.
-FiveRule FiveRuleOf(const GameState& s);
-// The master's board for a game's position, with the game's side to move.
-ThreatBoard ThreatBoardOf(const GameState& s);
-
 class MasterPlayer {
   public:
     // `tableBytes`: the size of the table of searched positions.  `seed` varies the order in
     // which equal moves are tried at the root, and so which of them is played.
     explicit MasterPlayer(std::size_t tableBytes = std::size_t{32} << 20, std::uint64_t seed = 0);
 
-    MasterResult Think(const GameState& s, const MasterBudget& budget);
-    // Thinks for the side to move of `board`; leaves the board as it found it.
+    // Thinks for the side to move of `board` (a game's: master_board.h); leaves the board as it
+    // found it.
     MasterResult Think(ThreatBoard& board, const MasterBudget& budget);
 
     void SetSeed(std::uint64_t seed) { seed_ = seed; }

@@ -8,7 +8,6 @@
 #include "bit_text.h"
 #include "board_lines.h"
 #include "exact_five.h"
-#include "state.h"
 
 namespace stonemark {
 
@@ -89,9 +88,9 @@ char LineCode(Stone cell) {
     return '0';
 }
 
-std::string LineString(const GameState& s, int x, int y, int r, int d) {
+std::string LineString(const RuleBoard& b, int x, int y, int r, int d) {
     if (d < 0 || d > 3) return {};
-    const int n = BoardSizeOf(s);
+    const int n = b.Size;
     int from = 0;
     int to = 0;
     switch (d) {
@@ -114,15 +113,15 @@ std::string LineString(const GameState& s, int x, int y, int r, int d) {
     }
     std::string text;
     for (int k = from; k <= to; ++k)
-        text += LineCode(s.Board[x + k * kSteps[d][0]][y + k * kSteps[d][1]]);
+        text += LineCode(b.At(x + k * kSteps[d][0], y + k * kSteps[d][1]));
     return text;
 }
 
-bool IsForbidden(const GameState& s, int x, int y) {
-    if (s.Settings.Rule != 1) return false;
+bool IsForbidden(const RuleBoard& b, int x, int y) {
+    if (b.Rule != 1) return false;
     std::array<LineAt, Directions> lines;
     for (int d = 0; d < Directions; ++d)
-        lines[d] = ReadLine(s, d, x, y);
+        lines[d] = ReadLine(b, d, x, y);
     return ForbiddenByClasses(ClassesAt(lines));
 }
 
@@ -146,10 +145,10 @@ void ClassifyBlackTrials(const BitText& line, std::uint8_t* out) {
     }
 }
 
-bool FormsThreat(const GameState& s, int x, int y) {
-    if (s.Settings.Rule == 2) {
+bool FormsThreat(const RuleBoard& b, int x, int y) {
+    if (b.Rule == 2) {
         for (int d = 0; d < Directions; ++d) {
-            const LineAt at = ReadLine(s, d, x, y);
+            const LineAt at = ReadLine(b, d, x, y);
             for (const Stone side : {Black, White}) {
                 const PatternSet<9>& shapes =
                     side == Black ? Patterns().blackThreats : Patterns().whiteThreats;
@@ -160,7 +159,7 @@ bool FormsThreat(const GameState& s, int x, int y) {
         return false;
     }
     for (int d = 0; d < Directions; ++d) {
-        const LineAt at = ReadLine(s, d, x, y);
+        const LineAt at = ReadLine(b, d, x, y);
         if (Patterns().threats.FoundIn(Window(at.line, at.position, 4))) return true;
     }
     return false;

@@ -1,12 +1,11 @@
 #include "state.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace stonemark {
 
 int BoardSizeOf(const GameState& s) {
-    return std::clamp<int>(s.Settings.BoardSize, 5, MaxBoardSize);
+    return PlayedBoardSize(s.Settings.BoardSize);
 }
 
 int PointIndex(const GameState& s, Point p) {

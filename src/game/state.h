@@ -10,6 +10,7 @@
 #include "line_scorer.h"
 #include "line_tables.h"
 #include "patterns.h"
+#include "rule_board.h"
 #include "types.h"
 
 namespace stonemark {
@@ -114,6 +115,11 @@ struct GameState {
     LineScorer Scorer;
     // The search's per-line scores, checked against Board and Scorer before every search.
     mutable LineTables SearchTables;
+
+    // The board and the rule in force, as the rules read them.
+    operator RuleBoard() const {
+        return {&Board, PlayedBoardSize(Settings.BoardSize), Settings.Rule};
+    }
 };
 
 int BoardSizeOf(const GameState& s);  // Settings.BoardSize, clamped to the grid

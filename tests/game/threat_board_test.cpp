@@ -7,6 +7,7 @@
 
 #include "game/five.h"
 #include "game/master.h"
+#include "game/master_board.h"
 #include "game/rules.h"
 #include "support/boards.h"
 
