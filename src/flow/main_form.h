@@ -17,7 +17,7 @@
 #include "files/record_file.h"
 #include "folders.h"
 #include "form.h"
-#include "game/state.h"
+#include "game/levels/state.h"
 #include "help.h"
 #include "master_opponent.h"
 #include "ports.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/master_board.h"
+#include "game/players/master_board.h"
 
 namespace stonemark {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state.h"
+#include "game/levels/state.h"
 #include "main_form.h"
 
 namespace stonemark {
