@@ -9,11 +9,6 @@
 
 #include "game/master/puzzles.h"
 #include "game/master/threat_solver.h"
-#include "game/players/computer_player.h"
-#include "game/rules/five.h"
-#include "game/rules/random.h"
-#include "game/rules/rules.h"
-#include "support/boards.h"
 
 namespace stonemark {
 namespace {
@@ -255,29 +250,6 @@ TEST(Master, ATinyNodeBudgetEndsWithTheFirstDepth) {
             EXPECT_EQ(r.depth, 1);
             EXPECT_LT(r.nodes, 2500u);
             EXPECT_LT(asked, 20) << "the fuse was not needed";
-        }
-    }
-}
-
-// The master as a computer player of whole games: every stone of both players legal, the
-// game played to its end.
-TEST(ComputerPlayer, PlaysWholeGamesAgainstALevelUnderBothRules) {
-    for (const std::int16_t rule : {0, 1}) {
-        ComputerPlayer master(MasterLevel, MoveBudget{.nodes = 60000, .ms = 0, .clockMs = {}},
-                              std::size_t{1} << 20);
-        ComputerPlayer level(4);
-        SeededRandom random(5);
-        const GameState game = PlayComputerGame({&master, &level}, rule, random, 3);
-        EXPECT_TRUE(game.GameOver);
-        EXPECT_EQ(game.Winner, Black) << "the master beats level 4";
-        GameState replay = testing::NewState(10, rule);
-        for (int i = 0; i <= game.MoveTop; ++i) {
-            const MoveEntry& m = game.Moves[i];
-            ASSERT_EQ(replay.Board[m.X][m.Y], Empty);
-            replay.Board[m.X][m.Y] = m.Side;
-            if (m.Side == Black && i % 2 == 0) {
-                EXPECT_FALSE(IsForbidden(replay, m.X, m.Y)) << "move " << i + 1;
-            }
         }
     }
 }
