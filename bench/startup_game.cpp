@@ -8,8 +8,8 @@
 
 #include "first_paint.h"
 #include "flow/form.h"
-#include "game/random.h"
-#include "game/state.h"
+#include "game/levels/state.h"
+#include "game/rules/random.h"
 #include "ui/main_window.h"
 
 int main(int argc, char** argv) {

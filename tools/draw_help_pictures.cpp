@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "flow/form.h"
-#include "game/random.h"
-#include "game/state.h"
+#include "game/levels/state.h"
+#include "game/rules/random.h"
 #include "help_diagrams.h"
 #include "ui/artwork.h"
 #include "ui/main_window.h"

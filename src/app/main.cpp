@@ -12,8 +12,8 @@
 #include "files/options_file.h"
 #include "files/record_file.h"
 #include "flow/form.h"
-#include "game/random.h"
-#include "game/state.h"
+#include "game/levels/state.h"
+#include "game/rules/random.h"
 #include "platform/qt_folders.h"
 #include "ui/main_window.h"
 

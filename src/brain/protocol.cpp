@@ -4,10 +4,10 @@
 #include <charconv>
 #include <chrono>
 
-#include "game/engine.h"
-#include "game/line_shapes.h"
-#include "game/rules.h"
-#include "game/search.h"
+#include "game/levels/engine.h"
+#include "game/levels/search.h"
+#include "game/master/line_shapes.h"
+#include "game/rules/rules.h"
 #include "gomocup/protocol.h"
 
 namespace stonemark::brain {

@@ -36,9 +36,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/master.h"
-#include "game/random.h"
-#include "game/state.h"
+#include "game/levels/state.h"
+#include "game/master/master.h"
+#include "game/rules/random.h"
 #include "gomocup/lines.h"
 
 namespace stonemark::brain {

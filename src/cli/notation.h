@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/types.h"
+#include "game/rules/types.h"
 
 namespace stonemark {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/state.h"
+#include "game/levels/state.h"
 
 namespace stonemark {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "game/state.h"
+#include "game/levels/state.h"
 
 namespace stonemark {
 

@@ -19,7 +19,7 @@
 #include <system_error>
 #include <vector>
 
-#include "game/state.h"
+#include "game/levels/state.h"
 
 namespace stonemark {
 

@@ -7,7 +7,7 @@
 
 #include "atomic_file.h"
 #include "folder_lock.h"
-#include "game/random.h"
+#include "game/rules/random.h"
 
 namespace stonemark {
 

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/state.h"
+#include "game/levels/state.h"
 
 namespace stonemark {
 

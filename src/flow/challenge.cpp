@@ -4,8 +4,8 @@
 #include <string>
 
 #include "files/record_file.h"
-#include "game/levels.h"
-#include "game/patterns.h"
+#include "game/levels/levels.h"
+#include "game/levels/patterns.h"
 #include "game_table.h"
 #include "ports.h"
 

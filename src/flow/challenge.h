@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "form.h"
-#include "game/state.h"
+#include "game/levels/state.h"
 
 namespace stonemark {
 

@@ -13,7 +13,7 @@
 #include "email_contacts.h"
 #include "file_dialog_port.h"
 #include "files/contacts_file.h"
-#include "game/types.h"
+#include "game/rules/types.h"
 #include "mail_port.h"
 
 namespace stonemark {

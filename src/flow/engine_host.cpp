@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "files/text.h"
-#include "game/rules.h"
+#include "game/rules/rules.h"
 
 namespace stonemark {
 

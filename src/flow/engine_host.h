@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine_port.h"
-#include "game/state.h"
+#include "game/levels/state.h"
 
 namespace stonemark {
 

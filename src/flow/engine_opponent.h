@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine_host.h"
-#include "game/state.h"
+#include "game/levels/state.h"
 
 namespace stonemark {
 

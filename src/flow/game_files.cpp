@@ -7,7 +7,7 @@
 #include "files/atomic_file.h"
 #include "files/move_string.h"
 #include "files/psq.h"
-#include "game/sequence.h"
+#include "game/rules/sequence.h"
 #include "local_time_port.h"
 
 namespace stonemark {

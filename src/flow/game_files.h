@@ -20,7 +20,7 @@
 #include "file_dialog_port.h"
 #include "files/text_board.h"
 #include "form.h"
-#include "game/state.h"
+#include "game/levels/state.h"
 #include "game_table.h"
 #include "ports.h"
 #include "replay.h"

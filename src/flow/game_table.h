@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/types.h"
+#include "game/rules/types.h"
 
 namespace stonemark {
 

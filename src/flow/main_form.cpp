@@ -4,12 +4,12 @@
 
 #include "files/options_file.h"
 #include "files/record_file.h"
-#include "game/five.h"
-#include "game/levels.h"
-#include "game/patterns.h"
-#include "game/random.h"
-#include "game/rules.h"
-#include "game/search.h"
+#include "game/levels/levels.h"
+#include "game/levels/patterns.h"
+#include "game/levels/search.h"
+#include "game/rules/five.h"
+#include "game/rules/random.h"
+#include "game/rules/rules.h"
 #include "game_files.h"
 #include "move_strings.h"
 

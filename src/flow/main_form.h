@@ -15,7 +15,7 @@
 #include "engine_opponent.h"
 #include "folders.h"
 #include "form.h"
-#include "game/state.h"
+#include "game/levels/state.h"
 #include "game_table.h"
 #include "help.h"
 #include "master_opponent.h"

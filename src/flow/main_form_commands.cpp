@@ -6,8 +6,8 @@
 
 #include "file_dialog_port.h"
 #include "files/options_file.h"
-#include "game/levels.h"
-#include "game/patterns.h"
+#include "game/levels/levels.h"
+#include "game/levels/patterns.h"
 #include "game_files.h"
 #include "main_form.h"
 #include "move_strings.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/players/master_board.h"
+
 namespace stonemark {
 
 std::string ComputerName(const GameState& s) {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "game/master.h"
-#include "game/state.h"
+#include "game/levels/state.h"
+#include "game/master/master.h"
 #include "think_port.h"
 
 namespace stonemark {

@@ -5,8 +5,8 @@
 #include "clipboard_port.h"
 #include "files/move_string.h"
 #include "files/text_board.h"
-#include "game/five.h"
-#include "game/sequence.h"
+#include "game/rules/five.h"
+#include "game/rules/sequence.h"
 #include "game_files.h"
 #include "master_opponent.h"
 

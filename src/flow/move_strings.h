@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "form.h"
-#include "game/state.h"
+#include "game/levels/state.h"
 #include "game_table.h"
 #include "ports.h"
 

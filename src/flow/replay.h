@@ -7,7 +7,7 @@
 #include <string>
 
 #include "form.h"
-#include "game/state.h"
+#include "game/levels/state.h"
 #include "game_table.h"
 #include "ports.h"
 

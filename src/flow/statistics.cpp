@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/state.h"
+#include "game/levels/state.h"
 
 namespace stonemark {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "game/threat_solver.h"
+#include "game/master/threat_solver.h"
 
 namespace stonemark {
 

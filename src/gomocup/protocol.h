@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/types.h"
+#include "game/rules/types.h"
 
 namespace stonemark::gomocup {
 

@@ -10,7 +10,7 @@
 
 #include "flow/form.h"
 #include "flow/product.h"
-#include "game/types.h"
+#include "game/rules/types.h"
 
 namespace stonemark {
 

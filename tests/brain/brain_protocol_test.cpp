@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "game/engine.h"
-#include "game/five.h"
-#include "game/rules.h"
-#include "game/state.h"
+#include "game/levels/engine.h"
+#include "game/levels/state.h"
+#include "game/rules/five.h"
+#include "game/rules/rules.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 

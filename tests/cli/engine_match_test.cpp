@@ -12,10 +12,10 @@
 #include "files/psq.h"
 #include "files/text_board.h"
 #include "flow/engine_host.h"
-#include "game/computer_player.h"
-#include "game/engine.h"
-#include "game/five.h"
-#include "game/random.h"
+#include "game/levels/engine.h"
+#include "game/players/computer_player.h"
+#include "game/rules/five.h"
+#include "game/rules/random.h"
 #include "support/temp_dir.h"
 
 namespace stonemark {

@@ -6,8 +6,8 @@
 
 #include "files/move_string.h"
 #include "files/text_board.h"
-#include "game/engine.h"
-#include "game/sequence.h"
+#include "game/levels/engine.h"
+#include "game/rules/sequence.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "files/text_board.h"
-#include "game/engine.h"
+#include "game/levels/engine.h"
 
 namespace stonemark {
 namespace {

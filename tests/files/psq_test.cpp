@@ -5,7 +5,7 @@
 #include <random>
 
 #include "files/text_board.h"
-#include "game/five.h"
+#include "game/rules/five.h"
 #include "support/boards.h"
 #include "support/temp_dir.h"
 

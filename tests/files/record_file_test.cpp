@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/random.h"
+#include "game/rules/random.h"
 #include "support/temp_dir.h"
 #include "support/unreadable.h"
 

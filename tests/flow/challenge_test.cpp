@@ -8,7 +8,7 @@
 #include "fake_ports.h"
 #include "files/record_file.h"
 #include "flow/main_form.h"
-#include "game/random.h"
+#include "game/rules/random.h"
 #include "support/scripted_random.h"
 #include "support/temp_dir.h"
 

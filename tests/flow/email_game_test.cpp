@@ -11,7 +11,7 @@
 #include "files/atomic_file.h"
 #include "files/contacts_file.h"
 #include "flow/main_form.h"
-#include "game/random.h"
+#include "game/rules/random.h"
 #include "support/temp_dir.h"
 
 namespace stonemark {

@@ -11,7 +11,7 @@
 #include "fake_window.h"
 #include "fakes.h"
 #include "flow/main_form.h"
-#include "game/random.h"
+#include "game/rules/random.h"
 
 namespace stonemark::testing {
 

@@ -11,7 +11,7 @@
 #include "files/record_file.h"
 #include "flow/game_files.h"
 #include "flow/main_form.h"
-#include "game/random.h"
+#include "game/rules/random.h"
 #include "support/temp_dir.h"
 
 namespace stonemark::testing {

@@ -10,7 +10,7 @@
 #include "fake_ports.h"
 #include "flow/game_files.h"
 #include "flow/main_form.h"
-#include "game/random.h"
+#include "game/rules/random.h"
 #include "support/temp_dir.h"
 
 namespace stonemark::testing {

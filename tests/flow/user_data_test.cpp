@@ -12,7 +12,7 @@
 #include "files/options_file.h"
 #include "files/record_file.h"
 #include "flow/main_form.h"
-#include "game/random.h"
+#include "game/rules/random.h"
 #include "support/temp_dir.h"
 #include "support/unreadable.h"
 

@@ -7,7 +7,7 @@
 #include "brain/protocol.h"
 #include "flow/engine_host.h"
 #include "flow/fake_engine.h"
-#include "game/five.h"
+#include "game/rules/five.h"
 #include "gomocup/lines.h"
 #include "gomocup/protocol.h"
 #include "support/boards.h"

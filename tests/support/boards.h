@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "game/engine.h"
-#include "game/state.h"
+#include "game/levels/engine.h"
+#include "game/levels/state.h"
 
 namespace stonemark::testing {
 

@@ -3,7 +3,7 @@
 
 #include <deque>
 
-#include "game/random.h"
+#include "game/rules/random.h"
 
 namespace stonemark::testing {
 

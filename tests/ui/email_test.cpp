@@ -11,7 +11,7 @@
 
 #include "flow/fake_ports.h"
 #include "flow/main_form.h"
-#include "game/random.h"
+#include "game/rules/random.h"
 #include "platform/qt_mail.h"
 #include "support/temp_dir.h"
 #include "ui/email_dialogs.h"

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "flow/fakes.h"
-#include "game/random.h"
+#include "game/rules/random.h"
 #include "support/temp_dir.h"
 #include "ui/main_window.h"
 

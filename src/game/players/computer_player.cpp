@@ -1,0 +1,96 @@
+#include "game/players/computer_player.h"
+
+#include "game/levels/engine.h"
+#include "game/levels/search.h"
+#include "game/players/master_board.h"
+#include "game/rules/five.h"
+#include "game/rules/random.h"
+
+namespace stonemark {
+
+ComputerPlayer::ComputerPlayer(int level, MoveBudget budget, std::size_t tableBytes)
+    : level_(level >= 1 && level <= MasterLevel ? level : MaxLevel), budget_(std::move(budget)) {
+    InitEngine(mind_, level_ == MasterLevel ? MaxLevel : level_);
+    if (IsMaster()) master_ = std::make_unique<MasterPlayer>(tableBytes);
+}
+
+void ComputerPlayer::NewGame() {
+    if (master_) master_->Clear();
+}
+
+std::optional<Point> ComputerPlayer::Choose(const GameState& game, Random& rng,
+                                            std::uint64_t seed) {
+    if (IsMaster()) {
+        master_->SetSeed(seed);
+        MasterBudget budget;
+        budget.nodes = budget_.nodes;
+        std::int64_t start = 0;
+        const StopCheck stop = [&] { return budget_.clockMs() - start >= budget_.ms; };
+        const StopCheck enough = [&] { return budget_.clockMs() - start >= budget_.ms / 2; };
+        if (budget_.ms > 0 && budget_.clockMs) {
+            start = budget_.clockMs();
+            budget.stop = &stop;
+            budget.enough = &enough;
+        } else if (budget_.nodes == 0) {
+            budget.maxDepth = 1;
+        }
+        ThreatBoard board = ThreatBoardOf(game);
+        last_ = master_->Think(board, budget);
+        if (!last_.found) return std::nullopt;
+        return last_.move;
+    }
+
+    mind_.Board = game.Board;
+    mind_.Moves = game.Moves;
+    mind_.MoveTop = game.MoveTop;
+    mind_.SideToMove = game.SideToMove;
+    mind_.PcSide = game.SideToMove;
+    // The pattern levels play the free rule, the advanced rule's restrictions and exact five.
+    mind_.Settings.Rule =
+        game.Settings.Rule >= 0 && game.Settings.Rule <= 2 ? game.Settings.Rule : 0;
+    mind_.Settings.BoardSize = game.Settings.BoardSize;
+    if (const auto opening = EmptyBoardOpening(mind_)) return opening;
+    Point p = SearchMove(mind_, rng).Chosen;
+    if (game.Board[p.X][p.Y] != Empty) {
+        const auto fallback = RandomEmptyPoint(game, rng);
+        if (!fallback) return std::nullopt;
+        p = *fallback;
+    }
+    return p;
+}
+
+bool PlayAndJudge(GameState& game, Point p, Stone side) {
+    game.Board[p.X][p.Y] = side;
+    PushMove(game, p.X, p.Y, side);
+    const auto five = FindFive(game, p.X, p.Y);
+    if (five) game.Winner = five->Winner;
+    const int n = BoardSizeOf(game);
+    return five.has_value() || game.MoveTop + 1 == n * n;
+}
+
+GameState PlayComputerGame(const std::array<ComputerPlayer*, 2>& players, std::int16_t rule,
+                           Random& rng, std::uint64_t seed) {
+    GameState game;
+    InitEngine(game, 1);
+    game.Settings.Rule = rule;
+    game.Settings.Mode = GameMode::PcVsPc;
+    game.GameOver = false;
+    const int n = BoardSizeOf(game);
+    const std::int16_t centre = static_cast<std::int16_t>(n / 2);
+    game.Board[centre][centre] = Black;
+    PushMove(game, centre, centre, Black);
+    game.SideToMove = White;
+    for (ComputerPlayer* player : players)
+        player->NewGame();
+
+    for (;;) {
+        const Stone side = game.SideToMove;
+        const auto p = players[side == Black ? 0 : 1]->Choose(game, rng, seed);
+        if (!p || PlayAndJudge(game, *p, side)) break;
+        game.SideToMove = static_cast<Stone>(-side);
+    }
+    game.GameOver = true;
+    return game;
+}
+
+}  // namespace stonemark

@@ -1,0 +1,60 @@
+// One computer player, whichever kind: a pattern level from 1 to 10 or the master, and whole
+// games between two of them, as the command line's matches and the benchmarks play them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "game/levels/state.h"
+#include "game/master/master.h"
+#include "game/rules/types.h"
+
+namespace stonemark {
+
+class Random;
+
+// How long the master may think over one move: a number of nodes (the same move on every run)
+// or milliseconds on a clock the caller hands in; neither means one depth only.
+struct MoveBudget {
+    std::uint64_t nodes = 0;
+    std::int64_t ms = 0;
+    std::function<std::int64_t()> clockMs;
+};
+
+class ComputerPlayer {
+  public:
+    // `level`: 1 to 10, or MasterLevel.
+    ComputerPlayer(int level, MoveBudget budget = {},
+                   std::size_t tableBytes = std::size_t{16} << 20);
+
+    int Level() const { return level_; }
+    bool IsMaster() const { return level_ == MasterLevel; }
+
+    // The move for the side to move of `game`, always an empty point the side may play when
+    // there is one (on a full board, nullopt).  The master's seed is `seed`.
+    std::optional<Point> Choose(const GameState& game, Random& rng, std::uint64_t seed = 0);
+    // The master's last search (empty for the pattern levels).
+    const MasterResult& LastSearch() const { return last_; }
+    // A new game: the master forgets the positions it searched.
+    void NewGame();
+
+  private:
+    int level_;
+    MoveBudget budget_;
+    GameState mind_;
+    std::unique_ptr<MasterPlayer> master_;
+    MasterResult last_;
+};
+
+// Plays `side`'s stone on `p` and looks at what it made: true when the game is over (a five,
+// which sets Winner, or a full board).
+bool PlayAndJudge(GameState& game, Point p, Stone side);
+
+// Plays one game, Black opening on the centre, and returns it with Winner and GameOver set.
+// players[0] is Black.  `seed` varies the master's play from game to game.
+GameState PlayComputerGame(const std::array<ComputerPlayer*, 2>& players, std::int16_t rule,
+                           Random& rng, std::uint64_t seed = 0);
+
+}  // namespace stonemark

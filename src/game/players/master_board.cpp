@@ -1,0 +1,28 @@
+#include "game/players/master_board.h"
+
+namespace stonemark {
+
+FiveRule FiveRuleOf(const GameState& s) {
+    switch (s.Settings.Rule) {
+        case 1:
+            return FiveRule::Renju;
+        case 2:
+            return FiveRule::Exact;
+        default:
+            return FiveRule::Free;
+    }
+}
+
+ThreatBoard ThreatBoardOf(const GameState& s) {
+    ThreatBoard board(BoardSizeOf(s), FiveRuleOf(s));
+    const int n = board.Size();
+    for (int x = 0; x < n; ++x) {
+        for (int y = 0; y < n; ++y) {
+            if (s.Board[x][y] != Empty) board.Put(board.IndexOf(x, y), s.Board[x][y]);
+        }
+    }
+    board.SetToMove(s.SideToMove == White ? White : Black);
+    return board;
+}
+
+}  // namespace stonemark
