@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 #include "qt_ports.h"
@@ -78,8 +79,17 @@ EngineRead QtEngine::ReadLine(std::int64_t deadlineMs, const std::function<bool(
     // or the deadline passes.
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &context_, [this] { waits_.Wake(); });
-    deadline.start(static_cast<int>(std::max<std::int64_t>(0, deadlineMs - NowMs())));
+    deadline.setTimerType(Qt::PreciseTimer);  // a coarse one may end the wait early
+    const auto left = [&] {
+        return static_cast<int>(std::clamp<std::int64_t>(deadlineMs - NowMs(), 0, 1 << 30));
+    };
+    // The timer and our clock may round differently: a timer that ends a little before the
+    // deadline is started again for the rest, so that the deadline is never lost.
+    QObject::connect(&deadline, &QTimer::timeout, &context_, [&] {
+        if (left() > 0) deadline.start(left());
+        waits_.Wake();
+    });
+    deadline.start(left());
     bool calledOff = false;
     bool got = false;
     waits_.WaitUntil(
