@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -122,18 +123,20 @@ EngineRead PosixEngine::ReadLine(std::int64_t deadlineMs, const std::function<bo
             read.status = EngineRead::Status::CalledOff;
             return read;
         }
+        // What is in the pipe already is read even when the deadline has passed: a read
+        // without a wait takes in what the engine said before it.
         const std::int64_t left = deadlineMs - NowMs();
-        if (left <= 0) {
-            read.status = EngineRead::Status::TimedOut;
-            return read;
-        }
         pollfd fd{out_, POLLIN, 0};
-        const int ready = poll(&fd, 1, static_cast<int>(std::min<std::int64_t>(left, 100)));
+        const int ready = poll(&fd, 1, static_cast<int>(std::clamp<std::int64_t>(left, 0, 100)));
         if (ready < 0 && errno != EINTR) {
             ended_ = true;
             continue;
         }
-        if (ready <= 0) continue;
+        if (ready <= 0) {
+            if (left > 0) continue;
+            read.status = EngineRead::Status::TimedOut;
+            return read;
+        }
         char chunk[4096];
         const ssize_t n = ::read(out_, chunk, sizeof chunk);
         if (n > 0) {

@@ -13,6 +13,9 @@ namespace stonemark {
 
 // Longer lines from an engine are cut there (the rest of the line is dropped).
 inline constexpr std::size_t MaxEngineLineLength = 4096;
+// The most an engine may write while no answer is due (between its moves): more is
+// misbehaviour, and nothing past it is kept.
+inline constexpr std::size_t MaxEngineQuietBytes = 1 << 20;
 
 // The program and its arguments, handed to the system as a list: never through a shell.
 struct EngineCommand {
@@ -22,10 +25,12 @@ struct EngineCommand {
 
 struct EngineRead {
     enum class Status {
-        Line,      // `line` holds the next line, without its line end
-        TimedOut,  // nothing whole came before the deadline
-        Ended,     // the engine closed its output or stopped
-        CalledOff  // `wanted` turned false, or the program is closing
+        Line,       // `line` holds the next line, without its line end
+        TimedOut,   // nothing whole came before the deadline
+        Ended,      // the engine closed its output or stopped
+        CalledOff,  // `wanted` turned false, or the program is closing
+        TooMuch     // it wrote more than MaxEngineQuietBytes while nothing read it, and was
+                    // stopped
     };
     Status status = Status::Ended;
     std::string line;

@@ -73,6 +73,36 @@ TEST(MisbehavingEngines, EachLosesWithItsMessageAndTheNextGameStartsClean) {
     }
 }
 
+// An engine that answers INFO (an ERROR, as one whose own settings want more memory does) and
+// says a stray line with each move plays its games: neither is taken as an answer.
+TEST(MisbehavingEngines, LinesThatAnswerNoCommandAreNotTakenAsAnswers) {
+    testing::TempDir dir;
+    const std::filesystem::path path = dir / "talkative";
+    std::ofstream script(path);
+    script << "#!/bin/sh\n"
+              "while IFS= read -r line; do\n"
+              "  case \"$line\" in\n"
+              "    START*|RESTART) echo OK ;;\n"
+              "    'INFO max_memory'*) echo 'ERROR Max memory too small' ;;\n"
+              "    INFO*) echo 'UNKNOWN INFO' ;;\n"
+              "    ABOUT) echo 'name=\"talkative\", version=\"1\"' ;;\n"
+              "    END) exit 0 ;;\n"
+              "    BEGIN|TURN*|DONE)\n"
+              "      m=$((${m:-0}+1))\n"
+              "      case $m in 1) p=0,0;; 2) p=14,0;; 3) p=0,14;; 4) p=14,14;;\n"
+              "        5) p=2,0;; 6) p=0,2;; 7) p=12,0;; *) p=0,12;; esac\n"
+              "      printf '%s\\n7,7\\n' $p ;;\n"
+              "  esac\n"
+              "done\n";
+    script.close();
+    chmod(path.c_str(), 0755);
+    const CliRun r = Cli({"match", "--black", "3", "--white-engine", path.string(), "--engine-time",
+                          "2000", "--seed", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("game 1: Black wins in ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find("talkative"), std::string::npos) << "no fault: " << r.out;
+}
+
 TEST(MisbehavingEngines, AForbiddenPointLosesForBlackUnderTheAdvancedRule) {
     testing::TempDir dir;
     // Black builds two threes through 7,7 from above and from the left; White plays the edges.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -102,6 +103,76 @@ TEST(EngineHost, PlaysAGameAndKeepsMessagesForTheLog) {
     ASSERT_EQ(a.kind, EngineAnswer::Kind::Move) << a.fault;
     EXPECT_EQ(a.at, (Point{8, 8}));
     EXPECT_EQ(fake.sent.back(), "TURN 9,6");
+}
+
+// Lines that answer no command (replies to INFO, which wants none, or anything an engine says
+// of its own accord) go to the log and are never taken for the answer of a later command.
+TEST(EngineHost, LinesThatAnswerNoCommandAreLoggedNeverTakenAsAnAnswer) {
+    struct Case {
+        const char* what;
+        std::vector<FakeEngine::Out> toInfo;  // what it says to INFO max_memory, after a while
+    };
+    const Case cases[] = {
+        {"an ERROR", {{"ERROR Max memory too small", 5}}},
+        {"an UNKNOWN", {{"UNKNOWN max_memory", 5}}},
+        {"an OK", {{"OK", 5}}},
+        {"a point", {{"3,3", 5}}},
+        {"several", {{"MESSAGE memory", 1}, {"ERROR too small", 1}, {"2,2", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeEngine fake;
+        auto polite = Polite({"7,7"});
+        fake.reply = [&](const std::string& line) -> std::vector<FakeEngine::Out> {
+            if (line.starts_with("INFO max_memory")) return c.toInfo;
+            if (line == "ABOUT") return {{"name=\"Fake\", version=\"1.0\"", 20}};
+            return polite(line);
+        };
+        EngineHost host(fake, Settings());
+        ASSERT_TRUE(host.NewGame(15, 0)) << host.Problem();
+        EXPECT_EQ(host.Name(), "Fake");
+        GameState s = Empty15();
+        Play(s, 0, 0);
+        const EngineAnswer a = host.Move(s, White);
+        ASSERT_EQ(a.kind, EngineAnswer::Kind::Move) << a.fault;
+        EXPECT_EQ(a.at, (Point{7, 7}));
+        for (const FakeEngine::Out& said : c.toInfo) {
+            EXPECT_NE(std::find(host.Log().begin(), host.Log().end(), said.line), host.Log().end())
+                << said.line << " is kept in the log";
+        }
+    }
+}
+
+// What an engine says after its answer, before it is asked again, answers nothing: the next
+// command's answer is the line that comes after it is sent.
+TEST(EngineHost, WhatComesBeforeACommandIsNotItsAnswer) {
+    FakeEngine fake;
+    auto polite = Polite({"7,7", "8,8"});
+    int turns = 0;
+    fake.reply = [&](const std::string& line) -> std::vector<FakeEngine::Out> {
+        auto out = polite(line);
+        if (line.starts_with("TURN") && ++turns == 1) out.push_back({"0,14"});  // a stray, with it
+        if (line == "RESTART") out.push_back({"6,6"});
+        return out;
+    };
+    EngineHost host(fake, Settings());
+    ASSERT_TRUE(host.NewGame(15, 0));
+    GameState s = Empty15();
+    Play(s, 0, 0);
+    ASSERT_EQ(host.Move(s, White).kind, EngineAnswer::Kind::Move);
+    Play(s, 7, 7);
+    Play(s, 1, 1);
+    const EngineAnswer a = host.Move(s, White);
+    ASSERT_EQ(a.kind, EngineAnswer::Kind::Move) << a.fault;
+    EXPECT_EQ(a.at, (Point{8, 8})) << "the stray 0,14 came before TURN 1,1 was sent";
+    EXPECT_EQ(host.Log().back(), "0,14");
+
+    // After RESTART too: its stray line is not the first move of the next game.
+    ASSERT_TRUE(host.NewGame(15, 0));
+    fake.reply = Polite({"9,9"});
+    const EngineAnswer first = host.Move(Empty15(), Black);
+    ASSERT_EQ(first.kind, EngineAnswer::Kind::Move) << first.fault;
+    EXPECT_EQ(first.at, (Point{9, 9}));
 }
 
 TEST(EngineHost, TakesBackWhatTheUserUndidOrSendsTheWholeBoard) {
