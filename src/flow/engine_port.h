@@ -46,6 +46,8 @@ class EngineLineCutter {
     // The next whole line, if one is there.
     bool Next(EngineRead& read);
     void Clear();
+    // How many bytes it holds that no line read has taken yet.
+    std::size_t Held() const { return buffer_.size(); }
 
   private:
     std::string buffer_;

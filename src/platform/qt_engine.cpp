@@ -42,8 +42,14 @@ bool QtEngine::Start(const EngineCommand& command, std::string& why) {
     QStringList args;
     for (const std::string& a : command.args)
         args << QString::fromStdString(a);
-    QObject::connect(process_.get(), &QProcess::readyReadStandardOutput, &context_,
-                     [this] { waits_.Wake(); });
+    lines_.Clear();
+    flooded_ = false;
+    // Output is taken in as it comes, also while no answer is due, so that what an engine
+    // writes between moves is held here, within bounds, and not piled up in the process.
+    QObject::connect(process_.get(), &QProcess::readyReadStandardOutput, &context_, [this] {
+        TakeOutput();
+        waits_.Wake();
+    });
     QObject::connect(process_.get(), &QProcess::finished, &context_, [this] { waits_.Wake(); });
     // The program itself with its arguments as a list: QProcess runs no shell.
     process_->start(QString::fromStdString(command.program), args, QIODevice::ReadWrite);
@@ -52,7 +58,6 @@ bool QtEngine::Start(const EngineCommand& command, std::string& why) {
         process_.reset();
         return false;
     }
-    lines_.Clear();
     ended_ = false;
     return true;
 }
@@ -65,9 +70,17 @@ bool QtEngine::Send(const std::string& line) {
 }
 
 void QtEngine::TakeOutput() {
-    if (!process_) return;
+    if (!process_ || flooded_) return;
     const QByteArray bytes = process_->readAllStandardOutput();
     if (!bytes.isEmpty()) lines_.Feed(std::string_view(bytes.constData(), bytes.size()));
+    if (lines_.Held() > MaxEngineQuietBytes) {
+        // More than any answer needs, written while nobody read it: nothing more is read and
+        // the engine is ended.  The next read says so.
+        flooded_ = true;
+        lines_.Clear();
+        process_->kill();
+        return;
+    }
     if (process_->state() == QProcess::NotRunning && process_->bytesAvailable() == 0) {
         ended_ = true;
     }
@@ -95,6 +108,7 @@ EngineRead QtEngine::ReadLine(std::int64_t deadlineMs, const std::function<bool(
     waits_.WaitUntil(
         [&] {
             TakeOutput();
+            if (flooded_) return true;
             got = lines_.Next(read);
             if (got) return true;
             if (!wanted()) calledOff = true;
@@ -102,7 +116,9 @@ EngineRead QtEngine::ReadLine(std::int64_t deadlineMs, const std::function<bool(
         },
         -1);
     if (got) return read;
-    if (calledOff || waits_.Closing()) {
+    if (flooded_) {
+        read.status = EngineRead::Status::TooMuch;
+    } else if (calledOff || waits_.Closing()) {
         read.status = EngineRead::Status::CalledOff;
     } else if (ended_ || !process_) {
         read.status = EngineRead::Status::Ended;
@@ -123,6 +139,7 @@ void QtEngine::Stop() {
     process_.reset();
     lines_.Clear();
     ended_ = true;
+    flooded_ = false;
 }
 
 }  // namespace stonemark

@@ -33,6 +33,7 @@ class QtEngine final : public EnginePort {
     std::unique_ptr<QProcess> process_;
     EngineLineCutter lines_;
     bool ended_ = true;
+    bool flooded_ = false;  // it wrote more than MaxEngineQuietBytes unread, and was ended
 };
 
 }  // namespace stonemark

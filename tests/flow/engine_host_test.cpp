@@ -175,6 +175,39 @@ TEST(EngineHost, WhatComesBeforeACommandIsNotItsAnswer) {
     EXPECT_EQ(first.at, (Point{9, 9}));
 }
 
+// An engine that writes on after its answer, while no answer is due, is cut off once that is
+// more than any answer needs; a port that stopped it for that says so too.
+TEST(EngineHost, WritingOnWhileNoAnswerIsDueLoses) {
+    for (const bool portStopsIt : {false, true}) {
+        SCOPED_TRACE(portStopsIt ? "the port" : "the host");
+        FakeEngine fake;
+        auto polite = Polite({"7,7", "8,8"});
+        fake.reply = [&](const std::string& line) -> std::vector<FakeEngine::Out> {
+            auto out = polite(line);
+            if (!line.starts_with("TURN")) return out;
+            if (portStopsIt) {
+                fake.tooMuchAfterReplies = true;
+                return out;
+            }
+            for (int i = 0; i < 300; ++i)
+                out.push_back({"MESSAGE " + std::string(4000, 'x')});
+            return out;
+        };
+        EngineHost host(fake, Settings());
+        ASSERT_TRUE(host.NewGame(15, 0));
+        GameState s = Empty15();
+        Play(s, 0, 0);
+        ASSERT_EQ(host.Move(s, White).kind, EngineAnswer::Kind::Move);
+        Play(s, 7, 7);
+        Play(s, 1, 1);
+        const EngineAnswer a = host.Move(s, White);
+        EXPECT_EQ(a.kind, EngineAnswer::Kind::Fault);
+        EXPECT_EQ(a.fault, "Fake wrote more than 1024 KB while no answer was due.");
+        EXPECT_FALSE(host.Running());
+        EXPECT_LE(host.Log().size(), EngineLogLines);
+    }
+}
+
 TEST(EngineHost, TakesBackWhatTheUserUndidOrSendsTheWholeBoard) {
     for (const bool takesBack : {true, false}) {
         FakeEngine fake;

@@ -26,6 +26,8 @@ class FakeEngine final : public EnginePort {
     std::vector<EngineCommand> starts;
     bool refuseStart = false;
     bool dieAfterReplies = false;  // its output closes once the scripted lines are read
+    // Once the scripted lines are read it has written more than the port keeps unread.
+    bool tooMuchAfterReplies = false;
 
     bool Start(const EngineCommand& command, std::string& why) override {
         starts.push_back(command);
@@ -58,6 +60,10 @@ class FakeEngine final : public EnginePort {
         }
         if (!wanted()) {
             read.status = EngineRead::Status::CalledOff;
+            return read;
+        }
+        if (running_ && pending_.empty() && tooMuchAfterReplies) {
+            read.status = EngineRead::Status::TooMuch;
             return read;
         }
         if (!running_ || (pending_.empty() && dieAfterReplies)) {

@@ -2,6 +2,7 @@
 // or before the wait starts are all read, and nothing an engine does leaves the window waiting.
 #include "platform/qt_engine.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <QCoreApplication>
@@ -90,6 +91,42 @@ class QtEngineTest : public QObject {
             QCOMPARE(read.status, EngineRead::Status::Line);
             QVERIFY2(elapsed.elapsed() < 2000, qPrintable(QString::number(elapsed.elapsed())));
         }
+    }
+
+    // An engine that answers its move and then writes on and on while the user thinks: what it
+    // writes is not piled up without end; it is ended, and its next turn says why.
+    void anEngineThatWritesOnBetweenMovesIsEnded() {
+        testing::TempDir dir;
+        const std::string pidFile = (dir / "pid").string();
+        const std::string engine =
+            WriteEngine(dir, "flood",
+                        "echo $$ > '" + pidFile +
+                            "'\n"
+                            "while IFS= read -r line; do\n"
+                            "  case \"$line\" in\n"
+                            "    START*) echo OK;;\n"
+                            "    TURN*) echo 7,7; while :; do echo 'MESSAGE still here'; done;;\n"
+                            "  esac\n"
+                            "done");
+        QtWaits waits({});
+        QtEngine port(waits);
+        std::string why;
+        QVERIFY2(port.Start({engine, {}}, why), why.c_str());
+        QVERIFY(port.Send("START 15"));
+        QCOMPARE(port.ReadLine(port.NowMs() + 5000, [] { return true; }).line, std::string("OK"));
+        QVERIFY(port.Send("TURN 1,1"));
+        QCOMPARE(port.ReadLine(port.NowMs() + 5000, [] { return true; }).line, std::string("7,7"));
+        pid_t pid = 0;
+        std::ifstream(pidFile) >> pid;
+        QVERIFY(pid > 0);
+        // The user thinks: the window runs its events and reads nothing.
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (kill(pid, 0) == 0 && elapsed.elapsed() < 5000)
+            QTest::qWait(20);
+        QVERIFY2(kill(pid, 0) != 0, "the engine writes on");
+        const EngineRead next = port.ReadLine(port.NowMs() + 1000, [] { return true; });
+        QCOMPARE(next.status, EngineRead::Status::TooMuch);
     }
 };
 
