@@ -1,5 +1,8 @@
 #include "qt_engine.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -51,6 +54,8 @@ bool QtEngine::Start(const EngineCommand& command, std::string& why) {
         waits_.Wake();
     });
     QObject::connect(process_.get(), &QProcess::finished, &context_, [this] { waits_.Wake(); });
+    // The engine leads a process group of its own, so that whatever it starts ends with it.
+    process_->setChildProcessModifier([] { setpgid(0, 0); });
     // The program itself with its arguments as a list: QProcess runs no shell.
     process_->start(QString::fromStdString(command.program), args, QIODevice::ReadWrite);
     if (!process_->waitForStarted(5000)) {
@@ -58,6 +63,7 @@ bool QtEngine::Start(const EngineCommand& command, std::string& why) {
         process_.reset();
         return false;
     }
+    group_ = static_cast<pid_t>(process_->processId());
     ended_ = false;
     return true;
 }
@@ -78,7 +84,7 @@ void QtEngine::TakeOutput() {
         // the engine is ended.  The next read says so.
         flooded_ = true;
         lines_.Clear();
-        process_->kill();
+        if (group_ > 0) kill(-group_, SIGKILL);
         return;
     }
     if (process_->state() == QProcess::NotRunning && process_->bytesAvailable() == 0) {
@@ -130,13 +136,19 @@ EngineRead QtEngine::ReadLine(std::int64_t deadlineMs, const std::function<bool(
 
 void QtEngine::Stop() {
     if (!process_) return;
+    // A moment to go by itself; then its group, whatever it started too, is asked to end and,
+    // after another moment, killed.
     process_->closeWriteChannel();
-    if (!process_->waitForFinished(kEndGraceMs)) {
+    process_->waitForFinished(kEndGraceMs);
+    if (group_ > 0) kill(-group_, SIGTERM);
+    if (process_->state() != QProcess::NotRunning && !process_->waitForFinished(kEndGraceMs)) {
         process_->kill();
-        process_->waitForFinished(1000);
     }
+    if (group_ > 0) kill(-group_, SIGKILL);
+    process_->waitForFinished(1000);
     QObject::disconnect(process_.get(), nullptr, &context_, nullptr);
     process_.reset();
+    group_ = 0;
     lines_.Clear();
     ended_ = true;
     flooded_ = false;

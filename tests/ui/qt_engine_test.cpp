@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "platform/qt_ports.h"
+#include "support/process_gone.h"
 #include "support/temp_dir.h"
 
 using namespace stonemark;
@@ -127,6 +128,43 @@ class QtEngineTest : public QObject {
         QVERIFY2(kill(pid, 0) != 0, "the engine writes on");
         const EngineRead next = port.ReadLine(port.NowMs() + 1000, [] { return true; });
         QCOMPARE(next.status, EngineRead::Status::TooMuch);
+    }
+
+    // What an engine starts ends with it: when the engine exits (which is seen at once, though
+    // what it started holds its output open) and when the window ends an engine that plays on.
+    void whatAnEngineStartsEndsWithIt() {
+        testing::TempDir dir;
+        for (const bool exits : {true, false}) {
+            const std::string childFile = (dir / (exits ? "leaves.child" : "stays.child")).string();
+            const std::string engine =
+                WriteEngine(dir, exits ? "leaves" : "stays",
+                            "while IFS= read -r line; do\n"
+                            "  case \"$line\" in\n"
+                            "    START*) sleep 300 & echo $! > '" +
+                                childFile + "'; echo OK;;\n" +
+                                (exits ? "    TURN*) exit 0;;\n" : "    TURN*) echo 7,7;;\n") +
+                                "  esac\n"
+                                "done");
+            QtWaits waits({});
+            QtEngine port(waits);
+            std::string why;
+            QVERIFY2(port.Start({engine, {}}, why), why.c_str());
+            QVERIFY(port.Send("START 15"));
+            QCOMPARE(port.ReadLine(port.NowMs() + 5000, [] { return true; }).line,
+                     std::string("OK"));
+            QVERIFY(port.Send("TURN 1,1"));
+            QElapsedTimer elapsed;
+            elapsed.start();
+            const EngineRead read = port.ReadLine(port.NowMs() + 5000, [] { return true; });
+            QCOMPARE(read.status, exits ? EngineRead::Status::Ended : EngineRead::Status::Line);
+            QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
+            port.Stop();
+            const pid_t child = testing::PidFromFile(childFile);
+            QVERIFY(child > 0);
+            const bool gone = testing::ProcessGoneWithin(child, 1000);
+            if (!gone) kill(child, SIGKILL);
+            QVERIFY2(gone, "what the engine started outlived it");
+        }
     }
 };
 
