@@ -11,6 +11,11 @@ std::string EngineOpponent::Name(const GameState& s) const {
 
 EngineAnswer EngineOpponent::Move(const GameState& s, std::uint32_t game,
                                   const std::function<bool()>& wanted) {
+    ++thinking_;
+    struct Done {
+        int& thinking;
+        ~Done() { --thinking; }
+    } done{thinking_};
     const int ms = std::max<int>(1, s.Settings.MasterSeconds) * 1000;
     if (!host_ || path_ != s.Settings.EnginePath || ms_ != ms) {
         // Another program or another think time: a new host, and a fresh start.

@@ -34,6 +34,8 @@ class EngineOpponent {
     EngineAnswer Move(const GameState& s, std::uint32_t game, const std::function<bool()>& wanted);
     // END, and the end of its process.
     void Stop();
+    // Whether it is thinking of a move (the window runs events meanwhile).
+    bool Thinking() const { return thinking_ > 0; }
 
   private:
     EnginePort* port_;
@@ -42,6 +44,7 @@ class EngineOpponent {
     int ms_ = 0;
     std::uint32_t game_ = 0;
     bool ready_ = false;  // readied for game_
+    int thinking_ = 0;    // moves under way, one inside another's wait
 };
 
 }  // namespace stonemark

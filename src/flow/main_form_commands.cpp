@@ -389,9 +389,10 @@ void MainForm::TakeBackLastStone() {
 void MainForm::mnuToolsUndo_Click() {
     if (s_.Settings.Mode == GameMode::PcVsPc || s_.Winner != Empty) return;
     if (ComputerToMove()) {
-        // While the master thinks, Undo takes back the user's stone it thinks about, and so
-        // calls its thinking off.
-        if (!master_.Thinking() || s_.GameOver || s_.MoveTop < 0) return;
+        // While the master or an engine thinks, Undo takes back the user's stone it thinks
+        // about, and so calls its thinking off: the engine is ended and started afresh for
+        // the next move, so that nothing it still sends is played.
+        if (!(master_.Thinking() || engine_.Thinking()) || s_.GameOver || s_.MoveTop < 0) return;
         TakeBackLastStone();
         s_.SideToMove = Opposite(s_.PcSide);
         CountOne(s_.UndoCount);

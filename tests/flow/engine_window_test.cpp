@@ -190,6 +190,39 @@ TEST_F(EngineWindowTest, EscapeANewGameOrClosingCallTheThinkingOff) {
     EXPECT_FALSE(engine.Running());
 }
 
+// Undo while the engine thinks takes the user's stone back at once, as with the master, and
+// nothing the engine then sends is played: it is started afresh for the next stone.
+TEST_F(EngineWindowTest, UndoWhileItThinksTakesTheStoneBackAndPlaysNothingOfIt) {
+    Start();
+    ChooseEngine();
+    auto polite = Polite({"7,7", "8,8"});
+    // The user takes the stone back while the engine thinks about its answer to it.
+    engine.reply = [&](const std::string& line) {
+        if (line == "TURN 0,0") {
+            engine.duringRead = [&] {
+                ASSERT_TRUE(form[mnuToolsUndo].Enabled);
+                flow.RunMenuCommand(mnuToolsUndo);
+            };
+        }
+        return polite(line);
+    };
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    Click(0, 0);
+    EXPECT_FALSE(s.GameOver);
+    EXPECT_EQ(s.MoveTop, -1) << "the user's stone is taken back";
+    EXPECT_EQ(s.Board[0][0], Empty);
+    EXPECT_EQ(s.Board[7][7], Empty) << "the engine's answer to it is not played";
+    EXPECT_EQ(s.SideToMove, Black) << "the user's move again";
+    EXPECT_EQ(s.UndoCount, 1);
+    EXPECT_FALSE(engine.Running()) << "its thinking was ended";
+
+    engine.reply = Polite({"6,6"});
+    Click(1, 1);
+    EXPECT_EQ(engine.starts.size(), 2u) << "started afresh";
+    EXPECT_EQ(s.Board[6][6], White) << "the next stone gets its answer";
+    EXPECT_EQ(s.MoveTop, 1);
+}
+
 TEST_F(EngineWindowTest, AnEngineThatCannotStartLosesWithTheReason) {
     Start();
     ChooseEngine("/nowhere/engine");
