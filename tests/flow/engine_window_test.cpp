@@ -223,6 +223,66 @@ TEST_F(EngineWindowTest, UndoWhileItThinksTakesTheStoneBackAndPlaysNothingOfIt) 
     EXPECT_EQ(s.MoveTop, 1);
 }
 
+// Escape stops the demonstration at once, while an engine thinks (silent, or with its answer on
+// the way) and while its stone blinks, and nothing is played after it.
+struct EscapeCase {
+    const char* what;
+    std::int64_t answerMs;  // how long its third answer takes; -1: it never comes
+    std::int64_t escapeMs;  // when Escape comes, from the third question
+    std::int64_t latestMs;  // how long after Escape the demonstration may still take
+    bool thinking;          // the engine is thinking then: its thinking is ended
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class EscapeInTheDemonstration : public EngineWindowTest,
+                                 public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeInTheDemonstration, StopsItAtOnceAndNothingIsPlayedAfter) {
+    const EscapeCase& c = GetParam();
+    engine.UseClock(clock);
+    Start();
+    ChooseEngine();
+    int asked = 0;
+    std::int64_t escapeAt = -1;
+    int stonesAtEscape = -1;
+    const std::vector<std::string> moves = {"0,0", "8,7", "0,1", "9,7"};
+    engine.reply = [&](const std::string& line) -> std::vector<FakeEngine::Out> {
+        if (line.starts_with("START") || line == "RESTART") return {{"OK"}};
+        if (line == "ABOUT") return {{"name=\"Fake\""}};
+        if (line != "DONE" && line != "BEGIN" && !line.starts_with("TURN")) return {};
+        ++asked;
+        if (asked != 3) return {{moves[static_cast<std::size_t>(std::min(asked, 4) - 1)], 10}};
+        escapeAt = clock.nowMs + c.escapeMs;
+        clock.At(escapeAt, [&] {
+            stonesAtEscape = s.MoveTop + 1;
+            flow.Form_KeyDown(Key::Escape, 0);
+        });
+        if (c.answerMs < 0) return {};
+        return {{moves[2], c.answerMs}};
+    };
+    flow.RunMenuCommand(mnuOptionsModePCPC);
+    ASSERT_GE(escapeAt, 0);
+    EXPECT_TRUE(s.GameOver) << "the demonstration is over";
+    EXPECT_EQ(s.MoveTop + 1, stonesAtEscape) << "nothing was played after Escape";
+    EXPECT_LE(clock.nowMs - escapeAt, c.latestMs) << "it stopped at once";
+    EXPECT_EQ(s.Winner, Empty);
+    for (const auto& shown : dialogs.shown)
+        EXPECT_NE(shown.title, "Engine") << "the engine did nothing wrong: " << shown.text;
+    if (c.thinking) {
+        EXPECT_FALSE(engine.Running()) << "its thinking was ended";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EngineWindowTest, EscapeInTheDemonstration,
+    ::testing::Values(EscapeCase{"a silent engine", -1, 300, 20, true},
+                      EscapeCase{"an engine whose answer is on the way", 800, 300, 20, true},
+                      // The blink's step of 300 ms ends first.
+                      EscapeCase{"while its stone blinks", 100, 250, 300, false}));
+
 TEST_F(EngineWindowTest, AnEngineThatCannotStartLosesWithTheReason) {
     Start();
     ChooseEngine("/nowhere/engine");
