@@ -19,6 +19,7 @@ class PosixEngine final : public EnginePort {
     PosixEngine(const PosixEngine&) = delete;
     PosixEngine& operator=(const PosixEngine&) = delete;
 
+    std::string CannotRun(const std::string& program) override { return ProgramCannotRun(program); }
     bool Start(const EngineCommand& command, std::string& why) override;
     bool Send(const std::string& line) override;
     EngineRead ReadLine(std::int64_t deadlineMs, const std::function<bool()>& wanted) override;

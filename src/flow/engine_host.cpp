@@ -65,6 +65,10 @@ std::string ProgramName(const std::string& program) {
 
 }  // namespace
 
+std::string CannotRunSaid(const std::string& program, const std::string& why) {
+    return Shown(program) + " is not a program that can be run (" + why + ").";
+}
+
 std::string EnginePointText(Point p) {
     return std::to_string(p.Y) + "," + std::to_string(p.X);
 }
@@ -184,7 +188,11 @@ bool EngineHost::Launch(const std::function<bool()>& wanted) {
     Stop();
     known_.clear();
     takesBack_ = true;
-    std::string why;
+    std::string why = port_.CannotRun(settings_.command.program);
+    if (!why.empty()) {
+        problem_ = CannotRunSaid(settings_.command.program, why);
+        return false;
+    }
     if (!port_.Start(settings_.command, why)) {
         problem_ =
             "The engine " + Shown(settings_.command.program) + " could not be started: " + why;

@@ -108,6 +108,9 @@ class EngineHost {
     bool takesBack_ = true;     // it answered TAKEBACK with OK (or was never asked)
 };
 
+// What the player is told of an engine `program` that cannot be run, `why` being what the
+// port's CannotRun said: "/opt/x is not a program that can be run (it is a folder)."
+std::string CannotRunSaid(const std::string& program, const std::string& why);
 // The protocol's point "x,y" (column, row from the top, both from 0) of a board point.
 std::string EnginePointText(Point p);
 // The board point of an engine's answer "x,y" (blanks allowed around the numbers); nullopt for

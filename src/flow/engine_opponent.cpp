@@ -42,6 +42,12 @@ EngineAnswer EngineOpponent::Move(const GameState& s, std::uint32_t game,
     return answer;
 }
 
+std::string EngineOpponent::CannotRun(const std::string& program) const {
+    if (!port_) return "";
+    const std::string why = port_->CannotRun(program);
+    return why.empty() ? "" : CannotRunSaid(program, why);
+}
+
 void EngineOpponent::Stop() {
     if (host_) host_->Stop();
     ready_ = false;

@@ -34,6 +34,8 @@ class EngineOpponent {
     EngineAnswer Move(const GameState& s, std::uint32_t game, const std::function<bool()>& wanted);
     // END, and the end of its process.
     void Stop();
+    // What the player is told of a program that cannot be run as an engine, or "" when it can.
+    std::string CannotRun(const std::string& program) const;
     // Whether it is thinking of a move (the window runs events meanwhile).
     bool Thinking() const { return thinking_ > 0; }
 

@@ -54,9 +54,17 @@ class EngineLineCutter {
     bool dropping_ = false;  // the rest of a line too long is being skipped
 };
 
+// Why `program` cannot be run as an engine, in a few plain words ("there is no such file", "it
+// is a folder", "it is not marked as a program"), or "" when it can.  What the ports' CannotRun
+// says.
+std::string ProgramCannotRun(const std::string& program);
+
 class EnginePort {
   public:
     virtual ~EnginePort() = default;
+    // Why `program` cannot be run (see ProgramCannotRun), or "" when it can: looked at before
+    // a start, and when the user chooses an engine.
+    virtual std::string CannotRun(const std::string& program) = 0;
     // Starts the program; false, with the system's reason in `why`, when it cannot start.
     // A process still running is stopped first.
     virtual bool Start(const EngineCommand& command, std::string& why) = 0;

@@ -201,6 +201,11 @@ void MainForm::mnuLevelEngine_Click() {
     }
     const auto chosen = ports_.fileDialogs->Choose(request);
     if (!chosen || chosen->empty()) return;
+    // A file that cannot be run is refused at once, and the choice stays as it was.
+    if (const std::string problem = engine_.CannotRun(*chosen); !problem.empty()) {
+        Ask("Engine", problem, Buttons::Ok, Icon::Error);
+        return;
+    }
     s_.Settings.EnginePath = *chosen;
     s_.Settings.Engine = 1;
     s_.Settings.Master = 0;

@@ -21,6 +21,7 @@ class QtEngine final : public EnginePort {
     explicit QtEngine(QtWaits& waits);
     ~QtEngine() override;
 
+    std::string CannotRun(const std::string& program) override { return ProgramCannotRun(program); }
     bool Start(const EngineCommand& command, std::string& why) override;
     bool Send(const std::string& line) override;
     EngineRead ReadLine(std::int64_t deadlineMs, const std::function<bool()>& wanted) override;

@@ -274,10 +274,14 @@ TEST(MisbehavingEngines, AProgramThatCannotStartLosesAndOptionsAreChecked) {
     const CliRun r =
         Cli({"match", "--black", "2", "--white-engine", (dir / "no-such-engine").string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("game 1: Black wins in 0 stones: The engine "), std::string::npos)
+    EXPECT_NE(r.out.find("game 1: Black wins in 0 stones: " + (dir / "no-such-engine").string() +
+                         " is not a program that can be run (there is no such file)."),
+              std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("could not be started: No such file or directory"), std::string::npos)
-        << r.out;
+    const CliRun folder = Cli({"match", "--black", "2", "--white-engine", dir.path().string()});
+    EXPECT_NE(folder.out.find(" is not a program that can be run (it is a folder)."),
+              std::string::npos)
+        << folder.out;
 
     EXPECT_EQ(Cli({"match", "--black", "2", "--black-engine", "x", "--white", "1"}).status, 2);
     EXPECT_EQ(Cli({"match", "--black", "2", "--white-engine-args", "x", "--white", "1"}).status, 2);

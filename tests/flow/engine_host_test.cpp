@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
 #include "fake_engine.h"
 #include "support/boards.h"
+#include "support/temp_dir.h"
 
 namespace stonemark {
 namespace {
@@ -351,6 +354,43 @@ TEST(EngineHost, AStartThatFailsOrARefusedBoardIsSaid) {
     EXPECT_EQ(other.Problem(),
               "The engine pbrain-fake refused the 15x15 board (ERROR only 20x20).");
     EXPECT_FALSE(other.Running());
+}
+
+// A file that cannot be run is said so in plain words, before any start is tried.
+TEST(EngineHost, AFileThatCannotRunIsSaidInWords) {
+    testing::TempDir dir;
+    const std::filesystem::path program = dir / "pbrain-ok";
+    const std::filesystem::path text = dir / "notes.txt";
+    std::ofstream(program) << "#!/bin/sh\n";
+    std::ofstream(text) << "hello\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    std::filesystem::permissions(
+        text, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::create_directory(dir / "engines");
+    std::filesystem::create_symlink(program, dir / "link");
+    const struct {
+        std::filesystem::path path;
+        std::string why;
+    } cases[] = {
+        {dir / "missing", "there is no such file"},
+        {dir / "engines", "it is a folder"},
+        {text, "it is not marked as a program"},
+        {program, ""},
+        {dir / "link", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgramCannotRun(c.path.string()), c.why) << c.path;
+    EXPECT_EQ(CannotRunSaid("/opt/x", "it is a folder"),
+              "/opt/x is not a program that can be run (it is a folder).");
+
+    FakeEngine fake;
+    fake.cannotRun["/opt/engines/pbrain-fake"] = "there is no such file";
+    EngineHost host(fake, Settings());
+    EXPECT_FALSE(host.NewGame(15, 0));
+    EXPECT_EQ(host.Problem(),
+              "/opt/engines/pbrain-fake is not a program that can be run (there is no such "
+              "file).");
+    EXPECT_TRUE(fake.starts.empty());
 }
 
 TEST(EngineHost, AWaitCalledOffPlaysNothingAndEndsTheThinking) {

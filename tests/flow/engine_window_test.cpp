@@ -283,6 +283,35 @@ INSTANTIATE_TEST_SUITE_P(
                       // The blink's step of 300 ms ends first.
                       EscapeCase{"while its stone blinks", 100, 250, 300, false}));
 
+// Level > Engine... refuses a file that cannot be run at once, in words, and keeps the choice
+// as it was; a remembered engine that has gone since is said the same way when it is to play.
+TEST_F(EngineWindowTest, AFileThatCannotRunIsRefusedAtTheChoiceAndSaidAtTheGame) {
+    Start();
+    flow.RunMenuCommand(mnuOptionRemember);
+    engine.cannotRun["/home/user/engines"] = "it is a folder";
+    fileDialogs.answers = {"/home/user/engines"};
+    ASSERT_TRUE(flow.RunMenuCommand(mnuLevelEngine));
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().title, "Engine");
+    EXPECT_EQ(dialogs.shown.back().text,
+              "/home/user/engines is not a program that can be run (it is a folder).");
+    EXPECT_FALSE(form[mnuLevelEngine].Checked);
+    EXPECT_TRUE(form[mnuLevel1].Checked) << "the choice stays as it was";
+    EXPECT_EQ(s.Settings.Engine, 0);
+    EXPECT_TRUE(s.Settings.EnginePath.empty());
+
+    ChooseEngine();
+    EXPECT_TRUE(form[mnuLevelEngine].Checked);
+    engine.cannotRun["/opt/engines/pbrain-fake"] = "there is no such file";  // gone since
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    Click(0, 0);
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(dialogs.shown.back().text,
+              "/opt/engines/pbrain-fake is not a program that can be run (there is no such "
+              "file).\r\nIt loses this game.");
+    EXPECT_TRUE(engine.starts.empty());
+}
+
 TEST_F(EngineWindowTest, AnEngineThatCannotStartLosesWithTheReason) {
     Start();
     ChooseEngine("/nowhere/engine");

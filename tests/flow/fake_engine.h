@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,12 @@ class FakeEngine final : public EnginePort {
     // Once the scripted lines are read it has written more than the port keeps unread.
     bool tooMuchAfterReplies = false;
 
+    // What CannotRun says of each program; of any other, nothing.
+    std::map<std::string, std::string> cannotRun;
+    std::string CannotRun(const std::string& program) override {
+        const auto it = cannotRun.find(program);
+        return it == cannotRun.end() ? "" : it->second;
+    }
     bool Start(const EngineCommand& command, std::string& why) override {
         starts.push_back(command);
         if (refuseStart) {
