@@ -228,7 +228,10 @@ bool EngineHost::Launch(const std::function<bool()>& wanted) {
         Answer(Expect::About, port_.NowMs() + settings_.startMs, wanted, why, calledOff);
     if (!about) return refuse(why);
     const std::string name = AboutName(*about);
-    if (!name.empty()) name_ = name;
+    if (!name.empty()) {
+        name_ = name;
+        told_ = true;
+    }
     return true;
 }
 

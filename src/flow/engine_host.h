@@ -69,6 +69,8 @@ class EngineHost {
 
     bool Running() const { return port_.Running(); }
     const std::string& Name() const { return name_; }
+    // Whether Name is the one the engine's ABOUT gave.
+    bool Told() const { return told_; }
     const std::string& Problem() const { return problem_; }
     // The engine's MESSAGE, DEBUG and other informational lines, and what the host noticed.
     const std::deque<std::string>& Log() const { return log_; }
@@ -106,6 +108,7 @@ class EngineHost {
     std::int16_t rule_ = 0;
     std::vector<Known> known_;  // the stones the engine knows, in order
     bool takesBack_ = true;     // it answered TAKEBACK with OK (or was never asked)
+    bool told_ = false;         // name_ is ABOUT's
 };
 
 // What the player is told of an engine `program` that cannot be run, `why` being what the

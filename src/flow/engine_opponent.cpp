@@ -3,8 +3,8 @@
 namespace stonemark {
 
 std::string EngineOpponent::Name(const GameState& s) const {
-    if (host_ && path_ == s.Settings.EnginePath) return host_->Name();
     const std::string& path = s.Settings.EnginePath;
+    if (const auto it = names_.find(path); it != names_.end()) return it->second;
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -32,6 +32,7 @@ EngineAnswer EngineOpponent::Move(const GameState& s, std::uint32_t game,
     if (!ready_ || game != game_) {
         game_ = game;
         ready_ = host_->NewGame(BoardSizeOf(s), s.Settings.Rule, wanted);
+        if (host_->Told()) names_[path_] = host_->Name();
         if (!ready_) {
             if (!wanted()) return {EngineAnswer::Kind::CalledOff, {}, "", 0};
             return {EngineAnswer::Kind::Fault, {}, host_->Problem(), 0};

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -25,8 +26,8 @@ class EngineOpponent {
     bool Plays(const GameState& s) const {
         return port_ && s.Settings.Engine == 1 && !s.Settings.EnginePath.empty() && !s.Challenging;
     }
-    // The name in the player panels: ABOUT's name once the engine has told it, its program's
-    // file name before.
+    // The name in the player panels: ABOUT's name once the engine has told it (in this run of
+    // the program), its program's file name before.
     std::string Name(const GameState& s) const;
 
     // The engine's move for the side to move in game number `game`: a new game number readies
@@ -43,6 +44,8 @@ class EngineOpponent {
     EnginePort* port_;
     std::unique_ptr<EngineHost> host_;
     std::string path_;  // the program the host runs
+    // The names ABOUT gave, by program: a name once told stays, whatever host runs it later.
+    std::map<std::string, std::string> names_;
     int ms_ = 0;
     std::uint32_t game_ = 0;
     bool ready_ = false;  // readied for game_

@@ -206,6 +206,14 @@ void MainForm::mnuLevelEngine_Click() {
         Ask("Engine", problem, Buttons::Ok, Icon::Error);
         return;
     }
+    // Another engine than the one that played is a new opponent: the panels count its games
+    // from nothing, as they do for a new mode.
+    const bool another = s_.Settings.Engine != 1 || s_.Settings.EnginePath != *chosen;
+    const std::int16_t mode = s_.Settings.Mode;
+    if (another && (AgainstComputer(mode) || mode == GameMode::PcVsPc)) {
+        ResetScores(s_);
+        RefreshPlayerPanels();
+    }
     s_.Settings.EnginePath = *chosen;
     s_.Settings.Engine = 1;
     s_.Settings.Master = 0;

@@ -195,9 +195,8 @@ TEST_F(EngineWindowTest, EscapeANewGameOrClosingCallTheThinkingOff) {
 TEST_F(EngineWindowTest, UndoWhileItThinksTakesTheStoneBackAndPlaysNothingOfIt) {
     Start();
     ChooseEngine();
-    auto polite = Polite({"7,7", "8,8"});
     // The user takes the stone back while the engine thinks about its answer to it.
-    engine.reply = [&](const std::string& line) {
+    engine.reply = [this, polite = Polite({"7,7", "8,8"})](const std::string& line) {
         if (line == "TURN 0,0") {
             engine.duringRead = [&] {
                 ASSERT_TRUE(form[mnuToolsUndo].Enabled);
@@ -310,6 +309,44 @@ TEST_F(EngineWindowTest, AFileThatCannotRunIsRefusedAtTheChoiceAndSaidAtTheGame)
               "/opt/engines/pbrain-fake is not a program that can be run (there is no such "
               "file).\r\nIt loses this game.");
     EXPECT_TRUE(engine.starts.empty());
+}
+
+// Another engine is another opponent: its panel counts from nothing, and once an engine has
+// told its name the panel says that name whenever it is chosen again.
+TEST_F(EngineWindowTest, ANewEngineStartsWithItsOwnScoreAndKeepsItsToldName) {
+    Start();
+    ChooseEngine();
+    engine.reply = Polite({"7,7", "8,7", "9,7", "10,7", "11,7"});
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    for (auto [x, y] : {std::pair{0, 0}, {14, 14}, {0, 14}, {14, 0}, {2, 12}}) {
+        if (s.GameOver) break;
+        Click(x, y);
+    }
+    ASSERT_TRUE(s.GameOver);
+    ASSERT_EQ(s.Player2.Name, "Fake");
+    ASSERT_EQ(s.Player2.Wins, 1);
+    ASSERT_EQ(s.Player1.Losses, 1);
+
+    ChooseEngine("/opt/engines/pbrain-other");
+    EXPECT_EQ(s.Player2.Name, "pbrain-other") << "its file's name until it tells its own";
+    EXPECT_EQ(form[lbNamePlayer2].Caption, "pbrain-other");
+    EXPECT_EQ(s.Player2.Wins + s.Player1.Losses, 0) << "not the other engine's score";
+    EXPECT_EQ(form[lbWinCountPlayer2].Caption, "Win:  0");
+    EXPECT_EQ(form[lbLoseCountPlayer1].Caption.back(), '0');
+    engine.reply = [polite =
+                        Polite({"7,7"})](const std::string& line) -> std::vector<FakeEngine::Out> {
+        if (line == "ABOUT") return {{"name=\"Other\""}};
+        return polite(line);
+    };
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    Click(0, 0);
+    EXPECT_EQ(s.Player2.Name, "Other");
+
+    ChooseEngine();  // the first again: it has told its name
+    EXPECT_EQ(s.Player2.Name, "Fake");
+    EXPECT_EQ(form[lbNamePlayer2].Caption, "Fake");
+    flow.RunMenuCommand(mnuOptionsThink3);  // another think time: it is started afresh
+    EXPECT_EQ(form[lbNamePlayer2].Caption, "Fake");
 }
 
 TEST_F(EngineWindowTest, AnEngineThatCannotStartLosesWithTheReason) {
