@@ -572,7 +572,9 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
         }
     }
 
-    // Every option is good: only now is the disk touched.
+    // Every option is good: only now is the disk touched.  A match ended by a signal ends its
+    // engines first.
+    PosixEngine::EndEnginesOnSignals();
     const auto folder = FolderOption(options, "--record");
     const auto psqFolder = FolderOption(options, "--psq");
     std::array<MatchSide, 2> sides;

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -27,7 +29,56 @@ void CloseFd(int& fd) {
     fd = -1;
 }
 
+// The process groups of the engines running now, for a signal that ends this program: a
+// handler may only look at them, hence plain atomic slots.
+constexpr int kGroupSlots = 16;
+std::atomic<pid_t> gGroups[kGroupSlots];
+
+void Remember(pid_t group) {
+    for (auto& slot : gGroups) {
+        pid_t empty = 0;
+        if (slot.compare_exchange_strong(empty, group)) return;
+    }
+}
+
+void Forget(pid_t group) {
+    for (auto& slot : gGroups) {
+        pid_t mine = group;
+        slot.compare_exchange_strong(mine, 0);
+    }
+}
+
+extern "C" void EndGroupsAndDie(int signal) {
+    for (auto& slot : gGroups) {
+        if (const pid_t group = slot.load(); group > 0) kill(-group, SIGKILL);
+    }
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
 }  // namespace
+
+void PosixEngine::EndEnginesOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = EndGroupsAndDie;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction old {};
+        // A signal this program was told to ignore stays ignored.
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+bool PosixEngine::Exited() {
+    if (pid_ <= 0) return true;
+    siginfo_t info{};
+    // WNOWAIT: it stays a zombie until Stop, so that its group's number stays its own.
+    if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        return errno != EINTR;
+    }
+    return info.si_pid == pid_;
+}
 
 PosixEngine::~PosixEngine() {
     Stop();
@@ -64,9 +115,21 @@ bool PosixEngine::Start(const EngineCommand& command, std::string& why) {
     for (const std::string& a : command.args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // The engine leads a process group of its own, so that whatever it starts ends with it;
+    // the signals this program ignores or catches are the system's defaults there.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal : {SIGPIPE, SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
     // The program is run itself, with its arguments as a list: no shell sees them.
     const int error =
-        posix_spawn(&pid_, command.program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn(&pid_, command.program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
@@ -77,6 +140,7 @@ bool PosixEngine::Start(const EngineCommand& command, std::string& why) {
         why = std::strerror(error);
         return false;
     }
+    Remember(pid_);
     in_ = in[1];
     out_ = out[0];
     fcntl(in_, F_SETFL, fcntl(in_, F_GETFL) | O_NONBLOCK);
@@ -122,18 +186,28 @@ EngineRead PosixEngine::ReadLine(std::int64_t deadlineMs, const std::function<bo
             read.status = EngineRead::Status::CalledOff;
             return read;
         }
+        // The engine itself has gone: what is in the pipe is all that comes, even while a
+        // process it started holds the pipe open.
+        const bool exited = Exited();
+        // What is in the pipe already is read even when the deadline has passed: a read
+        // without a wait takes in what the engine said before it.
         const std::int64_t left = deadlineMs - NowMs();
-        if (left <= 0) {
-            read.status = EngineRead::Status::TimedOut;
-            return read;
-        }
         pollfd fd{out_, POLLIN, 0};
-        const int ready = poll(&fd, 1, static_cast<int>(std::min<std::int64_t>(left, 100)));
+        const int ready =
+            poll(&fd, 1, exited ? 0 : static_cast<int>(std::clamp<std::int64_t>(left, 0, 50)));
         if (ready < 0 && errno != EINTR) {
             ended_ = true;
             continue;
         }
-        if (ready <= 0) continue;
+        if (ready <= 0) {
+            if (exited) {
+                ended_ = true;
+                continue;
+            }
+            if (left > 0) continue;
+            read.status = EngineRead::Status::TimedOut;
+            return read;
+        }
         char chunk[4096];
         const ssize_t n = ::read(out_, chunk, sizeof chunk);
         if (n > 0) {
@@ -147,17 +221,21 @@ EngineRead PosixEngine::ReadLine(std::int64_t deadlineMs, const std::function<bo
 void PosixEngine::Stop() {
     if (pid_ <= 0) return;
     CloseFd(in_);
-    // A moment to go by itself, then it is killed.
-    const std::int64_t deadline = NowMs() + kEndGraceMs;
+    // A moment to go by itself; then its group, whatever it started too, is asked to end and,
+    // after another moment, killed.
+    const auto waitForExit = [this] {
+        const std::int64_t deadline = NowMs() + kEndGraceMs;
+        while (!Exited() && NowMs() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    waitForExit();
+    kill(-pid_, SIGTERM);
+    if (!Exited()) waitForExit();
+    kill(-pid_, SIGKILL);
     int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-        if (NowMs() >= deadline) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
+    Forget(pid_);
     pid_ = -1;
     CloseFd(out_);
     lines_.Clear();

@@ -1,5 +1,7 @@
 // The engine port without a window: the engine runs as a child process over pipes and every
 // read waits in poll() until its deadline, so the command line's matches never hang on it.
+// Each engine leads a process group of its own, and ending it ends the group: nothing it
+// started outlives it.
 #pragma once
 
 #include <sys/types.h>
@@ -17,6 +19,7 @@ class PosixEngine final : public EnginePort {
     PosixEngine(const PosixEngine&) = delete;
     PosixEngine& operator=(const PosixEngine&) = delete;
 
+    std::string CannotRun(const std::string& program) override { return ProgramCannotRun(program); }
     bool Start(const EngineCommand& command, std::string& why) override;
     bool Send(const std::string& line) override;
     EngineRead ReadLine(std::int64_t deadlineMs, const std::function<bool()>& wanted) override;
@@ -24,7 +27,14 @@ class PosixEngine final : public EnginePort {
     void Stop() override;
     bool Running() const override { return pid_ > 0; }
 
+    // From now on SIGTERM, SIGINT and SIGHUP end every engine's process group before they
+    // end this program.
+    static void EndEnginesOnSignals();
+
   private:
+    // Whether the engine's own process has ended (it is not reaped here).
+    bool Exited();
+
     pid_t pid_ = -1;
     int in_ = -1;   // the engine's standard input
     int out_ = -1;  // its standard output

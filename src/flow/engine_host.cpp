@@ -34,12 +34,40 @@ bool IsInformational(std::string_view line) {
     return word == "MESSAGE" || word == "DEBUG" || word == "SUGGEST" || TrimBlanks(line).empty();
 }
 
+// Whether `line` can be the answer to a command that expects `expect`.
+bool Answers(EngineHost::Expect expect, std::string_view line) {
+    switch (expect) {
+        case EngineHost::Expect::Ok: {
+            const std::string_view word = FirstWord(line);
+            return word == "OK" || word == "ERROR" || word == "UNKNOWN";
+        }
+        case EngineHost::Expect::About:
+            return line.find("=\"") != std::string_view::npos;
+        case EngineHost::Expect::Move:
+            return true;
+    }
+    return false;
+}
+
+std::string TooLongSaid() {
+    return "sent a line longer than " + std::to_string(MaxEngineLineLength) + " characters";
+}
+
+std::string TooMuchSaid() {
+    return "wrote more than " + std::to_string(MaxEngineQuietBytes >> 10) +
+           " KB while no answer was due";
+}
+
 std::string ProgramName(const std::string& program) {
     const auto slash = program.find_last_of('/');
     return slash == std::string::npos ? program : program.substr(slash + 1);
 }
 
 }  // namespace
+
+std::string CannotRunSaid(const std::string& program, const std::string& why) {
+    return Shown(program) + " is not a program that can be run (" + why + ").";
+}
 
 std::string EnginePointText(Point p) {
     return std::to_string(p.Y) + "," + std::to_string(p.X);
@@ -90,7 +118,38 @@ bool EngineHost::Send(const std::string& line) {
     return port_.Send(line);
 }
 
-std::optional<std::string> EngineHost::Answer(std::int64_t deadline,
+bool EngineHost::Drain(const std::function<bool()>& wanted, std::string& why) {
+    std::size_t bytes = 0;
+    for (;;) {
+        const EngineRead read = port_.ReadLine(port_.NowMs(), wanted);
+        if (read.status == EngineRead::Status::TooMuch) {
+            why = TooMuchSaid();
+            return false;
+        }
+        if (read.status != EngineRead::Status::Line) return true;
+        if (read.tooLong) {
+            Note("(a line too long, cut) " + read.line);
+            why = TooLongSaid();
+            return false;
+        }
+        Note(read.line);
+        bytes += read.line.size() + 1;
+        if (bytes > MaxEngineQuietBytes) {
+            why = TooMuchSaid();
+            return false;
+        }
+    }
+}
+
+bool EngineHost::Ask(const std::string& line, const std::function<bool()>& wanted,
+                     std::string& why) {
+    if (!Drain(wanted, why)) return false;
+    if (Send(line)) return true;
+    why = "stopped running";
+    return false;
+}
+
+std::optional<std::string> EngineHost::Answer(Expect expect, std::int64_t deadline,
                                               const std::function<bool()>& wanted, std::string& why,
                                               bool& calledOff) {
     calledOff = false;
@@ -100,11 +159,10 @@ std::optional<std::string> EngineHost::Answer(std::int64_t deadline,
             case EngineRead::Status::Line:
                 if (read.tooLong) {
                     Note("(a line too long, cut) " + read.line);
-                    why = "sent a line longer than " + std::to_string(MaxEngineLineLength) +
-                          " characters";
+                    why = TooLongSaid();
                     return std::nullopt;
                 }
-                if (IsInformational(read.line)) {
+                if (IsInformational(read.line) || !Answers(expect, read.line)) {
                     Note(read.line);
                     continue;
                 }
@@ -114,6 +172,9 @@ std::optional<std::string> EngineHost::Answer(std::int64_t deadline,
                 return std::nullopt;
             case EngineRead::Status::Ended:
                 why = "stopped running";
+                return std::nullopt;
+            case EngineRead::Status::TooMuch:
+                why = TooMuchSaid();
                 return std::nullopt;
             case EngineRead::Status::CalledOff:
                 calledOff = true;
@@ -127,7 +188,11 @@ bool EngineHost::Launch(const std::function<bool()>& wanted) {
     Stop();
     known_.clear();
     takesBack_ = true;
-    std::string why;
+    std::string why = port_.CannotRun(settings_.command.program);
+    if (!why.empty()) {
+        problem_ = CannotRunSaid(settings_.command.program, why);
+        return false;
+    }
     if (!port_.Start(settings_.command, why)) {
         problem_ =
             "The engine " + Shown(settings_.command.program) + " could not be started: " + why;
@@ -139,9 +204,9 @@ bool EngineHost::Launch(const std::function<bool()>& wanted) {
         port_.Stop();
         return false;
     };
-    if (!Send("START " + std::to_string(boardSize_))) return refuse("stopped running");
+    if (!Ask("START " + std::to_string(boardSize_), wanted, why)) return refuse(why);
     bool calledOff = false;
-    const auto ok = Answer(port_.NowMs() + settings_.startMs, wanted, why, calledOff);
+    const auto ok = Answer(Expect::Ok, port_.NowMs() + settings_.startMs, wanted, why, calledOff);
     if (!ok) return refuse(why);
     if (TrimBlanks(*ok) != "OK") {
         return refuse("refused the " + std::to_string(boardSize_) + "x" +
@@ -154,22 +219,30 @@ bool EngineHost::Launch(const std::function<bool()>& wanted) {
         Send("INFO time_left " + std::to_string(matchMs > 0 ? matchMs : 2147483647)) &&
         Send("INFO max_memory " + std::to_string(settings_.maxMemory)) &&
         Send("INFO game_type " + std::to_string(settings_.gameType)) &&
-        Send(std::string("INFO rule ") + (rule_ == 1 ? "4" : "0")) && Send("ABOUT");
+        Send(std::string("INFO rule ") + (rule_ == 1 ? "4" : "0"));
     if (!infoSent) return refuse("stopped running");
-    const auto about = Answer(port_.NowMs() + settings_.startMs, wanted, why, calledOff);
+    // INFO is answered by nothing, but some engines say something to it (an ERROR when a
+    // value does not suit them): all that comes before ABOUT's answer and goes to the log.
+    if (!Ask("ABOUT", wanted, why)) return refuse(why);
+    const auto about =
+        Answer(Expect::About, port_.NowMs() + settings_.startMs, wanted, why, calledOff);
     if (!about) return refuse(why);
     const std::string name = AboutName(*about);
-    if (!name.empty()) name_ = name;
+    if (!name.empty()) {
+        name_ = name;
+        told_ = true;
+    }
     return true;
 }
 
 bool EngineHost::NewGame(int boardSize, std::int16_t rule, const std::function<bool()>& wanted) {
     problem_.clear();
     if (port_.Running() && boardSize == boardSize_ && rule == rule_) {
-        if (Send("RESTART")) {
-            std::string why;
+        std::string why;
+        if (Ask("RESTART", wanted, why)) {
             bool calledOff = false;
-            const auto ok = Answer(port_.NowMs() + settings_.startMs, wanted, why, calledOff);
+            const auto ok =
+                Answer(Expect::Ok, port_.NowMs() + settings_.startMs, wanted, why, calledOff);
             if (ok && TrimBlanks(*ok) == "OK") {
                 known_.clear();
                 takesBack_ = true;
@@ -249,10 +322,11 @@ EngineAnswer EngineHost::Move(const GameState& s, Stone side, const std::functio
     const std::int64_t started = port_.NowMs();
     // A TAKEBACK is answered OK; one the engine does not take means the whole board instead.
     while (!commands.empty() && commands.front().starts_with("TAKEBACK ")) {
-        if (!Send(commands.front())) return Fault("stopped running", 0);
         std::string why;
+        if (!Ask(commands.front(), wanted, why)) return Fault(why, port_.NowMs() - started);
         bool calledOff = false;
-        const auto ok = Answer(port_.NowMs() + settings_.startMs, wanted, why, calledOff);
+        const auto ok =
+            Answer(Expect::Ok, port_.NowMs() + settings_.startMs, wanted, why, calledOff);
         if (calledOff) {
             port_.Stop();
             known_.clear();
@@ -269,8 +343,11 @@ EngineAnswer EngineHost::Move(const GameState& s, Stone side, const std::functio
             break;
         }
     }
-    for (const std::string& command : commands) {
-        if (!Send(command)) return Fault("stopped running", port_.NowMs() - started);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        std::string why = "stopped running";
+        if (!(i == 0 ? Ask(commands[i], wanted, why) : Send(commands[i]))) {
+            return Fault(why, port_.NowMs() - started);
+        }
     }
     return ReadMove(s, side, port_.NowMs(), wanted);
 }
@@ -279,8 +356,8 @@ EngineAnswer EngineHost::ReadMove(const GameState& s, Stone side, std::int64_t s
                                   const std::function<bool()>& wanted) {
     std::string why;
     bool calledOff = false;
-    const auto line =
-        Answer(started + settings_.turnMs + settings_.graceMs, wanted, why, calledOff);
+    const auto line = Answer(Expect::Move, started + settings_.turnMs + settings_.graceMs, wanted,
+                             why, calledOff);
     const std::int64_t ms = port_.NowMs() - started;
     if (calledOff) {
         // The engine is still thinking about a position nobody wants: it is started afresh.

@@ -41,6 +41,14 @@ inline constexpr std::size_t EngineLogLines = 500;
 
 class EngineHost {
   public:
+    // What a command is answered with.  Every other line is kept in the log and never taken
+    // as the answer: it belongs to no command (a reply to INFO, which wants none, or anything
+    // an engine says of its own).
+    enum class Expect {
+        Ok,     // START, RESTART, TAKEBACK: OK, or ERROR or UNKNOWN when refused
+        About,  // ABOUT: its line of key="value" pairs
+        Move    // BEGIN, TURN, BOARD: any line that is not MESSAGE, DEBUG or SUGGEST
+    };
     EngineHost(EnginePort& port, EngineSettings settings);
     ~EngineHost();
     EngineHost(const EngineHost&) = delete;
@@ -61,6 +69,8 @@ class EngineHost {
 
     bool Running() const { return port_.Running(); }
     const std::string& Name() const { return name_; }
+    // Whether Name is the one the engine's ABOUT gave.
+    bool Told() const { return told_; }
     const std::string& Problem() const { return problem_; }
     // The engine's MESSAGE, DEBUG and other informational lines, and what the host noticed.
     const std::deque<std::string>& Log() const { return log_; }
@@ -72,10 +82,16 @@ class EngineHost {
         bool own;
     };
     bool Launch(const std::function<bool()>& wanted);
-    // Reads lines up to `deadline` until one is not informational; nullopt (with `why`) when
-    // none came, with `calledOff` set when the wait was called off.
-    std::optional<std::string> Answer(std::int64_t deadline, const std::function<bool()>& wanted,
-                                      std::string& why, bool& calledOff);
+    // Reads lines up to `deadline` until the answer `expect` names comes; nullopt (with `why`)
+    // when none came, with `calledOff` set when the wait was called off.
+    std::optional<std::string> Answer(Expect expect, std::int64_t deadline,
+                                      const std::function<bool()>& wanted, std::string& why,
+                                      bool& calledOff);
+    // Takes in what the engine has said since its last answer, before a command is sent: it
+    // goes to the log.  False, with `why`, when that was too much.
+    bool Drain(const std::function<bool()>& wanted, std::string& why);
+    // Sends a command that wants an answer, the engine's earlier output drained first.
+    bool Ask(const std::string& line, const std::function<bool()>& wanted, std::string& why);
     bool Send(const std::string& line);
     void Note(std::string line);
     EngineAnswer Fault(std::string what, std::int64_t ms);
@@ -92,8 +108,12 @@ class EngineHost {
     std::int16_t rule_ = 0;
     std::vector<Known> known_;  // the stones the engine knows, in order
     bool takesBack_ = true;     // it answered TAKEBACK with OK (or was never asked)
+    bool told_ = false;         // name_ is ABOUT's
 };
 
+// What the player is told of an engine `program` that cannot be run, `why` being what the
+// port's CannotRun said: "/opt/x is not a program that can be run (it is a folder)."
+std::string CannotRunSaid(const std::string& program, const std::string& why);
 // The protocol's point "x,y" (column, row from the top, both from 0) of a board point.
 std::string EnginePointText(Point p);
 // The board point of an engine's answer "x,y" (blanks allowed around the numbers); nullopt for

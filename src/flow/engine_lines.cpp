@@ -1,6 +1,22 @@
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine_port.h"
 
 namespace stonemark {
+
+std::string ProgramCannotRun(const std::string& program) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(program, error);
+    if (status.type() == fs::file_type::not_found) return "there is no such file";
+    if (error) return error.message();
+    if (status.type() == fs::file_type::directory) return "it is a folder";
+    if (status.type() != fs::file_type::regular) return "it is not a file";
+    if (access(program.c_str(), X_OK) != 0) return "it is not marked as a program";
+    return "";
+}
 
 void EngineLineCutter::Feed(std::string_view bytes) {
     buffer_.append(bytes);

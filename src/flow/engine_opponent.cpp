@@ -3,14 +3,19 @@
 namespace stonemark {
 
 std::string EngineOpponent::Name(const GameState& s) const {
-    if (host_ && path_ == s.Settings.EnginePath) return host_->Name();
     const std::string& path = s.Settings.EnginePath;
+    if (const auto it = names_.find(path); it != names_.end()) return it->second;
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 EngineAnswer EngineOpponent::Move(const GameState& s, std::uint32_t game,
                                   const std::function<bool()>& wanted) {
+    ++thinking_;
+    struct Done {
+        int& thinking;
+        ~Done() { --thinking; }
+    } done{thinking_};
     const int ms = std::max<int>(1, s.Settings.MasterSeconds) * 1000;
     if (!host_ || path_ != s.Settings.EnginePath || ms_ != ms) {
         // Another program or another think time: a new host, and a fresh start.
@@ -27,6 +32,7 @@ EngineAnswer EngineOpponent::Move(const GameState& s, std::uint32_t game,
     if (!ready_ || game != game_) {
         game_ = game;
         ready_ = host_->NewGame(BoardSizeOf(s), s.Settings.Rule, wanted);
+        if (host_->Told()) names_[path_] = host_->Name();
         if (!ready_) {
             if (!wanted()) return {EngineAnswer::Kind::CalledOff, {}, "", 0};
             return {EngineAnswer::Kind::Fault, {}, host_->Problem(), 0};
@@ -35,6 +41,12 @@ EngineAnswer EngineOpponent::Move(const GameState& s, std::uint32_t game,
     const EngineAnswer answer = host_->Move(s, s.SideToMove, wanted);
     if (answer.kind != EngineAnswer::Kind::Move) ready_ = false;
     return answer;
+}
+
+std::string EngineOpponent::CannotRun(const std::string& program) const {
+    if (!port_) return "";
+    const std::string why = port_->CannotRun(program);
+    return why.empty() ? "" : CannotRunSaid(program, why);
 }
 
 void EngineOpponent::Stop() {

@@ -13,6 +13,9 @@ namespace stonemark {
 
 // Longer lines from an engine are cut there (the rest of the line is dropped).
 inline constexpr std::size_t MaxEngineLineLength = 4096;
+// The most an engine may write while no answer is due (between its moves): more is
+// misbehaviour, and nothing past it is kept.
+inline constexpr std::size_t MaxEngineQuietBytes = 1 << 20;
 
 // The program and its arguments, handed to the system as a list: never through a shell.
 struct EngineCommand {
@@ -22,10 +25,12 @@ struct EngineCommand {
 
 struct EngineRead {
     enum class Status {
-        Line,      // `line` holds the next line, without its line end
-        TimedOut,  // nothing whole came before the deadline
-        Ended,     // the engine closed its output or stopped
-        CalledOff  // `wanted` turned false, or the program is closing
+        Line,       // `line` holds the next line, without its line end
+        TimedOut,   // nothing whole came before the deadline
+        Ended,      // the engine closed its output or stopped
+        CalledOff,  // `wanted` turned false, or the program is closing
+        TooMuch     // it wrote more than MaxEngineQuietBytes while nothing read it, and was
+                    // stopped
     };
     Status status = Status::Ended;
     std::string line;
@@ -41,15 +46,25 @@ class EngineLineCutter {
     // The next whole line, if one is there.
     bool Next(EngineRead& read);
     void Clear();
+    // How many bytes it holds that no line read has taken yet.
+    std::size_t Held() const { return buffer_.size(); }
 
   private:
     std::string buffer_;
     bool dropping_ = false;  // the rest of a line too long is being skipped
 };
 
+// Why `program` cannot be run as an engine, in a few plain words ("there is no such file", "it
+// is a folder", "it is not marked as a program"), or "" when it can.  What the ports' CannotRun
+// says.
+std::string ProgramCannotRun(const std::string& program);
+
 class EnginePort {
   public:
     virtual ~EnginePort() = default;
+    // Why `program` cannot be run (see ProgramCannotRun), or "" when it can: looked at before
+    // a start, and when the user chooses an engine.
+    virtual std::string CannotRun(const std::string& program) = 0;
     // Starts the program; false, with the system's reason in `why`, when it cannot start.
     // A process still running is stopped first.
     virtual bool Start(const EngineCommand& command, std::string& why) = 0;

@@ -308,7 +308,13 @@ MainForm::AfterStone MainForm::JudgeStone(int x, int y) {
 std::function<bool()> MainForm::PositionStillOn() const {
     const std::uint32_t game = game_;
     const int top = s_.MoveTop;
-    return [this, game, top] { return StillOn(game) && !s_.GameOver && s_.MoveTop == top; };
+    return [this, game, top] {
+        return StillOn(game) && !s_.GameOver && s_.MoveTop == top && !DemoCancelled();
+    };
+}
+
+bool MainForm::DemoCancelled() const {
+    return s_.Settings.Mode == GameMode::PcVsPc && s_.ReplayCancelled;
 }
 
 bool MainForm::StillOn(std::uint32_t game) const {
@@ -409,13 +415,20 @@ bool MainForm::ComputerTurn(TurnRequest request) {
     // Read once: a series that the computer's five decides brings back the user's own
     // settings, the demonstration's perhaps, from inside this turn.
     const bool demonstration = s_.Settings.Mode == GameMode::PcVsPc;
+    const std::uint32_t game = game_;
+    // A demonstration cancelled while the computer thinks or its stone blinks ends there, with
+    // nothing more played.
+    const auto endIfCancelled = [this, game] {
+        if (StillOn(game) && DemoCancelled() && !s_.GameOver) EndGame();
+        return false;
+    };
     do {
         // The clock of the side to move runs: the computer's while it thinks.
         if (request == TurnRequest::Move) SwitchClocks();
         // An engine opens the game itself, and its answer is judged before it is played.
         if (engine_.Plays(s_) && request == TurnRequest::Move) {
             const EngineAnswer answer = engine_.Move(s_, game_, PositionStillOn());
-            if (answer.kind == EngineAnswer::Kind::CalledOff) return false;
+            if (answer.kind == EngineAnswer::Kind::CalledOff) return endIfCancelled();
             if (answer.kind == EngineAnswer::Kind::Fault) {
                 EngineLost(answer.fault);
                 return false;
@@ -427,7 +440,7 @@ bool MainForm::ComputerTurn(TurnRequest request) {
             }
             RefreshPlayerPanels();
             UpdateStatus();
-            if (!PlaceComputerStone(answer.at)) return false;
+            if (!PlaceComputerStone(answer.at)) return endIfCancelled();
             if (!demonstration) {
                 form_[mnuToolsSwapSides].Enabled = false;
                 return true;
@@ -438,7 +451,7 @@ bool MainForm::ComputerTurn(TurnRequest request) {
         const auto opening = EmptyBoardOpening(s_);
         if (master && !opening && request == TurnRequest::Move) {
             const auto chosen = master_.Choose(s_, PositionStillOn());
-            if (!chosen || !PlaceComputerStone(*chosen)) return false;
+            if (!chosen || !PlaceComputerStone(*chosen)) return endIfCancelled();
             if (!demonstration) {
                 form_[mnuToolsSwapSides].Enabled = false;
                 return true;
@@ -459,7 +472,7 @@ bool MainForm::ComputerTurn(TurnRequest request) {
             }
             return true;
         }
-        if (!PlaceComputerStone(opening.value_or(r.Chosen))) return false;
+        if (!PlaceComputerStone(opening.value_or(r.Chosen))) return endIfCancelled();
         if (!demonstration) {
             form_[mnuToolsSwapSides].Enabled = false;
             return true;
@@ -505,13 +518,13 @@ bool MainForm::PlaceComputerStone(Point chosen) {
     const Stone side = s_.PcSide;
     PlayStoneSound();
     // Shown, empty, shown, 300 ms apart.  A game that ends meanwhile (given up, and perhaps a
-    // new one started) or a closing window stops the turn before the stone is played; its
-    // picture goes unless the point now holds a stone of the next game.
+    // new one started), a cancelled demonstration or a closing window stops the turn before the
+    // stone is played; its picture goes unless the point now holds a stone of the next game.
     const std::uint32_t game = game_;
     SetPointImage(p.X, p.Y, side);
     for (Stone shown : {Empty, side}) {
         ports_.waits.SleepMs(300);
-        if (!StillOn(game)) {
+        if (!StillOn(game) || DemoCancelled()) {
             if (s_.Board[p.X][p.Y] == Empty) SetPointImage(p.X, p.Y, Empty);
             return false;
         }
@@ -563,7 +576,8 @@ bool MainForm::BetweenDemoMoves() {
         // One whole wait before every stone, after a pause too; a pause or cancel pressed
         // during it takes effect before the next stone.  A five has ended the game already:
         // the wait still comes, then the demonstration is over.
-        ports_.waits.WaitSeconds(form_.replaySpeed);
+        // Cancel ends the wait at once.
+        ports_.waits.WaitUntil([this] { return s_.ReplayCancelled; }, form_.replaySpeed);
         if (s_.GameOver || !StillOn(game)) return false;
         if (!s_.ReplayPaused && !s_.ReplayCancelled && !ports_.waits.Closing()) return true;
     }

@@ -205,8 +205,11 @@ class MainForm final : public GameTable {
     // what every handler checks after a wait before it goes on.
     bool StillOn(std::uint32_t game) const;
     // The same for the position of this moment: false too once a stone was added or taken
-    // back.  What the master's thinking asks.
+    // back, or the demonstration was cancelled.  What the master's and an engine's thinking
+    // ask.
     std::function<bool()> PositionStillOn() const;
+    // The demonstration was cancelled (Escape or its Cancel button): it plays nothing more.
+    bool DemoCancelled() const;
     // The computer's turn is running (it waits while its stone blinks): Undo, Hint and Switch
     // Sides wait for the user's turn, as the board does.
     bool ComputerToMove() const;

@@ -190,6 +190,19 @@ void MainForm::mnuLevelEngine_Click() {
     }
     const auto chosen = ports_.fileDialogs->Choose(request);
     if (!chosen || chosen->empty()) return;
+    // A file that cannot be run is refused at once, and the choice stays as it was.
+    if (const std::string problem = engine_.CannotRun(*chosen); !problem.empty()) {
+        Ask("Engine", problem, Buttons::Ok, Icon::Error);
+        return;
+    }
+    // Another engine than the one that played is a new opponent: the panels count its games
+    // from nothing, as they do for a new mode.
+    const bool another = s_.Settings.Engine != 1 || s_.Settings.EnginePath != *chosen;
+    const std::int16_t mode = s_.Settings.Mode;
+    if (another && (AgainstComputer(mode) || mode == GameMode::PcVsPc)) {
+        ResetScores(s_);
+        RefreshPlayerPanels();
+    }
     s_.Settings.EnginePath = *chosen;
     s_.Settings.Engine = 1;
     s_.Settings.Master = 0;
@@ -375,9 +388,10 @@ void MainForm::TakeBackLastStone() {
 void MainForm::mnuToolsUndo_Click() {
     if (s_.Settings.Mode == GameMode::PcVsPc || s_.Winner != Empty) return;
     if (ComputerToMove()) {
-        // While the master thinks, Undo takes back the user's stone it thinks about, and so
-        // calls its thinking off.
-        if (!master_.Thinking() || s_.GameOver || s_.MoveTop < 0) return;
+        // While the master or an engine thinks, Undo takes back the user's stone it thinks
+        // about, and so calls its thinking off: the engine is ended and started afresh for
+        // the next move, so that nothing it still sends is played.
+        if (!(master_.Thinking() || engine_.Thinking()) || s_.GameOver || s_.MoveTop < 0) return;
         TakeBackLastStone();
         s_.SideToMove = Opposite(s_.PcSide);
         CountOne(s_.UndoCount);

@@ -1,8 +1,12 @@
 #include "qt_engine.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 #include "qt_ports.h"
@@ -41,9 +45,17 @@ bool QtEngine::Start(const EngineCommand& command, std::string& why) {
     QStringList args;
     for (const std::string& a : command.args)
         args << QString::fromStdString(a);
-    QObject::connect(process_.get(), &QProcess::readyReadStandardOutput, &context_,
-                     [this] { waits_.Wake(); });
+    lines_.Clear();
+    flooded_ = false;
+    // Output is taken in as it comes, also while no answer is due, so that what an engine
+    // writes between moves is held here, within bounds, and not piled up in the process.
+    QObject::connect(process_.get(), &QProcess::readyReadStandardOutput, &context_, [this] {
+        TakeOutput();
+        waits_.Wake();
+    });
     QObject::connect(process_.get(), &QProcess::finished, &context_, [this] { waits_.Wake(); });
+    // The engine leads a process group of its own, so that whatever it starts ends with it.
+    process_->setChildProcessModifier([] { setpgid(0, 0); });
     // The program itself with its arguments as a list: QProcess runs no shell.
     process_->start(QString::fromStdString(command.program), args, QIODevice::ReadWrite);
     if (!process_->waitForStarted(5000)) {
@@ -51,7 +63,7 @@ bool QtEngine::Start(const EngineCommand& command, std::string& why) {
         process_.reset();
         return false;
     }
-    lines_.Clear();
+    group_ = static_cast<pid_t>(process_->processId());
     ended_ = false;
     return true;
 }
@@ -64,9 +76,17 @@ bool QtEngine::Send(const std::string& line) {
 }
 
 void QtEngine::TakeOutput() {
-    if (!process_) return;
+    if (!process_ || flooded_) return;
     const QByteArray bytes = process_->readAllStandardOutput();
     if (!bytes.isEmpty()) lines_.Feed(std::string_view(bytes.constData(), bytes.size()));
+    if (lines_.Held() > MaxEngineQuietBytes) {
+        // More than any answer needs, written while nobody read it: nothing more is read and
+        // the engine is ended.  The next read says so.
+        flooded_ = true;
+        lines_.Clear();
+        if (group_ > 0) kill(-group_, SIGKILL);
+        return;
+    }
     if (process_->state() == QProcess::NotRunning && process_->bytesAvailable() == 0) {
         ended_ = true;
     }
@@ -78,13 +98,23 @@ EngineRead QtEngine::ReadLine(std::int64_t deadlineMs, const std::function<bool(
     // or the deadline passes.
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &context_, [this] { waits_.Wake(); });
-    deadline.start(static_cast<int>(std::max<std::int64_t>(0, deadlineMs - NowMs())));
+    deadline.setTimerType(Qt::PreciseTimer);  // a coarse one may end the wait early
+    const auto left = [&] {
+        return static_cast<int>(std::clamp<std::int64_t>(deadlineMs - NowMs(), 0, 1 << 30));
+    };
+    // The timer and our clock may round differently: a timer that ends a little before the
+    // deadline is started again for the rest, so that the deadline is never lost.
+    QObject::connect(&deadline, &QTimer::timeout, &context_, [&] {
+        if (left() > 0) deadline.start(left());
+        waits_.Wake();
+    });
+    deadline.start(left());
     bool calledOff = false;
     bool got = false;
     waits_.WaitUntil(
         [&] {
             TakeOutput();
+            if (flooded_) return true;
             got = lines_.Next(read);
             if (got) return true;
             if (!wanted()) calledOff = true;
@@ -92,7 +122,9 @@ EngineRead QtEngine::ReadLine(std::int64_t deadlineMs, const std::function<bool(
         },
         -1);
     if (got) return read;
-    if (calledOff || waits_.Closing()) {
+    if (flooded_) {
+        read.status = EngineRead::Status::TooMuch;
+    } else if (calledOff || waits_.Closing()) {
         read.status = EngineRead::Status::CalledOff;
     } else if (ended_ || !process_) {
         read.status = EngineRead::Status::Ended;
@@ -104,15 +136,22 @@ EngineRead QtEngine::ReadLine(std::int64_t deadlineMs, const std::function<bool(
 
 void QtEngine::Stop() {
     if (!process_) return;
+    // A moment to go by itself; then its group, whatever it started too, is asked to end and,
+    // after another moment, killed.
     process_->closeWriteChannel();
-    if (!process_->waitForFinished(kEndGraceMs)) {
+    process_->waitForFinished(kEndGraceMs);
+    if (group_ > 0) kill(-group_, SIGTERM);
+    if (process_->state() != QProcess::NotRunning && !process_->waitForFinished(kEndGraceMs)) {
         process_->kill();
-        process_->waitForFinished(1000);
     }
+    if (group_ > 0) kill(-group_, SIGKILL);
+    process_->waitForFinished(1000);
     QObject::disconnect(process_.get(), nullptr, &context_, nullptr);
     process_.reset();
+    group_ = 0;
     lines_.Clear();
     ended_ = true;
+    flooded_ = false;
 }
 
 }  // namespace stonemark

@@ -103,6 +103,7 @@ void QtWaits::SleepMs(int ms) {
 }
 
 void QtWaits::Wake() {
+    ++wakes_;
     emit woken();
 }
 
@@ -110,10 +111,15 @@ void QtWaits::WaitUntil(const std::function<bool()>& done, int seconds) {
     // The deadline is WaitSeconds's: the whole-second clock moved on by more than `seconds`.
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
     const qint64 until = seconds >= 0 ? (start / 1000 + seconds + 1) * 1000 : -1;
-    while (!closing_ && !done()) {
+    for (;;) {
+        // A wake that comes while `done` or the repaint runs (which may run events) is not
+        // lost: it makes the wait look again instead of sleeping.
+        const std::uint64_t wakes = wakes_;
+        if (closing_ || done()) return;
         const qint64 left = until >= 0 ? until - QDateTime::currentMSecsSinceEpoch() : -1;
         if (until >= 0 && left <= 0) return;
         if (refresh_) refresh_();
+        if (wakes_ != wakes || closing_) continue;
         // Sleeps in the event loop until an event handler wakes it, the deadline passes or the
         // program closes.
         QEventLoop loop;

@@ -6,6 +6,7 @@
 #include <QSoundEffect>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -72,6 +73,7 @@ class QtWaits : public QObject, public WaitPort {
   private:
     Refresh refresh_;
     bool closing_ = false;
+    std::uint64_t wakes_ = 0;  // how many times Wake ran
 };
 
 }  // namespace stonemark

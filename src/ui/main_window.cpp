@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,6 +100,32 @@ QLabel* Label(QWidget* parent, const QRect& at, const QFont& font) {
     label->setGeometry(at);
     label->setFont(font);
     return label;
+}
+
+// The type of the players' names, and the smallest it may shrink to for a long one.
+constexpr int kNamePixels = 15;
+constexpr int kSmallestNamePixels = 11;
+
+// A player's name in its panel: whole where it fits, in a smaller type if need be, and only
+// then cut short with "…"; the whole name is then its tool tip.  A screen reader reads the
+// whole name.
+void ShowPlayerName(QLabel* label, const QString& name) {
+    QFont font = label->font();
+    int pixels = kNamePixels;
+    for (; pixels > kSmallestNamePixels; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(name) <= label->width()) break;
+    }
+    font.setPixelSize(pixels);
+    label->setFont(font);
+    const QString shown = QFontMetrics(font).elidedText(name, Qt::ElideRight, label->width());
+    label->setText(shown);
+    label->setToolTip(shown == name ? QString() : name);
+    label->setAccessibleName(name);
+}
+
+bool IsPlayerName(Control c) {
+    return c == lbNamePlayer1 || c == lbNamePlayer2;
 }
 
 }  // namespace
@@ -236,7 +263,7 @@ void MainWindow::BuildControls() {
     tiny.setPixelSize(9);
     QFont name(QStringLiteral("Serif"));
     name.setBold(true);
-    name.setPixelSize(15);
+    name.setPixelSize(kNamePixels);
     QFont fixed(QStringLiteral("Monospace"));
     fixed.setStyleHint(QFont::TypeWriter);
     fixed.setPixelSize(13);
@@ -281,7 +308,9 @@ void MainWindow::BuildControls() {
     button(cmdReplayCancel, s2, {300, 14, 26, 26}, &MainForm::cmdReplayCancel_Click);
 
     QFrame* p1 = frame(fraPlayer1Info, ToRect(l.panel1));
+    // A name has the panel's whole width, less a margin each side.
     widgets_[lbNamePlayer1] = Label(p1, Twips(72, 108, 1356, 288), name);
+    widgets_[lbNamePlayer1]->setFixedWidth(p1->width() - 2 * widgets_[lbNamePlayer1]->x());
     widgets_[imgSidePlayer1] = Label(p1, Twips(156, 420, 528, 372), small);
     widgets_[lbTimePlayer1] = Label(p1, Twips(156, 840, 948, 228), small);
     widgets_[lbWinCountPlayer1] = Label(p1, Twips(156, 1140, 972, 252), fixed);
@@ -290,6 +319,7 @@ void MainWindow::BuildControls() {
 
     QFrame* p2 = frame(fraPlayer2Info, ToRect(l.panel2));
     widgets_[lbNamePlayer2] = Label(p2, Twips(72, 120, 1320, 312), name);
+    widgets_[lbNamePlayer2]->setFixedWidth(p2->width() - 2 * widgets_[lbNamePlayer2]->x());
     widgets_[imgSidePlayer2] = Label(p2, Twips(108, 396, 528, 408), small);
     widgets_[lbTimePlayer2] = Label(p2, Twips(120, 840, 1152, 228), small);
     widgets_[lbWinCountPlayer2] = Label(p2, Twips(156, 1176, 1152, 288), fixed);
@@ -366,7 +396,7 @@ void MainWindow::Render() {
         if (w->isVisibleTo(w->parentWidget()) != state.Visible) w->setVisible(state.Visible);
         if (w->isEnabled() != state.Enabled) w->setEnabled(state.Enabled);
         const QString tip = QString::fromStdString(state.ToolTip);
-        if (w->toolTip() != tip) {
+        if (!IsPlayerName(c) && w->toolTip() != tip) {
             w->setToolTip(tip);
             // A picture button is read out by its tool tip's text.
             if (qobject_cast<QToolButton*>(w)) w->setAccessibleName(tip);
@@ -383,6 +413,10 @@ void MainWindow::Render() {
                     label->setPixmap(art_.Icon(state.Picture).pixmap(27, 27));
                     shownPictures_[c] = state.Picture;
                 }
+            } else if (IsPlayerName(c)) {
+                const QString text = QString::fromStdString(state.Caption);
+                if (label->accessibleName() != text || label->text().isEmpty() != text.isEmpty())
+                    ShowPlayerName(label, text);
             } else {
                 const QString text = QString::fromStdString(state.Caption);
                 if (label->text() != text) label->setText(text);

@@ -1,14 +1,18 @@
 // Small scripted engines that misbehave in every way the host judges: each loses its game with
 // the message that says what it did, nothing hangs, and the next game starts clean.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "cli/cli.h"
 #include "cli_run.h"
+#include "support/child_process.h"
+#include "support/process_gone.h"
 #include "support/temp_dir.h"
 
 namespace stonemark {
@@ -70,6 +74,137 @@ TEST(MisbehavingEngines, EachLosesWithItsMessageAndTheNextGameStartsClean) {
                              "\nBlack 2, White 0, draws 0\n");
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10))
             << "nothing hangs";
+    }
+}
+
+// An engine that answers INFO (an ERROR, as one whose own settings want more memory does) and
+// says a stray line with each move plays its games: neither is taken as an answer.
+TEST(MisbehavingEngines, LinesThatAnswerNoCommandAreNotTakenAsAnswers) {
+    testing::TempDir dir;
+    const std::filesystem::path path = dir / "talkative";
+    std::ofstream script(path);
+    script << "#!/bin/sh\n"
+              "while IFS= read -r line; do\n"
+              "  case \"$line\" in\n"
+              "    START*|RESTART) echo OK ;;\n"
+              "    'INFO max_memory'*) echo 'ERROR Max memory too small' ;;\n"
+              "    INFO*) echo 'UNKNOWN INFO' ;;\n"
+              "    ABOUT) echo 'name=\"talkative\", version=\"1\"' ;;\n"
+              "    END) exit 0 ;;\n"
+              "    BEGIN|TURN*|DONE)\n"
+              "      m=$((${m:-0}+1))\n"
+              "      case $m in 1) p=0,0;; 2) p=14,0;; 3) p=0,14;; 4) p=14,14;;\n"
+              "        5) p=2,0;; 6) p=0,2;; 7) p=12,0;; *) p=0,12;; esac\n"
+              "      printf '%s\\n7,7\\n' $p ;;\n"
+              "  esac\n"
+              "done\n";
+    script.close();
+    chmod(path.c_str(), 0755);
+    const CliRun r = Cli({"match", "--black", "3", "--white-engine", path.string(), "--engine-time",
+                          "2000", "--seed", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("game 1: Black wins in ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find("talkative"), std::string::npos) << "no fault: " << r.out;
+}
+
+// An engine that starts a process of its own: what it started ends with it, whether the engine
+// exits (that is said as such, though the process it left holds its output open) or plays on
+// to the end of the match.
+TEST(MisbehavingEngines, WhatAnEngineStartsEndsWithIt) {
+    struct Case {
+        const char* name;
+        const char* atStart;  // shell code run at START
+        const char* atMove;   // shell code that answers a move
+        const char* result;   // the game's line
+    };
+    const Case cases[] = {
+        {"leaves", ":", "      sleep 300 & echo $! > \"$0.child\"; exit 0",
+         "game 1: Black wins in 1 stones: leaves stopped running.\n"},
+        {"stays", "sleep 300 & echo $! > \"$0.child\"",
+         "      m=$((${m:-0}+1))\n"
+         "      case $m in 1) echo 0,0;; 2) echo 14,0;; 3) echo 0,14;; 4) echo 14,14;;\n"
+         "        5) echo 2,0;; 6) echo 0,2;; 7) echo 12,0;; *) echo 0,12;; esac",
+         "game 1: Black wins in "},
+    };
+    testing::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = dir / c.name;
+        std::ofstream script(path);
+        script << "#!/bin/sh\n"
+                  "while IFS= read -r line; do\n"
+                  "  case \"$line\" in\n"
+                  "    START*) "
+               << c.atStart
+               << "; echo OK ;;\n"
+                  "    ABOUT) echo 'name=\""
+               << c.name
+               << "\"' ;;\n"
+                  "    END) exit 0 ;;\n"
+                  "    BEGIN|TURN*|DONE)\n"
+               << c.atMove
+               << "\n      ;;\n"
+                  "  esac\n"
+                  "done\n";
+        script.close();
+        chmod(path.c_str(), 0755);
+        const auto started = std::chrono::steady_clock::now();
+        const CliRun r = Cli({"match", "--black", "3", "--white-engine", path.string(),
+                              "--engine-time", "5000", "--seed", "1"});
+        const pid_t child = testing::PidFromFile(path.string() + ".child");
+        const bool gone = testing::ProcessGoneWithin(child, 1000);
+        if (!gone) kill(child, SIGKILL);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.rfind(c.result, 0), 0u) << r.out;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4))
+            << "its end is seen at once, not at the end of its time";
+        ASSERT_GT(child, 0);
+        EXPECT_TRUE(gone) << "the process it started outlived the match";
+    }
+}
+
+// A match ended by a signal ends its engines, even one that reads on past the end of its
+// input and ignores the signal itself.
+TEST(MisbehavingEngines, AMatchEndedByASignalEndsItsEngines) {
+    testing::TempDir dir;
+    const std::filesystem::path path = dir / "stubborn";
+    const std::string pidFile = (dir / "stubborn.pid").string();
+    std::ofstream script(path);
+    script << "#!/bin/sh\n"
+              "trap '' TERM INT HUP\n"
+              "echo $$ > '"
+           << pidFile
+           << "'\n"
+              "while IFS= read -r line; do\n"
+              "  case \"$line\" in\n"
+              "    START*|RESTART) echo OK ;;\n"
+              "    ABOUT) echo 'name=\"stubborn\"' ;;\n"
+              "  esac\n"
+              "done\n"
+              "while :; do sleep 1; done\n";
+    script.close();
+    chmod(path.c_str(), 0755);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove(pidFile);
+        testing::ChildProcess match(STONEMARK_CLI_PATH, {"match", "--black-engine", path.string(),
+                                                         "--white", "1", "--engine-time", "60000"});
+        ASSERT_TRUE(match.running());
+        pid_t engine = 0;
+        for (int i = 0; i < 500 && engine == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            engine = testing::PidFromFile(pidFile);
+        }
+        ASSERT_GT(engine, 0) << "the engine never started";
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // it thinks on BEGIN
+        kill(match.pid(), signal);
+        EXPECT_EQ(match.Finish(), 128 + signal);
+        const bool gone = testing::ProcessGoneWithin(engine, 2000);
+        if (!gone) {
+            kill(-engine, SIGKILL);
+            kill(engine, SIGKILL);
+        }
+        EXPECT_TRUE(gone) << "the engine outlived the match";
     }
 }
 
@@ -139,10 +274,14 @@ TEST(MisbehavingEngines, AProgramThatCannotStartLosesAndOptionsAreChecked) {
     const CliRun r =
         Cli({"match", "--black", "2", "--white-engine", (dir / "no-such-engine").string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("game 1: Black wins in 0 stones: The engine "), std::string::npos)
+    EXPECT_NE(r.out.find("game 1: Black wins in 0 stones: " + (dir / "no-such-engine").string() +
+                         " is not a program that can be run (there is no such file)."),
+              std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("could not be started: No such file or directory"), std::string::npos)
-        << r.out;
+    const CliRun folder = Cli({"match", "--black", "2", "--white-engine", dir.path().string()});
+    EXPECT_NE(folder.out.find(" is not a program that can be run (it is a folder)."),
+              std::string::npos)
+        << folder.out;
 
     EXPECT_EQ(Cli({"match", "--black", "2", "--black-engine", "x", "--white", "1"}).status, 2);
     EXPECT_EQ(Cli({"match", "--black", "2", "--white-engine-args", "x", "--white", "1"}).status, 2);

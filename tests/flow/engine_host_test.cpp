@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
 #include "fake_engine.h"
 #include "support/boards.h"
+#include "support/temp_dir.h"
 
 namespace stonemark {
 namespace {
@@ -102,6 +106,109 @@ TEST(EngineHost, PlaysAGameAndKeepsMessagesForTheLog) {
     ASSERT_EQ(a.kind, EngineAnswer::Kind::Move) << a.fault;
     EXPECT_EQ(a.at, (Point{8, 8}));
     EXPECT_EQ(fake.sent.back(), "TURN 9,6");
+}
+
+// Lines that answer no command (replies to INFO, which wants none, or anything an engine says
+// of its own accord) go to the log and are never taken for the answer of a later command.
+TEST(EngineHost, LinesThatAnswerNoCommandAreLoggedNeverTakenAsAnAnswer) {
+    struct Case {
+        const char* what;
+        std::vector<FakeEngine::Out> toInfo;  // what it says to INFO max_memory, after a while
+    };
+    const Case cases[] = {
+        {"an ERROR", {{"ERROR Max memory too small", 5}}},
+        {"an UNKNOWN", {{"UNKNOWN max_memory", 5}}},
+        {"an OK", {{"OK", 5}}},
+        {"a point", {{"3,3", 5}}},
+        {"several", {{"MESSAGE memory", 1}, {"ERROR too small", 1}, {"2,2", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeEngine fake;
+        auto polite = Polite({"7,7"});
+        fake.reply = [&](const std::string& line) -> std::vector<FakeEngine::Out> {
+            if (line.starts_with("INFO max_memory")) return c.toInfo;
+            if (line == "ABOUT") return {{"name=\"Fake\", version=\"1.0\"", 20}};
+            return polite(line);
+        };
+        EngineHost host(fake, Settings());
+        ASSERT_TRUE(host.NewGame(15, 0)) << host.Problem();
+        EXPECT_EQ(host.Name(), "Fake");
+        GameState s = Empty15();
+        Play(s, 0, 0);
+        const EngineAnswer a = host.Move(s, White);
+        ASSERT_EQ(a.kind, EngineAnswer::Kind::Move) << a.fault;
+        EXPECT_EQ(a.at, (Point{7, 7}));
+        for (const FakeEngine::Out& said : c.toInfo) {
+            EXPECT_NE(std::find(host.Log().begin(), host.Log().end(), said.line), host.Log().end())
+                << said.line << " is kept in the log";
+        }
+    }
+}
+
+// What an engine says after its answer, before it is asked again, answers nothing: the next
+// command's answer is the line that comes after it is sent.
+TEST(EngineHost, WhatComesBeforeACommandIsNotItsAnswer) {
+    FakeEngine fake;
+    auto polite = Polite({"7,7", "8,8"});
+    int turns = 0;
+    fake.reply = [&](const std::string& line) -> std::vector<FakeEngine::Out> {
+        auto out = polite(line);
+        if (line.starts_with("TURN") && ++turns == 1) out.push_back({"0,14"});  // a stray, with it
+        if (line == "RESTART") out.push_back({"6,6"});
+        return out;
+    };
+    EngineHost host(fake, Settings());
+    ASSERT_TRUE(host.NewGame(15, 0));
+    GameState s = Empty15();
+    Play(s, 0, 0);
+    ASSERT_EQ(host.Move(s, White).kind, EngineAnswer::Kind::Move);
+    Play(s, 7, 7);
+    Play(s, 1, 1);
+    const EngineAnswer a = host.Move(s, White);
+    ASSERT_EQ(a.kind, EngineAnswer::Kind::Move) << a.fault;
+    EXPECT_EQ(a.at, (Point{8, 8})) << "the stray 0,14 came before TURN 1,1 was sent";
+    EXPECT_EQ(host.Log().back(), "0,14");
+
+    // After RESTART too: its stray line is not the first move of the next game.
+    ASSERT_TRUE(host.NewGame(15, 0));
+    fake.reply = Polite({"9,9"});
+    const EngineAnswer first = host.Move(Empty15(), Black);
+    ASSERT_EQ(first.kind, EngineAnswer::Kind::Move) << first.fault;
+    EXPECT_EQ(first.at, (Point{9, 9}));
+}
+
+// An engine that writes on after its answer, while no answer is due, is cut off once that is
+// more than any answer needs; a port that stopped it for that says so too.
+TEST(EngineHost, WritingOnWhileNoAnswerIsDueLoses) {
+    for (const bool portStopsIt : {false, true}) {
+        SCOPED_TRACE(portStopsIt ? "the port" : "the host");
+        FakeEngine fake;
+        auto polite = Polite({"7,7", "8,8"});
+        fake.reply = [&](const std::string& line) -> std::vector<FakeEngine::Out> {
+            auto out = polite(line);
+            if (!line.starts_with("TURN")) return out;
+            if (portStopsIt) {
+                fake.tooMuchAfterReplies = true;
+                return out;
+            }
+            for (int i = 0; i < 300; ++i)
+                out.push_back({"MESSAGE " + std::string(4000, 'x')});
+            return out;
+        };
+        EngineHost host(fake, Settings());
+        ASSERT_TRUE(host.NewGame(15, 0));
+        GameState s = Empty15();
+        Play(s, 0, 0);
+        ASSERT_EQ(host.Move(s, White).kind, EngineAnswer::Kind::Move);
+        Play(s, 7, 7);
+        Play(s, 1, 1);
+        const EngineAnswer a = host.Move(s, White);
+        EXPECT_EQ(a.kind, EngineAnswer::Kind::Fault);
+        EXPECT_EQ(a.fault, "Fake wrote more than 1024 KB while no answer was due.");
+        EXPECT_FALSE(host.Running());
+        EXPECT_LE(host.Log().size(), EngineLogLines);
+    }
 }
 
 TEST(EngineHost, TakesBackWhatTheUserUndidOrSendsTheWholeBoard) {
@@ -247,6 +354,43 @@ TEST(EngineHost, AStartThatFailsOrARefusedBoardIsSaid) {
     EXPECT_EQ(other.Problem(),
               "The engine pbrain-fake refused the 15x15 board (ERROR only 20x20).");
     EXPECT_FALSE(other.Running());
+}
+
+// A file that cannot be run is said so in plain words, before any start is tried.
+TEST(EngineHost, AFileThatCannotRunIsSaidInWords) {
+    testing::TempDir dir;
+    const std::filesystem::path program = dir / "pbrain-ok";
+    const std::filesystem::path text = dir / "notes.txt";
+    std::ofstream(program) << "#!/bin/sh\n";
+    std::ofstream(text) << "hello\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    std::filesystem::permissions(
+        text, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::create_directory(dir / "engines");
+    std::filesystem::create_symlink(program, dir / "link");
+    const struct {
+        std::filesystem::path path;
+        std::string why;
+    } cases[] = {
+        {dir / "missing", "there is no such file"},
+        {dir / "engines", "it is a folder"},
+        {text, "it is not marked as a program"},
+        {program, ""},
+        {dir / "link", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgramCannotRun(c.path.string()), c.why) << c.path;
+    EXPECT_EQ(CannotRunSaid("/opt/x", "it is a folder"),
+              "/opt/x is not a program that can be run (it is a folder).");
+
+    FakeEngine fake;
+    fake.cannotRun["/opt/engines/pbrain-fake"] = "there is no such file";
+    EngineHost host(fake, Settings());
+    EXPECT_FALSE(host.NewGame(15, 0));
+    EXPECT_EQ(host.Problem(),
+              "/opt/engines/pbrain-fake is not a program that can be run (there is no such "
+              "file).");
+    EXPECT_TRUE(fake.starts.empty());
 }
 
 TEST(EngineHost, AWaitCalledOffPlaysNothingAndEndsTheThinking) {

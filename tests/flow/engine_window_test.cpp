@@ -190,6 +190,165 @@ TEST_F(EngineWindowTest, EscapeANewGameOrClosingCallTheThinkingOff) {
     EXPECT_FALSE(engine.Running());
 }
 
+// Undo while the engine thinks takes the user's stone back at once, as with the master, and
+// nothing the engine then sends is played: it is started afresh for the next stone.
+TEST_F(EngineWindowTest, UndoWhileItThinksTakesTheStoneBackAndPlaysNothingOfIt) {
+    Start();
+    ChooseEngine();
+    // The user takes the stone back while the engine thinks about its answer to it.
+    engine.reply = [this, polite = Polite({"7,7", "8,8"})](const std::string& line) {
+        if (line == "TURN 0,0") {
+            engine.duringRead = [&] {
+                ASSERT_TRUE(form[mnuToolsUndo].Enabled);
+                flow.RunMenuCommand(mnuToolsUndo);
+            };
+        }
+        return polite(line);
+    };
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    Click(0, 0);
+    EXPECT_FALSE(s.GameOver);
+    EXPECT_EQ(s.MoveTop, -1) << "the user's stone is taken back";
+    EXPECT_EQ(s.Board[0][0], Empty);
+    EXPECT_EQ(s.Board[7][7], Empty) << "the engine's answer to it is not played";
+    EXPECT_EQ(s.SideToMove, Black) << "the user's move again";
+    EXPECT_EQ(s.UndoCount, 1);
+    EXPECT_FALSE(engine.Running()) << "its thinking was ended";
+
+    engine.reply = Polite({"6,6"});
+    Click(1, 1);
+    EXPECT_EQ(engine.starts.size(), 2u) << "started afresh";
+    EXPECT_EQ(s.Board[6][6], White) << "the next stone gets its answer";
+    EXPECT_EQ(s.MoveTop, 1);
+}
+
+// Escape stops the demonstration at once, while an engine thinks (silent, or with its answer on
+// the way) and while its stone blinks, and nothing is played after it.
+struct EscapeCase {
+    const char* what;
+    std::int64_t answerMs;  // how long its third answer takes; -1: it never comes
+    std::int64_t escapeMs;  // when Escape comes, from the third question
+    std::int64_t latestMs;  // how long after Escape the demonstration may still take
+    bool thinking;          // the engine is thinking then: its thinking is ended
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class EscapeInTheDemonstration : public EngineWindowTest,
+                                 public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeInTheDemonstration, StopsItAtOnceAndNothingIsPlayedAfter) {
+    const EscapeCase& c = GetParam();
+    engine.UseClock(clock);
+    Start();
+    ChooseEngine();
+    int asked = 0;
+    std::int64_t escapeAt = -1;
+    int stonesAtEscape = -1;
+    const std::vector<std::string> moves = {"0,0", "8,7", "0,1", "9,7"};
+    engine.reply = [&](const std::string& line) -> std::vector<FakeEngine::Out> {
+        if (line.starts_with("START") || line == "RESTART") return {{"OK"}};
+        if (line == "ABOUT") return {{"name=\"Fake\""}};
+        if (line != "DONE" && line != "BEGIN" && !line.starts_with("TURN")) return {};
+        ++asked;
+        if (asked != 3) return {{moves[static_cast<std::size_t>(std::min(asked, 4) - 1)], 10}};
+        escapeAt = clock.nowMs + c.escapeMs;
+        clock.At(escapeAt, [&] {
+            stonesAtEscape = s.MoveTop + 1;
+            flow.Form_KeyDown(Key::Escape, 0);
+        });
+        if (c.answerMs < 0) return {};
+        return {{moves[2], c.answerMs}};
+    };
+    flow.RunMenuCommand(mnuOptionsModePCPC);
+    ASSERT_GE(escapeAt, 0);
+    EXPECT_TRUE(s.GameOver) << "the demonstration is over";
+    EXPECT_EQ(s.MoveTop + 1, stonesAtEscape) << "nothing was played after Escape";
+    EXPECT_LE(clock.nowMs - escapeAt, c.latestMs) << "it stopped at once";
+    EXPECT_EQ(s.Winner, Empty);
+    for (const auto& shown : dialogs.shown)
+        EXPECT_NE(shown.title, "Engine") << "the engine did nothing wrong: " << shown.text;
+    if (c.thinking) {
+        EXPECT_FALSE(engine.Running()) << "its thinking was ended";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EngineWindowTest, EscapeInTheDemonstration,
+    ::testing::Values(EscapeCase{"a silent engine", -1, 300, 20, true},
+                      EscapeCase{"an engine whose answer is on the way", 800, 300, 20, true},
+                      // The blink's step of 300 ms ends first.
+                      EscapeCase{"while its stone blinks", 100, 250, 300, false}));
+
+// Level > Engine... refuses a file that cannot be run at once, in words, and keeps the choice
+// as it was; a remembered engine that has gone since is said the same way when it is to play.
+TEST_F(EngineWindowTest, AFileThatCannotRunIsRefusedAtTheChoiceAndSaidAtTheGame) {
+    Start();
+    flow.RunMenuCommand(mnuOptionRemember);
+    engine.cannotRun["/home/user/engines"] = "it is a folder";
+    fileDialogs.answers = {"/home/user/engines"};
+    ASSERT_TRUE(flow.RunMenuCommand(mnuLevelEngine));
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().title, "Engine");
+    EXPECT_EQ(dialogs.shown.back().text,
+              "/home/user/engines is not a program that can be run (it is a folder).");
+    EXPECT_FALSE(form[mnuLevelEngine].Checked);
+    EXPECT_TRUE(form[mnuLevel1].Checked) << "the choice stays as it was";
+    EXPECT_EQ(s.Settings.Engine, 0);
+    EXPECT_TRUE(s.Settings.EnginePath.empty());
+
+    ChooseEngine();
+    EXPECT_TRUE(form[mnuLevelEngine].Checked);
+    engine.cannotRun["/opt/engines/pbrain-fake"] = "there is no such file";  // gone since
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    Click(0, 0);
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(dialogs.shown.back().text,
+              "/opt/engines/pbrain-fake is not a program that can be run (there is no such "
+              "file).\r\nIt loses this game.");
+    EXPECT_TRUE(engine.starts.empty());
+}
+
+// Another engine is another opponent: its panel counts from nothing, and once an engine has
+// told its name the panel says that name whenever it is chosen again.
+TEST_F(EngineWindowTest, ANewEngineStartsWithItsOwnScoreAndKeepsItsToldName) {
+    Start();
+    ChooseEngine();
+    engine.reply = Polite({"7,7", "8,7", "9,7", "10,7", "11,7"});
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    for (auto [x, y] : {std::pair{0, 0}, {14, 14}, {0, 14}, {14, 0}, {2, 12}}) {
+        if (s.GameOver) break;
+        Click(x, y);
+    }
+    ASSERT_TRUE(s.GameOver);
+    ASSERT_EQ(s.Player2.Name, "Fake");
+    ASSERT_EQ(s.Player2.Wins, 1);
+    ASSERT_EQ(s.Player1.Losses, 1);
+
+    ChooseEngine("/opt/engines/pbrain-other");
+    EXPECT_EQ(s.Player2.Name, "pbrain-other") << "its file's name until it tells its own";
+    EXPECT_EQ(form[lbNamePlayer2].Caption, "pbrain-other");
+    EXPECT_EQ(s.Player2.Wins + s.Player1.Losses, 0) << "not the other engine's score";
+    EXPECT_EQ(form[lbWinCountPlayer2].Caption, "Win:  0");
+    EXPECT_EQ(form[lbLoseCountPlayer1].Caption.back(), '0');
+    engine.reply = [polite =
+                        Polite({"7,7"})](const std::string& line) -> std::vector<FakeEngine::Out> {
+        if (line == "ABOUT") return {{"name=\"Other\""}};
+        return polite(line);
+    };
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    Click(0, 0);
+    EXPECT_EQ(s.Player2.Name, "Other");
+
+    ChooseEngine();  // the first again: it has told its name
+    EXPECT_EQ(s.Player2.Name, "Fake");
+    EXPECT_EQ(form[lbNamePlayer2].Caption, "Fake");
+    flow.RunMenuCommand(mnuOptionsThink3);  // another think time: it is started afresh
+    EXPECT_EQ(form[lbNamePlayer2].Caption, "Fake");
+}
+
 TEST_F(EngineWindowTest, AnEngineThatCannotStartLosesWithTheReason) {
     Start();
     ChooseEngine("/nowhere/engine");

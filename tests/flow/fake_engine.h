@@ -4,18 +4,24 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "fakes.h"
 #include "flow/engine_port.h"
 
 namespace stonemark::testing {
 
 // An engine whose answers a test scripts: `reply` maps each line sent to the lines it answers,
-// each after a delay on the virtual clock.  Nothing sleeps.
+// each after a delay on the virtual clock.  Nothing sleeps.  On its own clock every read
+// jumps to its answer at once; on the window's clock (UseClock) a read waits as the window's
+// does, and the events scheduled meanwhile run.
 class FakeEngine final : public EnginePort {
   public:
+    void UseClock(VirtualClock& clock) { clock_ = &clock; }
+
     struct Out {
         std::string line;
         std::int64_t delayMs = 0;
@@ -26,7 +32,15 @@ class FakeEngine final : public EnginePort {
     std::vector<EngineCommand> starts;
     bool refuseStart = false;
     bool dieAfterReplies = false;  // its output closes once the scripted lines are read
+    // Once the scripted lines are read it has written more than the port keeps unread.
+    bool tooMuchAfterReplies = false;
 
+    // What CannotRun says of each program; of any other, nothing.
+    std::map<std::string, std::string> cannotRun;
+    std::string CannotRun(const std::string& program) override {
+        const auto it = cannotRun.find(program);
+        return it == cannotRun.end() ? "" : it->second;
+    }
     bool Start(const EngineCommand& command, std::string& why) override {
         starts.push_back(command);
         if (refuseStart) {
@@ -43,7 +57,7 @@ class FakeEngine final : public EnginePort {
         if (reply) {
             for (Out out : reply(line)) {
                 const std::int64_t at =
-                    (pending_.empty() ? now_ : pending_.back().first) + out.delayMs;
+                    (pending_.empty() ? Now() : pending_.back().first) + out.delayMs;
                 pending_.push_back({at, out});
             }
         }
@@ -56,8 +70,13 @@ class FakeEngine final : public EnginePort {
             duringRead = nullptr;
             once();
         }
+        if (clock_) return ReadOnClock(deadlineMs, wanted);
         if (!wanted()) {
             read.status = EngineRead::Status::CalledOff;
+            return read;
+        }
+        if (running_ && pending_.empty() && tooMuchAfterReplies) {
+            read.status = EngineRead::Status::TooMuch;
             return read;
         }
         if (!running_ || (pending_.empty() && dieAfterReplies)) {
@@ -76,7 +95,7 @@ class FakeEngine final : public EnginePort {
         pending_.pop_front();
         return read;
     }
-    std::int64_t NowMs() override { return now_; }
+    std::int64_t NowMs() override { return Now(); }
     void Stop() override {
         running_ = false;
         pending_.clear();
@@ -89,6 +108,37 @@ class FakeEngine final : public EnginePort {
     std::function<void()> duringRead;
 
   private:
+    std::int64_t Now() const { return clock_ ? clock_->nowMs : now_; }
+    EngineRead ReadOnClock(std::int64_t deadlineMs, const std::function<bool()>& wanted) {
+        EngineRead read;
+        for (;;) {
+            if (!wanted() || clock_->closing) {
+                read.status = EngineRead::Status::CalledOff;
+                return read;
+            }
+            if (!running_ || (pending_.empty() && dieAfterReplies)) {
+                read.status = EngineRead::Status::Ended;
+                return read;
+            }
+            if (!pending_.empty() && pending_.front().first <= clock_->nowMs) {
+                read.status = EngineRead::Status::Line;
+                read.line = pending_.front().second.line;
+                read.tooLong = pending_.front().second.tooLong;
+                pending_.pop_front();
+                return read;
+            }
+            if (clock_->nowMs >= deadlineMs) {
+                read.status = EngineRead::Status::TimedOut;
+                return read;
+            }
+            std::int64_t next = std::min(deadlineMs, clock_->nowMs + kStepMs);
+            if (!pending_.empty()) next = std::min(next, pending_.front().first);
+            clock_->SleepMs(static_cast<int>(next - clock_->nowMs));
+        }
+    }
+    static constexpr int kStepMs = 10;  // how often a read on the window's clock looks again
+
+    VirtualClock* clock_ = nullptr;
     bool running_ = false;
     std::int64_t now_ = 1000;
     std::deque<std::pair<std::int64_t, Out>> pending_;

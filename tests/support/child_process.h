@@ -67,6 +67,7 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     // Writes the bytes whole, taking in the child's output meanwhile so that neither side
     // waits on a full pipe; false when the child no longer reads or the deadline passed.

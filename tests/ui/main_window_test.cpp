@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -42,6 +43,39 @@ class MainWindowTest : public QObject {
     }
 
   private slots:
+    // A player's name shows whole where the panel has room for it, in a smaller type if need
+    // be; only a name too long for the panel is cut short, with "…", and has the whole name as
+    // its tool tip.
+    void aPlayersNameShowsWholeWhereThePanelHasRoom() {
+        World w;
+        for (const Control c : {lbNamePlayer1, lbNamePlayer2}) {
+            auto* label = qobject_cast<QLabel*>(w.window.Widget(c));
+            QVERIFY(label);
+            for (const char* whole : {"pbrain-rapfi", "Rapfi 240515", "pbrain-embryo21"}) {
+                w.form[c].Caption = whole;
+                w.window.Render();
+                QCOMPARE(label->text(), QString::fromLatin1(whole));
+                QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <=
+                             label->contentsRect().width(),
+                         whole);
+                QVERIFY(label->toolTip().isEmpty());
+            }
+            const QString longName = QStringLiteral("An engine with a very long name indeed");
+            w.form[c].Caption = longName.toStdString();
+            w.window.Render();
+            QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+            QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <=
+                    label->contentsRect().width());
+            QCOMPARE(label->toolTip(), longName);
+            QCOMPARE(label->accessibleName(), longName);
+            w.form[c].Caption = "PC1";
+            w.window.Render();
+            QCOMPARE(label->text(), QStringLiteral("PC1"));
+            QCOMPARE(label->font().pixelSize(), 15);
+            QVERIFY(label->toolTip().isEmpty());
+        }
+    }
+
     void whatTheStartSaysShowsOverTheWindow() {
         testing::TempDir dir;
         testing::WriteBytes(dir / "home", "a file where the data folder should be");
