@@ -150,13 +150,14 @@ bool IsStoneLine(std::string_view line) {
 AnswerKind ReadAnswerKind(std::string_view line) {
     const std::string_view word = FirstWord(line);
     if (word.empty()) return AnswerKind::Blank;
-    if (word == "OK" && Trim(line) == "OK") return AnswerKind::Ok;
+    if (word == "OK") return AnswerKind::Ok;
     if (word == "ERROR") return AnswerKind::Error;
     if (word == "UNKNOWN") return AnswerKind::Unknown;
     if (word == "MESSAGE") return AnswerKind::Message;
     if (word == "DEBUG") return AnswerKind::Debug;
     if (word == "SUGGEST") return AnswerKind::Suggest;
     if (ReadPoint(line)) return AnswerKind::Move;
+    if (line.find("=\"") != std::string_view::npos) return AnswerKind::About;
     return AnswerKind::Other;
 }
 

@@ -92,15 +92,16 @@ bool IsStoneLine(std::string_view line);
 // ---- Answers ----
 
 enum class AnswerKind {
-    Ok,       // OK
+    Ok,       // OK (a line that begins with it)
     Move,     // x,y
+    About,    // key="value", ...: ABOUT's answer
     Error,    // ERROR ...: the command was refused
     Unknown,  // UNKNOWN ...: the command is not known
     Message,  // MESSAGE ...: for the user
     Debug,    // DEBUG ...
     Suggest,  // SUGGEST x,y: the move the engine would play
     Blank,    // an empty line
-    Other,    // anything else: an ABOUT line, a swap2 answer, or garbage
+    Other,    // anything else: a swap2 answer, or garbage
 };
 
 AnswerKind ReadAnswerKind(std::string_view line);

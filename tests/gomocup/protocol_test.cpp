@@ -143,7 +143,7 @@ TEST(Answers, AreToldApartAndSideTalkIsNeverAnAnswer) {
     } cases[] = {
         {"OK", AnswerKind::Ok},
         {" OK ", AnswerKind::Ok},
-        {"OK then", AnswerKind::Other},
+        {"OK then", AnswerKind::Ok},  // an odd OK, which the asking side may refuse
         {"7,7", AnswerKind::Move},
         {" 7 , 7", AnswerKind::Move},
         {"ERROR Max memory too small", AnswerKind::Error},
@@ -153,7 +153,7 @@ TEST(Answers, AreToldApartAndSideTalkIsNeverAnAnswer) {
         {"SUGGEST 7,7", AnswerKind::Suggest},
         {"", AnswerKind::Blank},
         {"  ", AnswerKind::Blank},
-        {"name=\"X\", version=\"1\"", AnswerKind::Other},
+        {"name=\"X\", version=\"1\"", AnswerKind::About},
         {"SWAP", AnswerKind::Other},
         {"7,7 8,8", AnswerKind::Other},
     };
@@ -162,8 +162,8 @@ TEST(Answers, AreToldApartAndSideTalkIsNeverAnAnswer) {
     for (const AnswerKind talk :
          {AnswerKind::Message, AnswerKind::Debug, AnswerKind::Suggest, AnswerKind::Blank})
         EXPECT_TRUE(IsSideTalk(talk));
-    for (const AnswerKind answer : {AnswerKind::Ok, AnswerKind::Move, AnswerKind::Error,
-                                    AnswerKind::Unknown, AnswerKind::Other})
+    for (const AnswerKind answer : {AnswerKind::Ok, AnswerKind::Move, AnswerKind::About,
+                                    AnswerKind::Error, AnswerKind::Unknown, AnswerKind::Other})
         EXPECT_FALSE(IsSideTalk(answer));
 }
 
