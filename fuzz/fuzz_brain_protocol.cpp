@@ -14,14 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Setting up the engine's patterns is the slow part; every input starts from one copy.
     static const Brain fresh(BrainOptions{.level = 10, .seed = 1});
     Brain brain = fresh;
-    LineSplitter splitter;
-    std::vector<Line> lines;
+    stonemark::gomocup::LineSplitter splitter;
+    std::vector<stonemark::gomocup::Line> lines;
     splitter.Feed(std::string_view(reinterpret_cast<const char*>(data), size), lines);
     if (auto last = splitter.Finish()) lines.push_back(*last);
     std::size_t handled = 0;
-    for (const Line& line : lines) {
+    for (const stonemark::gomocup::Line& line : lines) {
         if (++handled > kMaxLines || brain.ended()) break;
-        if (line.text.size() > MaxLineLength) std::abort();
+        if (line.text.size() > stonemark::gomocup::MaxLineLength) std::abort();
         const auto answer = brain.Handle(line);
         if (answer && (answer->empty() || answer->find_first_of("\r\n") != std::string::npos))
             std::abort();

@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     Brain brain(parsed.options);
-    LineSplitter splitter;
-    std::vector<Line> lines;
+    stonemark::gomocup::LineSplitter splitter;
+    std::vector<stonemark::gomocup::Line> lines;
     char buffer[4096];
     for (;;) {
         const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         } else if (const auto last = splitter.Finish()) {
             lines.push_back(*last);
         }
-        for (const Line& line : lines) {
+        for (const stonemark::gomocup::Line& line : lines) {
             const auto answer = brain.Handle(line);
             if (answer && !Answer(*answer)) return 1;
             if (brain.ended()) return 0;

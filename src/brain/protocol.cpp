@@ -8,6 +8,7 @@
 #include "game/levels/search.h"
 #include "game/master/line_shapes.h"
 #include "game/rules/rules.h"
+#include "gomocup/protocol.h"
 
 namespace stonemark::brain {
 
@@ -35,14 +36,10 @@ std::string Upper(std::string_view text) {
 // Echoed input is cut short and shows only printable ASCII, so that no byte read can end the
 // answer line early or reach the manager's screen as a control character.
 std::string Shown(std::string_view text) {
-    constexpr std::size_t kMax = 40;
-    std::string shown;
-    for (char ch : text.substr(0, kMax)) {
-        const auto byte = static_cast<unsigned char>(ch);
-        shown += byte >= 0x20 && byte < 0x7f ? ch : '?';
-    }
-    if (text.size() > kMax) shown += "...";
-    return "'" + shown + "'";
+    std::string shown = "'";
+    shown += gomocup::Printable(text, 40);
+    shown += '\'';
+    return shown;
 }
 
 // A whole number with nothing around it but blanks.
@@ -54,23 +51,7 @@ std::optional<long long> Number(std::string_view text) {
     return value;
 }
 
-// Splits "a,b,c" at its commas.
-std::vector<std::string_view> Fields(std::string_view text) {
-    std::vector<std::string_view> fields;
-    for (;;) {
-        const auto comma = text.find(',');
-        fields.push_back(text.substr(0, comma));
-        if (comma == std::string_view::npos) return fields;
-        text.remove_prefix(comma + 1);
-    }
-}
-
 constexpr std::string_view kNotStarted = "ERROR no board: send START with a size from 5 to 20";
-
-// A line of a block of stones ("x,y" or "x,y,field"): digits, commas, signs and blanks only.
-bool IsStoneLine(std::string_view line) {
-    return !line.empty() && line.find_first_not_of("0123456789,-+ \t") == std::string_view::npos;
-}
 
 // How many nodes the master looks at to judge a swap2 position, and each opening it tries,
 // when the command line names no budget.
@@ -79,13 +60,6 @@ constexpr std::uint64_t kOpeningNodes = 1500;
 // How far from even, in the master's units, a swap2 position must be for the brain to choose
 // a colour rather than hand the choice back.
 constexpr int kSwapMargin = 150;
-
-// INFO's first word, in any case, begins the line: a command that never has an answer.
-bool IsInfo(std::string_view line) {
-    line = Trim(line);
-    return Upper(line.substr(0, 4)) == "INFO" &&
-           (line.size() == 4 || line[4] == ' ' || line[4] == '\t');
-}
 
 // The master's table when the manager sets no memory limit.
 constexpr std::size_t kDefaultTableBytes = std::size_t{64} << 20;
@@ -112,40 +86,6 @@ std::int64_t MoveTimeMs(std::int64_t turnMs, std::int64_t leftMs, std::int64_t m
     return std::max<std::int64_t>(ms, 0);
 }
 
-std::string PointAnswer(Point p) {
-    return std::to_string(p.Y) + "," + std::to_string(p.X);
-}
-
-void LineSplitter::Feed(std::string_view bytes, std::vector<Line>& lines) {
-    for (char ch : bytes) {
-        if (ch == '\n' && afterCr_) {
-            afterCr_ = false;
-            continue;
-        }
-        afterCr_ = ch == '\r';
-        if (ch == '\n' || ch == '\r') {
-            lines.push_back(std::move(current_));
-            current_ = Line{};
-            any_ = false;
-            continue;
-        }
-        any_ = true;
-        if (current_.text.size() < MaxLineLength) {
-            current_.text += ch;
-        } else {
-            current_.tooLong = true;
-        }
-    }
-}
-
-std::optional<Line> LineSplitter::Finish() {
-    if (!any_) return std::nullopt;
-    any_ = false;
-    Line last = std::move(current_);
-    current_ = Line{};
-    return last;
-}
-
 Brain::Brain(const BrainOptions& options) : options_(options) {
     SetLevel(options_.level);
 }
@@ -167,11 +107,13 @@ void Brain::Clear() {
 }
 
 // The point of the protocol's "x,y" (column, row), or nullopt off the board.
-std::optional<Point> Brain::PointOf(std::string_view xText, std::string_view yText) const {
-    const auto x = Number(xText);
-    const auto y = Number(yText);
-    if (!x || !y || *x < 0 || *x >= size_ || *y < 0 || *y >= size_) return std::nullopt;
-    return Point{static_cast<std::int16_t>(*y), static_cast<std::int16_t>(*x)};
+std::optional<Point> Brain::PointOf(std::string_view text) const {
+    return OnBoard(gomocup::ReadPoint(text));
+}
+
+std::optional<Point> Brain::OnBoard(std::optional<Point> p) const {
+    if (!p || p->X < 0 || p->X >= size_ || p->Y < 0 || p->Y >= size_) return std::nullopt;
+    return p;
 }
 
 std::string Brain::BadPoint(std::string_view text) const {
@@ -185,14 +127,18 @@ std::string Brain::CannotPlay() const {
            std::to_string(size_) + " x " + std::to_string(size_);
 }
 
-std::optional<std::string> Brain::Handle(const Line& line) {
+std::optional<std::string> Brain::Handle(const gomocup::Line& line) {
     if (ended_) return std::nullopt;
     const bool inBlock = inBoard_ || inSwap2_;
     // A long INFO (a manager's folder, say) is merely cut: its key stays readable.
-    if (line.tooLong && !inBlock && IsInfo(line.text)) return Info(line.text);
+    if (line.tooLong && !inBlock) {
+        if (const auto command = gomocup::ReadCommand(line.text);
+            command.name == gomocup::CommandName::Info)
+            return Info(command.args);
+    }
     if (line.tooLong) {
         const std::string problem =
-            "ERROR a line is longer than " + std::to_string(MaxLineLength) + " characters";
+            "ERROR a line is longer than " + std::to_string(gomocup::MaxLineLength) + " characters";
         if (!inBlock) return problem;
         if (boardProblem_.empty()) boardProblem_ = problem;
         return std::nullopt;
@@ -202,7 +148,7 @@ std::optional<std::string> Brain::Handle(const Line& line) {
     if (text.empty()) return std::nullopt;
     if (skippingBlock_) {
         // The rest of a block whose command was answered UNKNOWN.
-        if (IsStoneLine(text)) return std::nullopt;
+        if (gomocup::IsStoneLine(text)) return std::nullopt;
         skippingBlock_ = false;
         if (Upper(text) == "DONE") return std::nullopt;
     }
@@ -210,55 +156,58 @@ std::optional<std::string> Brain::Handle(const Line& line) {
 }
 
 std::optional<std::string> Brain::Command(std::string_view line) {
-    const auto space = line.find_first_of(" \t");
-    const std::string name = Upper(line.substr(0, space));
-    const std::string_view args =
-        space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space + 1));
-
-    if (name == "END") {
-        ended_ = true;
-        return std::nullopt;
-    }
-    if (name == "ABOUT") {
-        return std::string(kAbout) + ", level=\"" +
-               (level_ == MasterLevel ? std::string("master") : std::to_string(level_)) + "\"";
-    }
-    if (name == "INFO") return Info(line);
-    if (name == "START") return Start(args);
-    if (name == "RECTSTART") return RectStart(args);
-    if (name == "DONE") return "ERROR DONE without BOARD";
-    if (name == "BOARD") {
-        // The position follows, one stone a line, until DONE, which has the one answer.
-        Clear();
-        inBoard_ = true;
-        boardProblem_ = size_ != 0 ? "" : std::string(kNotStarted);
-        return std::nullopt;
-    }
-    if (name == "SWAP2BOARD") {
-        // The stones so far, one a line, until DONE, which has the one answer.
-        inSwap2_ = true;
-        swap2Stones_.clear();
-        boardProblem_ = size_ != 0 ? "" : std::string(kNotStarted);
-        return std::nullopt;
-    }
-
-    const bool known = name == "RESTART" || name == "BEGIN" || name == "TURN" || name == "TAKEBACK";
-    if (!known) {
-        skippingBlock_ = true;
-        return "UNKNOWN command " + Shown(name);
+    using gomocup::CommandName;
+    const gomocup::Command command = gomocup::ReadCommand(line);
+    const std::string_view args = command.args;
+    switch (command.name) {
+        case CommandName::End:
+            ended_ = true;
+            return std::nullopt;
+        case CommandName::About:
+            return std::string(kAbout) + ", level=\"" +
+                   (level_ == MasterLevel ? std::string("master") : std::to_string(level_)) + "\"";
+        case CommandName::Info:
+            return Info(args);
+        case CommandName::Start:
+            return Start(args);
+        case CommandName::RectStart:
+            return RectStart(args);
+        case CommandName::Done:
+            return "ERROR DONE without BOARD";
+        case CommandName::Board:
+            // The position follows, one stone a line, until DONE, which has the one answer.
+            Clear();
+            inBoard_ = true;
+            boardProblem_ = size_ != 0 ? "" : std::string(kNotStarted);
+            return std::nullopt;
+        case CommandName::Swap2Board:
+            // The stones so far, one a line, until DONE, which has the one answer.
+            inSwap2_ = true;
+            swap2Stones_.clear();
+            boardProblem_ = size_ != 0 ? "" : std::string(kNotStarted);
+            return std::nullopt;
+        case CommandName::Unknown:
+            skippingBlock_ = true;
+            return "UNKNOWN command " + Shown(command.word);
+        case CommandName::Restart:
+        case CommandName::Begin:
+        case CommandName::Turn:
+        case CommandName::TakeBack:
+            break;
     }
     if (size_ == 0) return std::string(kNotStarted);
-
-    if (name == "RESTART") {
-        Clear();
-        return "OK";
+    switch (command.name) {
+        case CommandName::Restart:
+            Clear();
+            return "OK";
+        case CommandName::Begin:
+            if (const std::string why = CannotPlay(); !why.empty()) return why;
+            return Move();
+        case CommandName::Turn:
+            return Turn(args);
+        default:
+            return TakeBack(args);
     }
-    if (name == "BEGIN") {
-        if (const std::string why = CannotPlay(); !why.empty()) return why;
-        return Move();
-    }
-    if (name == "TURN") return Turn(args);
-    return TakeBack(args);
 }
 
 // Every START or RECTSTART: a good one makes a new empty board, any other leaves none.
@@ -286,9 +235,11 @@ std::string Brain::Start(std::string_view args) {
 }
 
 std::string Brain::RectStart(std::string_view args) {
-    const auto fields = Fields(args);
-    const auto width = fields.size() == 2 ? Number(fields[0]) : std::nullopt;
-    const auto height = fields.size() == 2 ? Number(fields[1]) : std::nullopt;
+    const auto comma = args.find(',');
+    const auto width =
+        comma != std::string_view::npos ? Number(args.substr(0, comma)) : std::nullopt;
+    const auto height =
+        comma != std::string_view::npos ? Number(args.substr(comma + 1)) : std::nullopt;
     if (!width || !height) {
         NewBoard(0);
         return "ERROR RECTSTART needs width,height, as in RECTSTART 20,20, not " + Shown(args);
@@ -303,8 +254,7 @@ std::string Brain::RectStart(std::string_view args) {
 
 // INFO never has an answer: the manager reads no line after it, so any line written here would
 // be taken for the answer to its next command.  A bad value is ignored and changes nothing.
-std::optional<std::string> Brain::Info(std::string_view line) {
-    const std::string_view args = Trim(Trim(line).substr(4));
+std::optional<std::string> Brain::Info(std::string_view args) {
     const auto space = args.find_first_of(" \t");
     const std::string key = Upper(args.substr(0, space));
     const std::string_view value =
@@ -333,10 +283,9 @@ std::optional<std::string> Brain::Info(std::string_view line) {
 }
 
 std::string Brain::Turn(std::string_view args) {
-    const auto fields = Fields(args);
-    const auto p = fields.size() == 2 ? PointOf(fields[0], fields[1]) : std::nullopt;
+    const auto p = PointOf(args);
     if (!p) return BadPoint(args);
-    if (At(*p) != Cell::Empty) return "ERROR " + PointAnswer(*p) + " is already taken";
+    if (At(*p) != Cell::Empty) return "ERROR " + gomocup::PointText(*p) + " is already taken";
     if (const std::string why = CannotPlay(); !why.empty()) return why;
     At(*p) = Cell::Opponent;
     placed_.push_back({*p, Cell::Opponent});
@@ -344,10 +293,9 @@ std::string Brain::Turn(std::string_view args) {
 }
 
 std::string Brain::TakeBack(std::string_view args) {
-    const auto fields = Fields(args);
-    const auto p = fields.size() == 2 ? PointOf(fields[0], fields[1]) : std::nullopt;
+    const auto p = PointOf(args);
     if (!p) return BadPoint(args);
-    if (At(*p) == Cell::Empty) return "ERROR there is no stone on " + PointAnswer(*p);
+    if (At(*p) == Cell::Empty) return "ERROR there is no stone on " + gomocup::PointText(*p);
     At(*p) = Cell::Empty;
     std::erase_if(placed_, [&](const Placed& s) { return s.at == *p; });
     return "OK";
@@ -377,21 +325,21 @@ std::optional<std::string> Brain::BlockLine(std::string_view line) {
 }
 
 void Brain::BoardLine(std::string_view line) {
-    const auto fields = Fields(line);
-    const auto p = fields.size() == 3 ? PointOf(fields[0], fields[1]) : std::nullopt;
-    const auto field = fields.size() == 3 ? Number(fields[2]) : std::nullopt;
-    if (!p || !field || *field < 1 || *field > 3) {
+    const auto stone = gomocup::ReadBoardStone(line);
+    if (!stone || !OnBoard(stone->at)) {
         boardProblem_ = "ERROR BOARD line " + Shown(line) +
                         " is not x,y,field with x and y from 0 to " + std::to_string(size_ - 1) +
                         " and field 1, 2 or 3";
-    } else if (At(*p) != Cell::Empty) {
-        boardProblem_ = "ERROR BOARD gives " + PointAnswer(*p) + " twice";
+    } else if (At(stone->at) != Cell::Empty) {
+        boardProblem_ = "ERROR BOARD gives " + gomocup::PointText(stone->at) + " twice";
     } else {
-        // Field 3 is a stone of a continuous game's earlier winning line: the point is taken,
+        // A blocked stone is of a continuous game's earlier winning line: the point is taken,
         // but the stone belongs to neither player, so it is kept off the engine's board.
-        const Cell cell = *field == 1 ? Cell::Own : *field == 2 ? Cell::Opponent : Cell::Blocked;
-        At(*p) = cell;
-        if (cell != Cell::Blocked) placed_.push_back({*p, cell});
+        const Cell cell = stone->field == gomocup::Field::Own        ? Cell::Own
+                          : stone->field == gomocup::Field::Opponent ? Cell::Opponent
+                                                                     : Cell::Blocked;
+        At(stone->at) = cell;
+        if (cell != Cell::Blocked) placed_.push_back({stone->at, cell});
     }
 }
 
@@ -406,14 +354,12 @@ std::string Brain::Done() {
 
 void Brain::Swap2Line(std::string_view line) {
     // "x,y,y", in the order the stones were placed, Black first; a third field is not needed.
-    const auto fields = Fields(line);
-    const auto p =
-        fields.size() == 2 || fields.size() == 3 ? PointOf(fields[0], fields[1]) : std::nullopt;
+    const auto p = OnBoard(gomocup::ReadSwap2Stone(line));
     if (!p) {
         boardProblem_ = "ERROR SWAP2BOARD line " + Shown(line) +
                         " is not x,y with x and y from 0 to " + std::to_string(size_ - 1);
     } else if (std::find(swap2Stones_.begin(), swap2Stones_.end(), *p) != swap2Stones_.end()) {
-        boardProblem_ = "ERROR SWAP2BOARD gives " + PointAnswer(*p) + " twice";
+        boardProblem_ = "ERROR SWAP2BOARD gives " + gomocup::PointText(*p) + " twice";
     } else {
         swap2Stones_.push_back(*p);
     }
@@ -478,7 +424,7 @@ std::string Brain::Swap2() {
         std::string answer;
         for (const Point& p : stones) {
             if (!answer.empty()) answer += ' ';
-            answer += PointAnswer(p);
+            answer += gomocup::PointText(p);
         }
         return answer;
     };
@@ -527,7 +473,7 @@ std::string Brain::Swap2() {
         lay(swap2Stones_, White);
         At(white.move) = Cell::Own;
         placed_.push_back({white.move, Cell::Own});
-        return PointAnswer(white.move);
+        return gomocup::PointText(white.move);
     }
     // Even: White's best stone and Black's best answer to it, and the opponent chooses.
     std::vector<Point> five = swap2Stones_;
@@ -537,11 +483,11 @@ std::string Brain::Swap2() {
         lay(swap2Stones_, White);
         At(white.move) = Cell::Own;
         placed_.push_back({white.move, Cell::Own});
-        return PointAnswer(white.move);
+        return gomocup::PointText(white.move);
     }
     five.push_back(black.move);
     lay(five, Black);  // the brain is Black unless the opponent takes Black
-    return PointAnswer(white.move) + " " + PointAnswer(black.move);
+    return gomocup::PointText(white.move) + " " + gomocup::PointText(black.move);
 }
 
 ThreatBoard Brain::BoardOf(Stone side) {
@@ -628,7 +574,7 @@ std::string Brain::Move() {
     if (const auto centre = EmptyBoardOpening(s); centre && At(*centre) == Cell::Empty) {
         At(*centre) = Cell::Own;
         placed_.push_back({*centre, Cell::Own});
-        return PointAnswer(*centre);
+        return gomocup::PointText(*centre);
     }
 
     std::optional<SeededRandom> seeded;
@@ -654,7 +600,7 @@ std::string Brain::Move() {
     }
     At(chosen) = Cell::Own;
     placed_.push_back({chosen, Cell::Own});
-    return PointAnswer(chosen);
+    return gomocup::PointText(chosen);
 }
 
 }  // namespace stonemark::brain

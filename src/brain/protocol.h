@@ -39,6 +39,7 @@
 #include "game/levels/state.h"
 #include "game/master/master.h"
 #include "game/rules/random.h"
+#include "gomocup/lines.h"
 
 namespace stonemark::brain {
 
@@ -47,28 +48,6 @@ inline constexpr int MinBoardSize = 5;
 inline constexpr int LargestBoard = MaxBoardSize;
 // The one size the renju rule is played on.
 inline constexpr int RenjuBoardSize = 15;
-// Longer input lines are cut there and answered with ERROR.
-inline constexpr std::size_t MaxLineLength = 4096;
-
-struct Line {
-    std::string text;
-    bool tooLong = false;
-};
-
-// Cuts a stream of bytes into lines ended by LF, CR or CR LF, whatever the bytes in between.
-class LineSplitter {
-  public:
-    // Appends every line that `bytes` completes to `lines`.
-    void Feed(std::string_view bytes, std::vector<Line>& lines);
-    // The last line when the input ends without a line end.
-    std::optional<Line> Finish();
-
-  private:
-    Line current_;
-    bool afterCr_ = false;
-    bool any_ = false;  // something of the current line was seen
-};
-
 struct BrainOptions {
     int level = MasterLevel;  // 1 to 10, or MasterLevel
     // With a seed, every move is searched with a generator freshly seeded with it, as
@@ -94,7 +73,7 @@ class Brain {
     explicit Brain(const BrainOptions& options);
 
     // Handles one input line; returns the answer line, if the command has one.
-    std::optional<std::string> Handle(const Line& line);
+    std::optional<std::string> Handle(const gomocup::Line& line);
 
     // END was read: the program should stop.
     bool ended() const { return ended_; }
@@ -127,7 +106,7 @@ class Brain {
     ThreatBoard BoardOf(Stone side);
     // Why no move can be played on this board under this rule, or "".
     std::string CannotPlay() const;
-    std::optional<std::string> Info(std::string_view line);
+    std::optional<std::string> Info(std::string_view args);
     std::string Start(std::string_view args);
     std::string RectStart(std::string_view args);
     std::string Turn(std::string_view args);
@@ -144,7 +123,9 @@ class Brain {
     void SetLevel(int level);
 
     Cell& At(Point p) { return cells_[p.X * size_ + p.Y]; }
-    std::optional<Point> PointOf(std::string_view xText, std::string_view yText) const;
+    // The point of "x,y", or nullopt off this board.
+    std::optional<Point> PointOf(std::string_view text) const;
+    std::optional<Point> OnBoard(std::optional<Point> p) const;
     std::string BadPoint(std::string_view text) const;
     std::string NewBoard(long long size);
     bool Acceptable(Point p, Stone own);
@@ -176,8 +157,5 @@ class Brain {
     // get no answer of their own.
     bool skippingBlock_ = false;
 };
-
-// The protocol's point text "x,y" of a board point.
-std::string PointAnswer(Point p);
 
 }  // namespace stonemark::brain

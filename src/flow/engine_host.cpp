@@ -1,9 +1,8 @@
 #include "engine_host.h"
 
-#include <charconv>
-
 #include "files/text.h"
 #include "game/rules/rules.h"
+#include "gomocup/protocol.h"
 
 namespace stonemark {
 
@@ -11,46 +10,30 @@ namespace {
 
 // A piece of an engine's output for a message: printable, cut short.
 std::string Shown(std::string_view text) {
-    constexpr std::size_t kLongest = 60;
-    std::string shown;
-    for (const char ch : text.substr(0, kLongest)) {
-        const auto byte = static_cast<unsigned char>(ch);
-        shown += byte >= 0x20 && byte < 0x7F ? ch : '?';
-    }
-    if (text.size() > kLongest) shown += "...";
-    return shown;
-}
-
-// The first word of a line, which says what kind of line it is.
-std::string_view FirstWord(std::string_view line) {
-    line = TrimBlanks(line);
-    return line.substr(0, line.find_first_of(" \t"));
-}
-
-// Lines an engine may send at any time, which are kept for the log and never taken as an
-// answer.
-bool IsInformational(std::string_view line) {
-    const std::string_view word = FirstWord(line);
-    return word == "MESSAGE" || word == "DEBUG" || word == "SUGGEST" || TrimBlanks(line).empty();
+    return gomocup::Printable(text, 60);
 }
 
 // Whether `line` can be the answer to a command that expects `expect`.
-bool Answers(EngineHost::Expect expect, std::string_view line) {
+bool Answers(EngineHost::Expect expect, gomocup::AnswerKind kind) {
+    using gomocup::AnswerKind;
     switch (expect) {
-        case EngineHost::Expect::Ok: {
-            const std::string_view word = FirstWord(line);
-            return word == "OK" || word == "ERROR" || word == "UNKNOWN";
-        }
+        case EngineHost::Expect::Ok:
+            return kind == AnswerKind::Ok || kind == AnswerKind::Error ||
+                   kind == AnswerKind::Unknown;
         case EngineHost::Expect::About:
-            return line.find("=\"") != std::string_view::npos;
+            return kind == AnswerKind::About;
         case EngineHost::Expect::Move:
             return true;
     }
     return false;
 }
 
+bool IsTakeBack(const std::string& command) {
+    return gomocup::ReadCommand(command).name == gomocup::CommandName::TakeBack;
+}
+
 std::string TooLongSaid() {
-    return "sent a line longer than " + std::to_string(MaxEngineLineLength) + " characters";
+    return "sent a line longer than " + std::to_string(gomocup::MaxLineLength) + " characters";
 }
 
 std::string TooMuchSaid() {
@@ -69,37 +52,6 @@ std::string CannotRunSaid(const std::string& program, const std::string& why) {
     return Shown(program) + " is not a program that can be run (" + why + ").";
 }
 
-std::string EnginePointText(Point p) {
-    return std::to_string(p.Y) + "," + std::to_string(p.X);
-}
-
-std::optional<Point> ParseEnginePoint(std::string_view text) {
-    const auto comma = text.find(',');
-    if (comma == std::string_view::npos) return std::nullopt;
-    const auto number = [](std::string_view part) -> std::optional<int> {
-        part = TrimBlanks(part);
-        int value = 0;
-        if (part.empty() || part.size() > 4) return std::nullopt;
-        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (ec != std::errc{} || end != part.data() + part.size()) return std::nullopt;
-        return value;
-    };
-    const auto x = number(text.substr(0, comma));
-    const auto y = number(text.substr(comma + 1));
-    if (!x || !y) return std::nullopt;
-    return Point{static_cast<std::int16_t>(*y), static_cast<std::int16_t>(*x)};
-}
-
-std::string AboutName(std::string_view about) {
-    const auto at = about.find("name=\"");
-    if (at == std::string_view::npos) return "";
-    const std::string_view rest = about.substr(at + 6);
-    const auto end = rest.find('"');
-    if (end == std::string_view::npos) return "";
-    std::string name = Shown(rest.substr(0, std::min<std::size_t>(end, 40)));
-    return std::string(TrimBlanks(name));
-}
-
 EngineHost::EngineHost(EnginePort& port, EngineSettings settings)
     : port_(port), settings_(std::move(settings)), name_(ProgramName(settings_.command.program)) {}
 
@@ -108,7 +60,7 @@ EngineHost::~EngineHost() {
 }
 
 void EngineHost::Note(std::string line) {
-    if (line.size() > MaxEngineLineLength) line.resize(MaxEngineLineLength);
+    if (line.size() > gomocup::MaxLineLength) line.resize(gomocup::MaxLineLength);
     log_.push_back(std::move(line));
     while (log_.size() > EngineLogLines)
         log_.pop_front();
@@ -162,7 +114,8 @@ std::optional<std::string> EngineHost::Answer(Expect expect, std::int64_t deadli
                     why = TooLongSaid();
                     return std::nullopt;
                 }
-                if (IsInformational(read.line) || !Answers(expect, read.line)) {
+                if (const auto kind = gomocup::ReadAnswerKind(read.line);
+                    gomocup::IsSideTalk(kind) || !Answers(expect, kind)) {
                     Note(read.line);
                     continue;
                 }
@@ -204,7 +157,7 @@ bool EngineHost::Launch(const std::function<bool()>& wanted) {
         port_.Stop();
         return false;
     };
-    if (!Ask("START " + std::to_string(boardSize_), wanted, why)) return refuse(why);
+    if (!Ask(gomocup::StartCommand(boardSize_), wanted, why)) return refuse(why);
     bool calledOff = false;
     const auto ok = Answer(Expect::Ok, port_.NowMs() + settings_.startMs, wanted, why, calledOff);
     if (!ok) return refuse(why);
@@ -214,12 +167,12 @@ bool EngineHost::Launch(const std::function<bool()>& wanted) {
     }
     const std::int64_t matchMs = settings_.matchMs;
     const bool infoSent =
-        Send("INFO timeout_turn " + std::to_string(settings_.turnMs)) &&
-        Send("INFO timeout_match " + std::to_string(matchMs)) &&
-        Send("INFO time_left " + std::to_string(matchMs > 0 ? matchMs : 2147483647)) &&
-        Send("INFO max_memory " + std::to_string(settings_.maxMemory)) &&
-        Send("INFO game_type " + std::to_string(settings_.gameType)) &&
-        Send(std::string("INFO rule ") + (rule_ == 1 ? "4" : "0"));
+        Send(gomocup::InfoCommand("timeout_turn", settings_.turnMs)) &&
+        Send(gomocup::InfoCommand("timeout_match", matchMs)) &&
+        Send(gomocup::InfoCommand("time_left", matchMs > 0 ? matchMs : 2147483647)) &&
+        Send(gomocup::InfoCommand("max_memory", settings_.maxMemory)) &&
+        Send(gomocup::InfoCommand("game_type", settings_.gameType)) &&
+        Send(gomocup::InfoCommand("rule", rule_ == 1 ? "4" : "0"));
     if (!infoSent) return refuse("stopped running");
     // INFO is answered by nothing, but some engines say something to it (an ERROR when a
     // value does not suit them): all that comes before ABOUT's answer and goes to the log.
@@ -227,7 +180,7 @@ bool EngineHost::Launch(const std::function<bool()>& wanted) {
     const auto about =
         Answer(Expect::About, port_.NowMs() + settings_.startMs, wanted, why, calledOff);
     if (!about) return refuse(why);
-    const std::string name = AboutName(*about);
+    const std::string name = gomocup::AboutName(*about);
     if (!name.empty()) {
         name_ = name;
         told_ = true;
@@ -294,23 +247,21 @@ std::vector<std::string> EngineHost::Catchup(const GameState& s, Stone side) {
     bool whole = !takesBack_ && same < known_.size();
     if (!whole) {
         for (std::size_t i = known_.size(); i > same; --i) {
-            commands.push_back("TAKEBACK " + EnginePointText(known_[i - 1].at));
+            commands.push_back(gomocup::TakeBackCommand(known_[i - 1].at));
         }
         if (now.size() == same && same == 0) {
             commands.push_back("BEGIN");
         } else if (now.size() == same + 1 && !now.back().own) {
-            commands.push_back("TURN " + EnginePointText(now.back().at));
+            commands.push_back(gomocup::TurnCommand(now.back().at));
         } else {
             whole = true;
         }
     }
     if (whole) {
-        commands.clear();
-        commands.push_back("BOARD");
-        for (const Known& k : now) {
-            commands.push_back(EnginePointText(k.at) + (k.own ? ",1" : ",2"));
-        }
-        commands.push_back("DONE");
+        std::vector<gomocup::BoardStone> stones;
+        for (const Known& k : now)
+            stones.push_back({k.at, k.own ? gomocup::Field::Own : gomocup::Field::Opponent});
+        commands = gomocup::BoardBlock(stones);
     }
     known_ = now;
     return commands;
@@ -321,7 +272,7 @@ EngineAnswer EngineHost::Move(const GameState& s, Stone side, const std::functio
     std::vector<std::string> commands = Catchup(s, side);
     const std::int64_t started = port_.NowMs();
     // A TAKEBACK is answered OK; one the engine does not take means the whole board instead.
-    while (!commands.empty() && commands.front().starts_with("TAKEBACK ")) {
+    while (!commands.empty() && IsTakeBack(commands.front())) {
         std::string why;
         if (!Ask(commands.front(), wanted, why)) return Fault(why, port_.NowMs() - started);
         bool calledOff = false;
@@ -339,7 +290,7 @@ EngineAnswer EngineHost::Move(const GameState& s, Stone side, const std::functio
             takesBack_ = false;
             known_.clear();
             commands = Catchup(s, side);
-            std::erase_if(commands, [](const std::string& c) { return c.starts_with("TAKEBACK"); });
+            std::erase_if(commands, IsTakeBack);
             break;
         }
     }
@@ -366,8 +317,9 @@ EngineAnswer EngineHost::ReadMove(const GameState& s, Stone side, std::int64_t s
         return {EngineAnswer::Kind::CalledOff, {}, "", ms};
     }
     if (!line) return Fault(why, ms);
-    if (FirstWord(*line) == "ERROR") return Fault("answered " + Shown(*line), ms);
-    const auto p = ParseEnginePoint(*line);
+    if (gomocup::ReadAnswerKind(*line) == gomocup::AnswerKind::Error)
+        return Fault("answered " + Shown(*line), ms);
+    const auto p = gomocup::ReadPoint(*line);
     if (!p) return Fault("answered \"" + Shown(*line) + "\", which is not a move", ms);
     const int n = BoardSizeOf(s);
     const std::string text = Shown(TrimBlanks(*line));

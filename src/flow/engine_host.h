@@ -114,12 +114,5 @@ class EngineHost {
 // What the player is told of an engine `program` that cannot be run, `why` being what the
 // port's CannotRun said: "/opt/x is not a program that can be run (it is a folder)."
 std::string CannotRunSaid(const std::string& program, const std::string& why);
-// The protocol's point "x,y" (column, row from the top, both from 0) of a board point.
-std::string EnginePointText(Point p);
-// The board point of an engine's answer "x,y" (blanks allowed around the numbers); nullopt for
-// anything else.  The point may be off the board.
-std::optional<Point> ParseEnginePoint(std::string_view text);
-// The name from an ABOUT answer (name="..."), or "".
-std::string AboutName(std::string_view about);
 
 }  // namespace stonemark

@@ -19,43 +19,30 @@ std::string ProgramCannotRun(const std::string& program) {
 }
 
 void EngineLineCutter::Feed(std::string_view bytes) {
-    buffer_.append(bytes);
+    std::vector<gomocup::Line> lines;
+    splitter_.Feed(bytes, lines);
+    for (gomocup::Line& line : lines) {
+        if (line.text.empty()) continue;  // the LF of a CR LF that came in two pieces, or nothing
+        held_ += line.text.size() + 1;
+        lines_.push_back(std::move(line));
+    }
 }
 
 void EngineLineCutter::Clear() {
-    buffer_.clear();
-    dropping_ = false;
+    splitter_.Clear();
+    lines_.clear();
+    held_ = 0;
 }
 
 bool EngineLineCutter::Next(EngineRead& read) {
-    for (;;) {
-        const auto end = buffer_.find_first_of("\r\n");
-        if (end == std::string::npos) {
-            if (buffer_.size() <= MaxEngineLineLength) return false;
-            const bool first = !dropping_;
-            dropping_ = true;
-            read.line = buffer_.substr(0, MaxEngineLineLength);
-            buffer_.clear();
-            if (!first) continue;
-            read.status = EngineRead::Status::Line;
-            read.tooLong = true;
-            return true;
-        }
-        std::string line = buffer_.substr(0, end);
-        std::size_t skip = end + 1;
-        if (buffer_[end] == '\r' && end + 1 < buffer_.size() && buffer_[end + 1] == '\n') ++skip;
-        buffer_.erase(0, skip);
-        if (dropping_) {
-            dropping_ = false;
-            continue;
-        }
-        if (line.empty()) continue;  // the LF of a CR LF that came in two pieces, or nothing
-        read.status = EngineRead::Status::Line;
-        read.tooLong = line.size() > MaxEngineLineLength;
-        if (read.tooLong) line.resize(MaxEngineLineLength);
-        read.line = std::move(line);
-        return true;
-    }
+    if (lines_.empty()) return false;
+    gomocup::Line& line = lines_.front();
+    held_ -= line.text.size() + 1;
+    read.status = EngineRead::Status::Line;
+    read.tooLong = line.tooLong;
+    read.line = std::move(line.text);
+    lines_.pop_front();
+    return true;
 }
 
 }  // namespace stonemark

@@ -4,15 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "gomocup/lines.h"
+
 namespace stonemark {
 
-// Longer lines from an engine are cut there (the rest of the line is dropped).
-inline constexpr std::size_t MaxEngineLineLength = 4096;
 // The most an engine may write while no answer is due (between its moves): more is
 // misbehaviour, and nothing past it is kept.
 inline constexpr std::size_t MaxEngineQuietBytes = 1 << 20;
@@ -34,24 +35,25 @@ struct EngineRead {
     };
     Status status = Status::Ended;
     std::string line;
-    bool tooLong = false;  // the line was longer than MaxEngineLineLength and was cut
+    bool tooLong = false;  // the line was longer than gomocup::MaxLineLength and was cut
 };
 
-// Cuts an engine's output into lines ended by LF, CR or CR LF, each at most
-// MaxEngineLineLength long: a longer line gives its start once, marked too long, and the rest
-// of it is dropped.  Both ports read through it.
+// An engine's output as lines for the ports to hand out one by one: the protocol's line
+// splitter (LF, CR or CR LF; a line longer than gomocup::MaxLineLength gives its start once,
+// marked too long, and the rest of it is dropped), without the blank lines.
 class EngineLineCutter {
   public:
     void Feed(std::string_view bytes);
     // The next whole line, if one is there.
     bool Next(EngineRead& read);
     void Clear();
-    // How many bytes it holds that no line read has taken yet.
-    std::size_t Held() const { return buffer_.size(); }
+    // How many bytes of lines it holds that no read has taken yet.
+    std::size_t Held() const { return held_; }
 
   private:
-    std::string buffer_;
-    bool dropping_ = false;  // the rest of a line too long is being skipped
+    gomocup::LineSplitter splitter_;
+    std::deque<gomocup::Line> lines_;
+    std::size_t held_ = 0;
 };
 
 // Why `program` cannot be run as an engine, in a few plain words ("there is no such file", "it

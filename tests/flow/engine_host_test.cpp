@@ -12,6 +12,7 @@
 #include <map>
 
 #include "fake_engine.h"
+#include "gomocup/lines.h"
 #include "support/boards.h"
 #include "support/temp_dir.h"
 
@@ -267,7 +268,7 @@ TEST(EngineHost, EveryMisbehaviourLosesWithItsMessageAndTheNextGameStartsClean) 
         {"silent", {}, false, "Fake did not answer in its time."},
         {"dies", {}, true, "Fake stopped running."},
         {"too long",
-         {{std::string(MaxEngineLineLength, '7'), 0, true}},
+         {{std::string(gomocup::MaxLineLength, '7'), 0, true}},
          false,
          "Fake sent a line longer than 4096 characters."},
     };
@@ -403,15 +404,38 @@ TEST(EngineHost, AWaitCalledOffPlaysNothingAndEndsTheThinking) {
     EXPECT_FALSE(host.Running());
 }
 
-TEST(EngineHost, ReadsPointsAndNames) {
-    EXPECT_EQ(ParseEnginePoint("3,4"), (Point{4, 3}));
-    EXPECT_EQ(ParseEnginePoint(" 3 , 4 "), (Point{4, 3}));
-    EXPECT_FALSE(ParseEnginePoint("3;4"));
-    EXPECT_FALSE(ParseEnginePoint("3,4,1"));
-    EXPECT_FALSE(ParseEnginePoint("3,"));
-    EXPECT_EQ(EnginePointText({4, 3}), "3,4");
-    EXPECT_EQ(AboutName("name=\"Deep \x1b One\", version=\"2\""), "Deep ? One");
-    EXPECT_EQ(AboutName("version=\"2\""), "");
+TEST(EngineLineCutter, HandsOutTheProtocolsLinesOneByOneWithoutBlanks) {
+    EngineLineCutter cutter;
+    cutter.Feed("MESSAGE hi\r");
+    cutter.Feed("\n\n7,7\r\n" + std::string(gomocup::MaxLineLength + 10, 'x'));
+    EXPECT_EQ(cutter.Held(), std::string("MESSAGE hi\n7,7\n").size() + gomocup::MaxLineLength + 1)
+        << "the long line's start is held; its rest is dropped";
+    const struct {
+        std::string line;
+        bool tooLong;
+    } expected[] = {
+        {"MESSAGE hi", false}, {"7,7", false}, {std::string(gomocup::MaxLineLength, 'x'), true}};
+    for (const auto& e : expected) {
+        EngineRead read;
+        ASSERT_TRUE(cutter.Next(read));
+        EXPECT_EQ(read.status, EngineRead::Status::Line);
+        EXPECT_EQ(read.line, e.line);
+        EXPECT_EQ(read.tooLong, e.tooLong);
+    }
+    EngineRead none;
+    EXPECT_FALSE(cutter.Next(none));
+    EXPECT_EQ(cutter.Held(), 0u);
+    cutter.Feed("yyy\nOK\n");
+    std::vector<std::string> after;
+    for (EngineRead read; cutter.Next(read);)
+        after.push_back(read.line);
+    EXPECT_EQ(after, std::vector<std::string>{"OK"}) << "up to its end, the long line is dropped";
+    cutter.Feed("half");
+    cutter.Clear();
+    cutter.Feed(" line\n");
+    EngineRead read;
+    ASSERT_TRUE(cutter.Next(read));
+    EXPECT_EQ(read.line, " line") << "Clear forgets a line begun";
 }
 
 }  // namespace

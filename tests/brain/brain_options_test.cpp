@@ -6,41 +6,6 @@
 namespace stonemark::brain {
 namespace {
 
-std::vector<Line> Split(const std::vector<std::string>& pieces, bool finish = true) {
-    LineSplitter splitter;
-    std::vector<Line> lines;
-    for (const std::string& piece : pieces)
-        splitter.Feed(piece, lines);
-    if (finish)
-        if (auto last = splitter.Finish()) lines.push_back(*last);
-    return lines;
-}
-
-std::vector<std::string> Texts(const std::vector<Line>& lines) {
-    std::vector<std::string> texts;
-    for (const Line& l : lines)
-        texts.push_back(l.text);
-    return texts;
-}
-
-TEST(LineSplitter, EndsLinesAtLfCrAndCrLfWhereverTheInputIsCut) {
-    using Texts_ = std::vector<std::string>;
-    EXPECT_EQ(Texts(Split({"A\r\nB\nC\rD"})), (Texts_{"A", "B", "C", "D"}));
-    EXPECT_EQ(Texts(Split({"A\r", "\nB\r", "\r\n"})), (Texts_{"A", "B", ""}));
-    EXPECT_EQ(Texts(Split({"TU", "RN 1", ",2\r\n"})), (Texts_{"TURN 1,2"}));
-    EXPECT_EQ(Texts(Split({"A\nB"}, false)), (Texts_{"A"})) << "B waits for its line end";
-    EXPECT_EQ(Texts(Split({std::string("a\0b\n", 4)})), (Texts_{std::string("a\0b", 3)}));
-}
-
-TEST(LineSplitter, CutsALongLineAndMarksIt) {
-    const std::vector<Line> lines = Split({std::string(MaxLineLength * 3, 'x') + "\nOK\n"});
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(lines[0].tooLong);
-    EXPECT_EQ(lines[0].text.size(), MaxLineLength);
-    EXPECT_FALSE(lines[1].tooLong);
-    EXPECT_EQ(lines[1].text, "OK");
-}
-
 TEST(BrainOptions, ReadsTheLevelAndTheSeed) {
     const ParsedOptions good = ParseBrainOptions({"--level", "3", "--seed", "42"});
     EXPECT_EQ(good.problem, "");
@@ -109,7 +74,7 @@ TEST(Brain, SetsTheRuleFromTheRenjuBitAndTheLevelFromItsOwnKey) {
          {"INFO level 0", "INFO level x", "INFO rule renju", "INFO timeout_turn -1", "INFO"}) {
         EXPECT_EQ(brain.Handle({bad}), std::nullopt) << bad;
     }
-    EXPECT_EQ(brain.Handle({"INFO folder /" + std::string(MaxLineLength, 'd'), true}),
+    EXPECT_EQ(brain.Handle({"INFO folder /" + std::string(gomocup::MaxLineLength, 'd'), true}),
               std::nullopt);
     EXPECT_EQ(brain.level(), 3);
     EXPECT_EQ(brain.rule(), 2);
