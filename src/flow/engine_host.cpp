@@ -13,15 +13,30 @@ std::string Shown(std::string_view text) {
     return gomocup::Printable(text, 60);
 }
 
+// Whether an engine's UNKNOWN names the ABOUT command, in any case.
+bool NamesAbout(std::string_view line) {
+    for (std::size_t i = 0; i + 5 <= line.size(); ++i) {
+        std::string word(line.substr(i, 5));
+        for (char& ch : word)
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        if (word == "ABOUT") return true;
+    }
+    return false;
+}
+
 // Whether `line` can be the answer to a command that expects `expect`.
-bool Answers(EngineHost::Expect expect, gomocup::AnswerKind kind) {
+bool Answers(EngineHost::Expect expect, gomocup::AnswerKind kind, std::string_view line) {
     using gomocup::AnswerKind;
     switch (expect) {
         case EngineHost::Expect::Ok:
             return kind == AnswerKind::Ok || kind == AnswerKind::Error ||
                    kind == AnswerKind::Unknown;
         case EngineHost::Expect::About:
-            return kind == AnswerKind::About;
+            // key="value" as the protocol asks; a plain line, or an UNKNOWN that names ABOUT, is
+            // an answer without a name.  An OK, ERROR or UNKNOWN of another command is a reply to
+            // INFO, never ABOUT's.
+            return kind == AnswerKind::About || kind == AnswerKind::Other ||
+                   (kind == AnswerKind::Unknown && NamesAbout(line));
         case EngineHost::Expect::Move:
             return true;
     }
@@ -115,7 +130,7 @@ std::optional<std::string> EngineHost::Answer(Expect expect, std::int64_t deadli
                     return std::nullopt;
                 }
                 if (const auto kind = gomocup::ReadAnswerKind(read.line);
-                    gomocup::IsSideTalk(kind) || !Answers(expect, kind)) {
+                    gomocup::IsSideTalk(kind) || !Answers(expect, kind, read.line)) {
                     Note(read.line);
                     continue;
                 }
@@ -279,7 +294,7 @@ EngineAnswer EngineHost::Move(const GameState& s, Stone side, const std::functio
         const auto ok =
             Answer(Expect::Ok, port_.NowMs() + settings_.startMs, wanted, why, calledOff);
         if (calledOff) {
-            port_.Stop();
+            port_.StopNow();
             known_.clear();
             return {EngineAnswer::Kind::CalledOff, {}, "", 0};
         }
@@ -312,7 +327,7 @@ EngineAnswer EngineHost::ReadMove(const GameState& s, Stone side, std::int64_t s
     const std::int64_t ms = port_.NowMs() - started;
     if (calledOff) {
         // The engine is still thinking about a position nobody wants: it is started afresh.
-        port_.Stop();
+        port_.StopNow();
         known_.clear();
         return {EngineAnswer::Kind::CalledOff, {}, "", ms};
     }

@@ -79,6 +79,9 @@ class EnginePort {
     virtual std::int64_t NowMs() = 0;
     // Ends the process: its input is closed, it gets a moment to go and is then killed.
     virtual void Stop() = 0;
+    // The same without the moment to go by itself: what it thinks about is no longer wanted (a
+    // move called off by Undo or Escape), and the window does not wait for it.
+    virtual void StopNow() { Stop(); }
     virtual bool Running() const = 0;
 };
 

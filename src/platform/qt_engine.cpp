@@ -134,12 +134,12 @@ EngineRead QtEngine::ReadLine(std::int64_t deadlineMs, const std::function<bool(
     return read;
 }
 
-void QtEngine::Stop() {
+void QtEngine::End(bool politely) {
     if (!process_) return;
-    // A moment to go by itself; then its group, whatever it started too, is asked to end and,
-    // after another moment, killed.
+    // A moment to go by itself (unless nothing it does is wanted any more); then its group,
+    // whatever it started too, is asked to end and, after another moment, killed.
     process_->closeWriteChannel();
-    process_->waitForFinished(kEndGraceMs);
+    if (politely) process_->waitForFinished(kEndGraceMs);
     if (group_ > 0) kill(-group_, SIGTERM);
     if (process_->state() != QProcess::NotRunning && !process_->waitForFinished(kEndGraceMs)) {
         process_->kill();

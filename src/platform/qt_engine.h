@@ -26,11 +26,14 @@ class QtEngine final : public EnginePort {
     bool Send(const std::string& line) override;
     EngineRead ReadLine(std::int64_t deadlineMs, const std::function<bool()>& wanted) override;
     std::int64_t NowMs() override;
-    void Stop() override;
+    void Stop() override { End(true); }
+    void StopNow() override { End(false); }
     bool Running() const override;
 
   private:
     void TakeOutput();
+    // Ends the process, with a moment to go by itself first when `politely`.
+    void End(bool politely);
 
     QtWaits& waits_;
     QObject context_;  // the receiver of the process's signals

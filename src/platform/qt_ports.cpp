@@ -38,6 +38,9 @@ Answer QtDialogs::Show(const MessageBox& box) {
     }
     QMessageBox dialog(icon, QString::fromStdString(box.title), QString::fromStdString(box.text),
                        question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent_);
+    // The program's boxes are plain text; what they repeat of a file or an engine's answer
+    // stays text too, never markup.
+    dialog.setTextFormat(Qt::PlainText);
     const int result = dialog.exec();
     if (parent_) parent_->activateWindow();  // back to the window, for its shortcuts
     if (!question) return Answer::Ok;

@@ -119,8 +119,10 @@ void ShowPlayerName(QLabel* label, const QString& name) {
     font.setPixelSize(pixels);
     label->setFont(font);
     const QString shown = QFontMetrics(font).elidedText(name, Qt::ElideRight, label->width());
+    // An engine names itself: its name is shown as text, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setText(shown);
-    label->setToolTip(shown == name ? QString() : name);
+    label->setToolTip(shown == name ? QString() : name.toHtmlEscaped());
     label->setAccessibleName(name);
 }
 

@@ -147,6 +147,29 @@ TEST(EngineHost, LinesThatAnswerNoCommandAreLoggedNeverTakenAsAnAnswer) {
     }
 }
 
+// ABOUT answered without key="value" (a plain line, or UNKNOWN for a command the engine does not
+// know) is still its answer: the engine plays, under its program's name, and at once.
+TEST(EngineHost, AnAboutWithoutANameIsStillItsAnswer) {
+    for (const char* about : {"pbrain-plain 1.0", "UNKNOWN ABOUT", "UNKNOWN command 'about'"}) {
+        SCOPED_TRACE(about);
+        FakeEngine fake;
+        auto polite = Polite({"7,7"});
+        fake.reply = [&](const std::string& line) -> std::vector<FakeEngine::Out> {
+            if (line.starts_with("INFO max_memory")) return {{"UNKNOWN max_memory", 5}};
+            if (line == "ABOUT") return {{about, 20}};
+            return polite(line);
+        };
+        EngineHost host(fake, Settings());
+        const std::int64_t before = fake.NowMs();
+        ASSERT_TRUE(host.NewGame(15, 0)) << host.Problem();
+        EXPECT_EQ(host.Name(), "pbrain-fake");
+        EXPECT_LT(fake.NowMs() - before, 1000) << "no wait for an answer that came";
+        const EngineAnswer a = host.Move(Empty15(), Black);
+        ASSERT_EQ(a.kind, EngineAnswer::Kind::Move) << a.fault;
+        EXPECT_EQ(a.at, (Point{7, 7}));
+    }
+}
+
 // What an engine says after its answer, before it is asked again, answers nothing: the next
 // command's answer is the line that comes after it is sent.
 TEST(EngineHost, WhatComesBeforeACommandIsNotItsAnswer) {

@@ -73,6 +73,12 @@ class MainWindowTest : public QObject {
             QCOMPARE(label->text(), QStringLiteral("PC1"));
             QCOMPARE(label->font().pixelSize(), 15);
             QVERIFY(label->toolTip().isEmpty());
+            // An engine names itself: markup in its name is shown as the text it is.
+            const QString marked = QStringLiteral("<img src=x><b>Bold engine with a long name</b>");
+            w.form[c].Caption = marked.toStdString();
+            w.window.Render();
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QCOMPARE(label->toolTip(), marked.toHtmlEscaped());
         }
     }
 

@@ -130,6 +130,29 @@ class QtEngineTest : public QObject {
         QCOMPARE(next.status, EngineRead::Status::TooMuch);
     }
 
+    // A move called off (Undo, Escape) ends an engine deep in thought at once: the window does
+    // not give it the moment to go by itself that an engine at rest gets.
+    void aThinkingEngineCalledOffEndsAtOnce() {
+        testing::TempDir dir;
+        const std::string engine = WriteEngine(dir, "thinker",
+                                               "read -r line\n"
+                                               "echo OK\n"
+                                               "read -r line\n"
+                                               "sleep 30\n");
+        QtWaits waits({});
+        QtEngine port(waits);
+        std::string why;
+        QVERIFY2(port.Start({engine, {}}, why), why.c_str());
+        QVERIFY(port.Send("START 15"));
+        QCOMPARE(port.ReadLine(port.NowMs() + 5000, [] { return true; }).line, std::string("OK"));
+        QVERIFY(port.Send("BEGIN"));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        port.StopNow();
+        QVERIFY2(elapsed.elapsed() < 400, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY(!port.Running());
+    }
+
     // What an engine starts ends with it: when the engine exits (which is seen at once, though
     // what it started holds its output open) and when the window ends an engine that plays on.
     void whatAnEngineStartsEndsWithIt() {
