@@ -752,40 +752,31 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
 
     // Without openings every game starts on an empty board, the black side always Black; with
     // them each opening is played twice, the sides swapping colours.
-    struct Scheduled {
-        const Opening* opening = nullptr;
-        bool swapped = false;
-    };
-    std::vector<Scheduled> schedule;
-    for (long long pass = 0; pass < games; ++pass) {
-        if (openings.empty()) schedule.push_back({});
-        for (const Opening& opening : openings) {
-            schedule.push_back({&opening, false});
-            schedule.push_back({&opening, true});
-        }
-    }
-
+    const long long total =
+        openings.empty() ? games : games * 2 * static_cast<long long>(openings.size());
     int blackWins = 0, whiteWins = 0, draws = 0;
     MatchTally first;
     SprtVerdict verdict = SprtVerdict::Undecided;
-    for (std::size_t k = 0; k < schedule.size() && verdict == SprtVerdict::Undecided; ++k) {
-        const Scheduled& scheduled = schedule[k];
-        const long long g = static_cast<long long>(k) + 1;
-        const std::array<MatchSide*, 2> byColour = {&sides[scheduled.swapped ? 1 : 0],
-                                                    &sides[scheduled.swapped ? 0 : 1]};
-        MatchGame played =
-            PlayMatchGame(byColour, rule, *rng, seed + static_cast<std::uint64_t>(g),
-                          scheduled.opening ? scheduled.opening->points : std::vector<Point>{});
+    for (long long g = 1; g <= total && verdict == SprtVerdict::Undecided; ++g) {
+        // Game g's opening, and whether the sides have swapped colours for it.
+        const Opening* opening =
+            openings.empty() ? nullptr
+                             : &openings[static_cast<std::size_t>((g - 1) / 2) % openings.size()];
+        const bool swapped = opening && g % 2 == 0;
+        const std::array<MatchSide*, 2> byColour = {&sides[swapped ? 1 : 0],
+                                                    &sides[swapped ? 0 : 1]};
+        MatchGame played = PlayMatchGame(byColour, rule, *rng, seed + static_cast<std::uint64_t>(g),
+                                         opening ? opening->points : std::vector<Point>{});
         GameState& game = played.game;
         const std::array<std::string, 2> names = {byColour[0]->name, byColour[1]->name};
         if (folder) RecordGame(game, *folder, g, names);
         if (psqFolder) RecordPsq(game, played.times, *psqFolder, g, names);
         std::ostringstream line;
         line << "game " << g << ": ";
-        if (scheduled.opening) {
-            const Stone firstColour = scheduled.swapped ? White : Black;
-            line << "opening " << scheduled.opening->text << " (line " << scheduled.opening->line
-                 << "), first plays " << (firstColour == Black ? "Black" : "White") << ": ";
+        if (opening) {
+            const Stone firstColour = swapped ? White : Black;
+            line << "opening " << opening->text << " (line " << opening->line << "), first plays "
+                 << (firstColour == Black ? "Black" : "White") << ": ";
             if (game.Winner == Empty) {
                 ++first.draws;
                 line << "draw, the board is full";
@@ -811,7 +802,7 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
         line << "\n";
         Emit(out, line.str());
         // The test looks at whole pairs, so that neither colour counts more than the other.
-        if (sprt && scheduled.swapped) {
+        if (sprt && swapped) {
             verdict = JudgeSprt(SprtLlr(first, sprt->elo0, sprt->elo1), sprt->bounds);
         }
     }
