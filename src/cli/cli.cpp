@@ -630,7 +630,9 @@ std::string OpeningsSummary(const MatchTally& first, const std::array<std::strin
                        ", second (" + Printable(names[1]) + ") " + std::to_string(first.losses) +
                        ", draws " + std::to_string(first.draws) + "\n";
     text += "score of first: " + Fixed(100 * e.score, 1) + "% +/- " + Fixed(100 * e.margin, 1) +
-            "% (95%) over " + std::to_string(first.Games()) + " games\n";
+            "% (95%), " +
+            Fixed(static_cast<double>(first.wins) + static_cast<double>(first.draws) / 2, 1) +
+            " of " + std::to_string(first.Games()) + " games\n";
     if (e.elo) {
         text += "Elo difference: " + Fixed(*e.elo, 1, true) + " +/- " + Fixed(e.eloMargin, 1) +
                 " (95%)\n";

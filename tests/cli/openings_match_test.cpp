@@ -108,7 +108,8 @@ TEST(OpeningsMatch, PlaysEveryOpeningWithBothColoursFromItsStones) {
     std::snprintf(score, sizeof score, "%.1f%%", 100 * (wins + draws / 2.0) / 12);
     EXPECT_EQ(lines[13].rfind(std::string("score of first: ") + score + " +/- ", 0), 0u)
         << lines[13];
-    EXPECT_TRUE(Has(lines[13], "% (95%) over 12 games")) << lines[13];
+    std::snprintf(score, sizeof score, "%.1f", wins + draws / 2.0);
+    EXPECT_TRUE(Has(lines[13], std::string("% (95%), ") + score + " of 12 games")) << lines[13];
     EXPECT_TRUE(lines[14].rfind("Elo difference: ", 0) == 0 ||
                 lines[14] == "no Elo from a score of 0% or 100%")
         << lines[14];
