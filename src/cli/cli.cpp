@@ -30,6 +30,7 @@
 #include "game/rules/random.h"
 #include "game/rules/rules.h"
 #include "game/rules/sequence.h"
+#include "match_stats.h"
 #include "notation.h"
 #include "posix_engine.h"
 
@@ -49,6 +50,13 @@ constexpr const char* kUsage =
     "                           [--engine-time MS] [--psq FOLDER]\n"
     "                           (an engine speaks the Gomocup protocol and plays instead of\n"
     "                           the level on its side; its arguments are split at spaces)\n"
+    "                           [--openings FILE [--sprt ELO0 ELO1 [--sprt-alpha A]\n"
+    "                           [--sprt-beta B]]]\n"
+    "                           (--openings: each opening of FILE, a move string a line, is\n"
+    "                           played twice, the black side (first) and the white side\n"
+    "                           (second) swapping colours; --games passes over the file; the\n"
+    "                           first's score, its margin and Elo are printed at the end;\n"
+    "                           --sprt stops once the first is ELO0 or ELO1 stronger)\n"
     "       stonemark-cli analyse ... --moves-string h8i9g9\n"
     "       stonemark-cli convert (FILE | --moves-string h8i9g9) --to moves|board|psq\n"
     "                             [--rule R] [--output FILE]\n"
@@ -129,17 +137,28 @@ void Emit(std::ostream& out, std::string_view text) {
 
 using Options = std::map<std::string, std::string>;
 
+// The options from args[first] on, each with its value.  An option of `pairs` takes two values:
+// the first is kept under its name, the second under its name followed by " 2".
 Options ParseOptions(const std::vector<std::string>& args, std::size_t first,
-                     std::initializer_list<const char*> known) {
+                     std::initializer_list<const char*> known,
+                     std::initializer_list<const char*> pairs = {}) {
     Options options;
-    for (std::size_t i = first; i < args.size(); i += 2) {
+    for (std::size_t i = first; i < args.size();) {
         const std::string& name = args[i];
-        bool isKnown = false;
+        bool isKnown = false, isPair = false;
         for (const char* k : known)
             isKnown = isKnown || name == k;
-        if (!isKnown) throw UsageError("unknown option " + Quote(name));
-        if (i + 1 >= args.size()) throw UsageError("option " + Quote(name) + " needs a value");
+        for (const char* k : pairs)
+            isPair = isPair || name == k;
+        if (!isKnown && !isPair) throw UsageError("unknown option " + Quote(name));
+        const std::size_t values = isPair ? 2 : 1;
+        if (i + values >= args.size()) {
+            throw UsageError("option " + Quote(name) +
+                             (isPair ? " needs two values" : " needs a value"));
+        }
         options[name] = args[i + 1];
+        if (isPair) options[name + " 2"] = args[i + 2];
+        i += values + 1;
     }
     return options;
 }
@@ -154,6 +173,20 @@ long long NumberOption(const Options& options, const std::string& name, long lon
     if (ec != std::errc{} || end != text.data() + text.size() || value < min || value > max) {
         throw UsageError(name + " must be a whole number from " + std::to_string(min) + " to " +
                          std::to_string(max) + ", not " + Quote(text));
+    }
+    return value;
+}
+
+// A number with an optional fraction, such as -5, 0.05 or 1e-3, from `min` to `max`.
+double DecimalOption(const std::string& name, const std::string& text, double min, double max) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || !(value >= min) ||
+        !(value <= max)) {
+        std::ostringstream range;
+        range << name << " must be a number from " << min << " to " << max << ", not "
+              << Quote(text);
+        throw UsageError(range.str());
     }
     return value;
 }
@@ -487,8 +520,10 @@ struct MatchGame {
     std::string fault;                // what the losing engine did, if that ended the game
 };
 
-MatchGame PlayMatchGame(std::array<MatchSide, 2>& sides, std::int16_t rule, Random& rng,
-                        std::uint64_t seed) {
+// One game: sides[0] plays Black.  The opening's stones are on the board first and the game goes
+// on from there with the side whose turn it is.
+MatchGame PlayMatchGame(const std::array<MatchSide*, 2>& sides, std::int16_t rule, Random& rng,
+                        std::uint64_t seed, const std::vector<Point>& opening) {
     MatchGame result;
     GameState& game = result.game;
     InitEngine(game, 1);
@@ -496,9 +531,15 @@ MatchGame PlayMatchGame(std::array<MatchSide, 2>& sides, std::int16_t rule, Rand
     game.Settings.Mode = GameMode::PcVsPc;
     game.GameOver = false;
     game.SideToMove = Black;
+    for (const Point& p : opening) {
+        game.Board[p.X][p.Y] = game.SideToMove;
+        PushMove(game, p.X, p.Y, game.SideToMove);
+        result.times.push_back(0);
+        game.SideToMove = static_cast<Stone>(-game.SideToMove);
+    }
     const int n = BoardSizeOf(game);
     for (int k = 0; k < 2; ++k) {
-        MatchSide& side = sides[k];
+        MatchSide& side = *sides[k];
         if (side.computer) side.computer->NewGame();
         if (side.engine && !side.engine->NewGame(n, rule)) {
             game.Winner = k == 0 ? White : Black;
@@ -510,7 +551,7 @@ MatchGame PlayMatchGame(std::array<MatchSide, 2>& sides, std::int16_t rule, Rand
     }
     for (;;) {
         const Stone side = game.SideToMove;
-        MatchSide& player = sides[side == Black ? 0 : 1];
+        MatchSide& player = *sides[side == Black ? 0 : 1];
         std::optional<Point> p;
         const std::int64_t started = NowMs();
         std::int64_t ms = 0;
@@ -536,12 +577,100 @@ MatchGame PlayMatchGame(std::array<MatchSide, 2>& sides, std::int16_t rule, Rand
     return result;
 }
 
+// One opening of an openings file: its stones, Black first, and where it was read.
+struct Opening {
+    std::vector<Point> points;
+    int line = 0;
+    std::string text;  // as a move string, lower case
+};
+
+// The openings of the file `path`, one move string a line; blank lines and lines starting with
+// '#' are passed over.  An opening the rule would not let be played to its end (a point off the
+// board or twice, a move forbidden to Black, a five) is refused with its line.
+std::vector<Opening> ReadOpenings(const std::string& path, int boardSize, std::int16_t rule) {
+    std::error_code why;
+    const auto text = ReadWholeFile(path, MaxReadBytes, why);
+    if (!text) throw InputError("cannot read the openings " + Quote(path) + ": " + why.message());
+    std::vector<Opening> openings;
+    std::istringstream lines(*text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        const std::string where = "line " + std::to_string(number) + " of " + Quote(path) + ": ";
+        const MoveStringResult read = ParseMoveString(line, boardSize);
+        if (!read.problem.empty()) throw InputError(where + read.problem);
+        const SequenceFaults faults = FindSequenceFaults(read.points, boardSize, rule);
+        if (faults.forbidden) {
+            throw InputError(where +
+                             ForbiddenMoveProblem(read.points, *faults.forbidden, boardSize));
+        }
+        if (faults.five) {
+            throw InputError(where + "move " + std::to_string(*faults.five + 1) + ", '" +
+                             FormatMoveString({read.points[*faults.five]}, boardSize) +
+                             "', makes five: an opening must leave the game to play");
+        }
+        openings.push_back({read.points, number, FormatMoveString(read.points, boardSize)});
+    }
+    if (openings.empty()) throw InputError("the openings " + Quote(path) + " hold no opening");
+    return openings;
+}
+
+std::string Fixed(double value, int decimals, bool sign = false) {
+    char text[64];
+    std::snprintf(text, sizeof text, sign ? "%+.*f" : "%.*f", decimals, value);
+    return text;
+}
+
+// The lines that end a match over openings: the first player's results, its score with the
+// margin and the Elo difference.
+std::string OpeningsSummary(const MatchTally& first, const std::array<std::string, 2>& names) {
+    const ScoreEstimate e = EstimateScore(first);
+    std::string text = "first (" + Printable(names[0]) + ") " + std::to_string(first.wins) +
+                       ", second (" + Printable(names[1]) + ") " + std::to_string(first.losses) +
+                       ", draws " + std::to_string(first.draws) + "\n";
+    text += "score of first: " + Fixed(100 * e.score, 1) + "% +/- " + Fixed(100 * e.margin, 1) +
+            "% (95%), " +
+            Fixed(static_cast<double>(first.wins) + static_cast<double>(first.draws) / 2, 1) +
+            " of " + std::to_string(first.Games()) + " games\n";
+    if (e.elo) {
+        text += "Elo difference: " + Fixed(*e.elo, 1, true) + " +/- " + Fixed(e.eloMargin, 1) +
+                " (95%)\n";
+    } else {
+        text += "no Elo from a score of 0% or 100%\n";
+    }
+    return text;
+}
+
+// The sequential test asked for with --sprt.
+struct Sprt {
+    double elo0 = 0, elo1 = 0;
+    SprtBounds bounds;
+};
+
+std::string SprtLine(const Sprt& sprt, const MatchTally& first, SprtVerdict verdict) {
+    const double llr = SprtLlr(first, sprt.elo0, sprt.elo1);
+    std::string text =
+        "SPRT (elo0 " + Fixed(sprt.elo0, 1) + ", elo1 " + Fixed(sprt.elo1, 1) + "): ";
+    const std::string games = std::to_string(first.Games()) + " games";
+    if (verdict == SprtVerdict::H1) {
+        text += "H1 accepted after " + games + ", the first is elo1 stronger";
+    } else if (verdict == SprtVerdict::H0) {
+        text += "H0 accepted after " + games + ", the first is elo0 stronger";
+    } else {
+        text += "no decision after " + games;
+    }
+    return text + "; LLR " + Fixed(llr, 2) + ", bounds " + Fixed(sprt.bounds.lower, 2) + " and " +
+           Fixed(sprt.bounds.upper, 2) + "\n";
+}
+
 int Match(const std::vector<std::string>& args, std::ostream& out) {
-    const Options options =
-        ParseOptions(args, 1,
-                     {"--black", "--white", "--rule", "--games", "--seed", "--record", "--nodes",
-                      "--time", "--black-engine", "--white-engine", "--black-engine-args",
-                      "--white-engine-args", "--engine-time", "--psq"});
+    const Options options = ParseOptions(
+        args, 1,
+        {"--black", "--white", "--rule", "--games", "--seed", "--record", "--nodes", "--time",
+         "--black-engine", "--white-engine", "--black-engine-args", "--white-engine-args",
+         "--engine-time", "--psq", "--openings", "--sprt-alpha", "--sprt-beta"},
+        {"--sprt"});
     const char* colours[2] = {"black", "white"};
     std::array<int, 2> levels = {10, 10};
     for (int k = 0; k < 2; ++k) {
@@ -565,11 +694,38 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
     const int engineMs =
         static_cast<int>(NumberOption(options, "--engine-time", 5000, 1, 3'600'000));
     auto rng = RandomOption(options);
-    for (const char* folderOption : {"--record", "--psq"}) {
+    for (const char* folderOption : {"--record", "--psq", "--openings"}) {
         const auto it = options.find(folderOption);
         if (it != options.end() && it->second.empty()) {
-            throw UsageError(std::string(folderOption) + " needs a folder name");
+            throw UsageError(std::string(folderOption) + (folderOption[2] == 'o'
+                                                              ? " needs a file name"
+                                                              : " needs a folder name"));
         }
+    }
+    std::optional<Sprt> sprt;
+    if (options.count("--sprt")) {
+        if (!options.count("--openings")) throw UsageError("--sprt needs --openings");
+        sprt.emplace();
+        sprt->elo0 = DecimalOption("--sprt", options.at("--sprt"), -2000, 2000);
+        sprt->elo1 = DecimalOption("--sprt", options.at("--sprt 2"), -2000, 2000);
+        if (sprt->elo0 >= sprt->elo1) throw UsageError("--sprt needs ELO0 below ELO1");
+        double risk[2] = {0.05, 0.05};
+        const char* riskNames[2] = {"--sprt-alpha", "--sprt-beta"};
+        for (int k = 0; k < 2; ++k) {
+            if (const auto it = options.find(riskNames[k]); it != options.end()) {
+                risk[k] = DecimalOption(riskNames[k], it->second, 0.0001, 0.5);
+            }
+        }
+        sprt->bounds = SprtLimits(risk[0], risk[1]);
+    } else if (options.count("--sprt-alpha") || options.count("--sprt-beta")) {
+        throw UsageError("--sprt-alpha and --sprt-beta need --sprt");
+    }
+    // The openings are read and checked before any game, and before the disk is touched.
+    std::vector<Opening> openings;
+    if (const auto it = options.find("--openings"); it != options.end()) {
+        GameState empty;
+        InitEngine(empty, 1);
+        openings = ReadOpenings(it->second, BoardSizeOf(empty), rule);
     }
 
     // Every option is good: only now is the disk touched.  A match ended by a signal ends its
@@ -596,16 +752,44 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
         }
     }
 
+    // Without openings every game starts on an empty board, the black side always Black; with
+    // them each opening is played twice, the sides swapping colours.
+    const long long total =
+        openings.empty() ? games : games * 2 * static_cast<long long>(openings.size());
     int blackWins = 0, whiteWins = 0, draws = 0;
-    for (long long g = 1; g <= games; ++g) {
-        MatchGame played = PlayMatchGame(sides, rule, *rng, seed + g);
+    MatchTally first;
+    SprtVerdict verdict = SprtVerdict::Undecided;
+    for (long long g = 1; g <= total && verdict == SprtVerdict::Undecided; ++g) {
+        // Game g's opening, and whether the sides have swapped colours for it.
+        const Opening* opening =
+            openings.empty() ? nullptr
+                             : &openings[static_cast<std::size_t>((g - 1) / 2) % openings.size()];
+        const bool swapped = opening && g % 2 == 0;
+        const std::array<MatchSide*, 2> byColour = {&sides[swapped ? 1 : 0],
+                                                    &sides[swapped ? 0 : 1]};
+        MatchGame played = PlayMatchGame(byColour, rule, *rng, seed + static_cast<std::uint64_t>(g),
+                                         opening ? opening->points : std::vector<Point>{});
         GameState& game = played.game;
-        const std::array<std::string, 2> names = {sides[0].name, sides[1].name};
+        const std::array<std::string, 2> names = {byColour[0]->name, byColour[1]->name};
         if (folder) RecordGame(game, *folder, g, names);
         if (psqFolder) RecordPsq(game, played.times, *psqFolder, g, names);
         std::ostringstream line;
         line << "game " << g << ": ";
-        if (game.Winner == Black) {
+        if (opening) {
+            const Stone firstColour = swapped ? White : Black;
+            line << "opening " << opening->text << " (line " << opening->line << "), first plays "
+                 << (firstColour == Black ? "Black" : "White") << ": ";
+            if (game.Winner == Empty) {
+                ++first.draws;
+                line << "draw, the board is full";
+            } else if (game.Winner == firstColour) {
+                ++first.wins;
+                line << "first wins";
+            } else {
+                ++first.losses;
+                line << "second wins";
+            }
+        } else if (game.Winner == Black) {
             ++blackWins;
             line << "Black wins";
         } else if (game.Winner == White) {
@@ -619,12 +803,21 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
         if (!played.fault.empty()) line << ": " << Printable(played.fault);
         line << "\n";
         Emit(out, line.str());
+        // The test looks at whole pairs, so that neither colour counts more than the other.
+        if (sprt && swapped) {
+            verdict = JudgeSprt(SprtLlr(first, sprt->elo0, sprt->elo1), sprt->bounds);
+        }
     }
     for (MatchSide& side : sides) {
         if (side.engine) side.engine->Stop();
     }
-    Emit(out, "Black " + std::to_string(blackWins) + ", White " + std::to_string(whiteWins) +
-                  ", draws " + std::to_string(draws) + "\n");
+    if (openings.empty()) {
+        Emit(out, "Black " + std::to_string(blackWins) + ", White " + std::to_string(whiteWins) +
+                      ", draws " + std::to_string(draws) + "\n");
+        return 0;
+    }
+    Emit(out, OpeningsSummary(first, {sides[0].name, sides[1].name}));
+    if (sprt) Emit(out, SprtLine(*sprt, first, verdict));
     return 0;
 }
 

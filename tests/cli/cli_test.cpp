@@ -247,8 +247,9 @@ TEST(Analyse, AFullBoardLeavesNothingChosen) {
 TEST(Cli, HelpNamesEveryOption) {
     const CliRun r = Cli({"--help"});
     ASSERT_EQ(r.status, 0);
-    for (const char* option : {"--level", "--rule", "--seed", "--moves", "--file", "--black",
-                               "--white", "--games", "--record"}) {
+    for (const char* option :
+         {"--level", "--rule", "--seed", "--moves", "--file", "--black", "--white", "--games",
+          "--record", "--openings", "--sprt", "--sprt-alpha", "--sprt-beta"}) {
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     }
 }

@@ -139,5 +139,48 @@ TEST(HostedBrain, AMatchAgainstLevel6PlaysWhatAnalyseChooses) {
     }
 }
 
+// A match over openings: the engine is handed each opening's position, whichever colour it has
+// and whoever moves next, and plays from it what `analyse` chooses there.
+TEST(HostedBrain, PlaysFromEachOpeningOnBothSides) {
+    testing::TempDir dir;
+    testing::WriteBytes(dir / "openings.txt", "h8i9g9\nh8h9\n");
+    const CliRun r = Cli({"match", "--black-engine", STONEMARK_BRAIN_PATH, "--black-engine-args",
+                          "--level 10 --seed 1", "--white", "6", "--seed", "4", "--openings",
+                          (dir / "openings.txt").string(), "--psq", (dir / "psq").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Count(r.out, "game "), 4) << r.out;
+    EXPECT_EQ(Count(r.out, " stones\n"), 4) << "no engine misbehaved: " << r.out;
+    EXPECT_NE(r.out.find("first (Stonemark) "), std::string::npos) << r.out;
+
+    const std::vector<std::vector<Point>> openings = {{{7, 7}, {6, 8}, {6, 6}}, {{7, 7}, {6, 7}}};
+    for (int g = 1; g <= 4; ++g) {
+        SCOPED_TRACE("game " + std::to_string(g));
+        const std::vector<Point>& opening = openings[static_cast<std::size_t>(g - 1) / 2];
+        const bool brainIsBlack = g % 2 == 1;
+        const PsqRead psq = ReadPsqFile(dir / "psq" / ("game-00" + std::to_string(g) + ".psq"));
+        ASSERT_TRUE(psq.ok) << psq.problem;
+        EXPECT_EQ(brainIsBlack ? psq.game.blackName : psq.game.whiteName, "Stonemark");
+        ASSERT_GT(psq.game.moves.size(), opening.size() + 2);
+        std::vector<Point> before;
+        int checked = 0;
+        for (std::size_t i = 0; i < psq.game.moves.size() && checked < 3; ++i) {
+            const Point p = psq.game.moves[i].at;
+            if (i < opening.size()) {
+                EXPECT_EQ(p, opening[i]) << i;
+            } else if ((i % 2 == 0) == brainIsBlack) {
+                const CliRun analysed = Cli({"analyse", "--level", "10", "--seed", "1",
+                                             "--moves-string", FormatMoveString(before, 15)});
+                ASSERT_EQ(analysed.status, 0) << analysed.err;
+                EXPECT_NE(analysed.out.find("\"chosen\": \"" + PointName(p, 15) + "\""),
+                          std::string::npos)
+                    << "move " << i + 1 << " " << PointName(p, 15);
+                ++checked;
+            }
+            before.push_back(p);
+        }
+        EXPECT_EQ(checked, 3);
+    }
+}
+
 }  // namespace
 }  // namespace stonemark
