@@ -420,15 +420,6 @@ std::string Brain::Swap2() {
         ThreatBoard board = BoardOf(stones.size() % 2 == 0 ? Black : White);
         return Judge(board);
     };
-    const auto points = [](const std::vector<Point>& stones) {
-        std::string answer;
-        for (const Point& p : stones) {
-            if (!answer.empty()) answer += ' ';
-            answer += gomocup::PointText(p);
-        }
-        return answer;
-    };
-
     if (count == 0) {
         // Three stones at the centre that leave the position as even as the master sees it,
         // so that the opponent gains nothing by either colour.
@@ -460,14 +451,14 @@ std::string Brain::Swap2() {
             }
         }
         lay(best, Black);  // the brain is Black unless the opponent takes Black
-        return points(best);
+        return gomocup::PointsAnswer(best);
     }
 
     const MasterResult white = judge(swap2Stones_);
     const bool whiteWorse = !white.found || white.score < -kSwapMargin;
     if (whiteWorse) {
         lay(swap2Stones_, Black);
-        return "SWAP";
+        return std::string(gomocup::SwapAnswer);
     }
     if (count == 5 || white.score > kSwapMargin) {
         lay(swap2Stones_, White);
@@ -487,7 +478,7 @@ std::string Brain::Swap2() {
     }
     five.push_back(black.move);
     lay(five, Black);  // the brain is Black unless the opponent takes Black
-    return gomocup::PointText(white.move) + " " + gomocup::PointText(black.move);
+    return gomocup::PointsAnswer({white.move, black.move});
 }
 
 ThreatBoard Brain::BoardOf(Stone side) {

@@ -166,6 +166,15 @@ bool IsSideTalk(AnswerKind kind) {
            kind == AnswerKind::Suggest || kind == AnswerKind::Blank;
 }
 
+std::string PointsAnswer(const std::vector<Point>& stones) {
+    std::string answer;
+    for (const Point& p : stones) {
+        if (!answer.empty()) answer += ' ';
+        answer += PointText(p);
+    }
+    return answer;
+}
+
 std::string AboutName(std::string_view about) {
     const auto at = about.find("name=\"");
     if (at == std::string_view::npos) return "";

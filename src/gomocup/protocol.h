@@ -108,6 +108,10 @@ AnswerKind ReadAnswerKind(std::string_view line);
 // Lines an engine may write at any time, which answer nothing: MESSAGE, DEBUG, SUGGEST, blank.
 bool IsSideTalk(AnswerKind kind);
 
+// The swap2 answers: the stones placed, "x,y x,y ..." in their order, or SWAP, taking Black.
+inline constexpr std::string_view SwapAnswer = "SWAP";
+std::string PointsAnswer(const std::vector<Point>& stones);
+
 // The name of an ABOUT answer (name="..."), printable and at most 40 characters, or "".
 std::string AboutName(std::string_view about);
 

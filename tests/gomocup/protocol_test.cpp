@@ -132,6 +132,9 @@ TEST(Blocks, BoardAndSwap2StonesGoThereAndBack) {
     for (const std::string_view bad : {"7,7", "7,7,0", "7,7,4", "7,7,1,1", "x,7,1", "7,7,"})
         EXPECT_FALSE(ReadBoardStone(bad)) << bad;
     EXPECT_FALSE(ReadSwap2Stone("7"));
+    EXPECT_EQ(PointsAnswer({{7, 7}, {7, 8}, {9, 9}}), "7,7 8,7 9,9");
+    EXPECT_EQ(PointsAnswer({{8, 8}}), "8,8");
+    EXPECT_EQ(SwapAnswer, "SWAP");
     EXPECT_FALSE(IsStoneLine("DONE"));
     EXPECT_FALSE(IsStoneLine(""));
 }
