@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "files/text.h"
+#include "game/rules/renju.h"
 #include "game/rules/rules.h"
 
 namespace stonemark {
@@ -154,7 +155,7 @@ bool EngineHost::Launch(const std::function<bool()>& wanted) {
         Send("INFO time_left " + std::to_string(matchMs > 0 ? matchMs : 2147483647)) &&
         Send("INFO max_memory " + std::to_string(settings_.maxMemory)) &&
         Send("INFO game_type " + std::to_string(settings_.gameType)) &&
-        Send(std::string("INFO rule ") + (rule_ == 1 ? "4" : "0")) && Send("ABOUT");
+        Send(std::string("INFO rule ") + (HasForbiddenPoints(rule_) ? "4" : "0")) && Send("ABOUT");
     if (!infoSent) return refuse("stopped running");
     const auto about = Answer(port_.NowMs() + settings_.startMs, wanted, why, calledOff);
     if (!about) return refuse(why);
@@ -298,7 +299,7 @@ EngineAnswer EngineHost::ReadMove(const GameState& s, Stone side, std::int64_t s
         return Fault("answered " + text + ", a point off the board", ms);
     }
     if (s.Board[p->X][p->Y] != Empty) return Fault("answered " + text + ", a taken point", ms);
-    if (side == Black && s.Settings.Rule == 1) {
+    if (side == Black && HasForbiddenPoints(s.Settings.Rule)) {
         GameState trial = s;
         trial.Board[p->X][p->Y] = Black;
         if (IsForbidden(trial, p->X, p->Y)) {

@@ -11,6 +11,7 @@
 
 #include "cli_run.h"
 #include "files/text_board.h"
+#include "support/renju_cases.h"
 #include "support/temp_dir.h"
 
 namespace stonemark {
@@ -106,6 +107,59 @@ TEST(Analyse, MarksForbiddenPointsOnlyUnderTheAdvancedRule) {
                   std::string(rule) == "advanced")
             << line;
         EXPECT_NE(line.find("\"threat\": true"), std::string::npos) << line;
+    }
+}
+
+std::string NameOf(Point p) {
+    return static_cast<char>('A' + p.Y) + std::to_string(15 - p.X);
+}
+
+// The rules' table of renju cases, each laid as a game with its point Black's next move.
+TEST(Analyse, MarksTheRenjuTablesForbiddenPointsUnderTheRenjuRule) {
+    for (const testing::RenjuCase& c : testing::RenjuCases()) {
+        const testing::RenjuPosition p = testing::Balanced(c);
+        std::string moves;
+        for (const Point at : testing::GameOf(p))
+            moves += NameOf(at) + " ";
+        const CliRun r = Cli({"analyse", "--seed", "1", "--rule", "renju", "--moves", moves});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("\"side_to_move\": \"black\""), std::string::npos) << c.name;
+        const auto at = r.out.find("{\"point\": \"" + NameOf(p.point) + "\"");
+        ASSERT_NE(at, std::string::npos) << c.name;
+        const std::string line = r.out.substr(at, r.out.find('}', at) - at);
+        EXPECT_EQ(line.find("\"forbidden\": true") != std::string::npos, IsForbiddenMove(c.verdict))
+            << c.name << ": " << line;
+        if (IsForbiddenMove(c.verdict)) {
+            EXPECT_EQ(r.out.find("\"chosen\": \"" + NameOf(p.point) + "\""), std::string::npos)
+                << c.name << ": the level never chooses a forbidden point";
+        }
+    }
+}
+
+// The same games with the point played: convert takes them whole or stops at that move.
+TEST(Convert, StopsARenjuGameAtTheMoveTheRuleForbids) {
+    for (const testing::RenjuCase& c : testing::RenjuCases()) {
+        const testing::RenjuPosition p = testing::Balanced(c);
+        std::vector<Point> game = testing::GameOf(p);
+        game.push_back(p.point);
+        std::string moves;
+        for (const Point at : game) {
+            std::string name = NameOf(at);
+            name[0] = static_cast<char>(name[0] - 'A' + 'a');
+            moves += name;
+        }
+        const CliRun r =
+            Cli({"convert", "--moves-string", moves, "--to", "moves", "--rule", "renju"});
+        if (IsForbiddenMove(c.verdict)) {
+            EXPECT_EQ(r.status, 2) << c.name;
+            EXPECT_NE(r.err.find("move " + std::to_string(game.size()) + ", '"), std::string::npos)
+                << c.name << ": " << r.err;
+            EXPECT_NE(r.err.find("is forbidden for Black under the renju rule"), std::string::npos)
+                << r.err;
+        } else {
+            EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+            EXPECT_EQ(r.out, moves + "\n") << c.name;
+        }
     }
 }
 

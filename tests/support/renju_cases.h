@@ -52,6 +52,31 @@ inline RenjuPosition PositionOf(const RenjuCase& c) {
     return p;
 }
 
+// The case with as many white stones as black ones, so that its point is Black's next move
+// in a game that alternates from Black: the extra stones go to the two bottom rows or the right
+// column, far from the case's point, and make no five (the tests check that the verdict
+// stays).
+inline RenjuPosition Balanced(const RenjuCase& c) {
+    RenjuPosition p = PositionOf(c);
+    // Fours of white stones with a gap between them: no five.
+    for (int k = 0; p.white.size() < p.black.size(); ++k)
+        p.white.push_back({static_cast<std::int16_t>(14 - k / 12),
+                           static_cast<std::int16_t>(k % 12 + k % 12 / 4)});
+    for (std::int16_t k = 14; p.black.size() < p.white.size(); k -= 3)
+        p.black.push_back({k, 14});
+    return p;
+}
+
+// The position's stones as a game, Black first and then alternating.
+inline std::vector<Point> GameOf(const RenjuPosition& p) {
+    std::vector<Point> moves;
+    for (std::size_t i = 0; i < p.black.size(); ++i) {
+        moves.push_back(p.black[i]);
+        moves.push_back(p.white[i]);
+    }
+    return moves;
+}
+
 inline const std::vector<RenjuCase>& RenjuCases() {
     static const std::vector<RenjuCase> cases = {
         {"one open three", 5, 2, {"...........", "....X*X...."}, RenjuMove::Plain},
