@@ -11,6 +11,7 @@
 
 #include "cli_run.h"
 #include "files/text_board.h"
+#include "game/rules/sequence.h"
 #include "support/renju_cases.h"
 #include "support/temp_dir.h"
 
@@ -356,6 +357,34 @@ TEST(Match, PlaysTheMasterOnEitherSide) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("game 1: White wins"), std::string::npos) << r.out;
     EXPECT_EQ(Cli(args).out, r.out);
+}
+
+// Under the renju rule every black move of a match, the master's and the level's, is one the
+// rule allows, and each game file says which rule it was played under.
+TEST(Match, PlaysTheRenjuRuleWithoutAForbiddenMove) {
+    testing::TempDir dir;
+    const std::string folder = (dir / "games").string();
+    const CliRun r = Cli({"match", "--black", "master", "--white", "10", "--games", "2", "--nodes",
+                          "3000", "--seed", "3", "--rule", "renju", "--record", folder});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const CliRun swapped =
+        Cli({"match", "--black", "8", "--white", "master", "--games", "1", "--nodes", "3000",
+             "--seed", "4", "--rule", "renju", "--record", (dir / "more").string()});
+    ASSERT_EQ(swapped.status, 0) << swapped.err;
+    for (const auto& path : {dir / "games" / "game-001.txt", dir / "games" / "game-002.txt",
+                             dir / "more" / "game-001.txt"}) {
+        TextBoardReader reader;
+        ASSERT_TRUE(reader.Open(path)) << path;
+        ASSERT_TRUE(reader.ReadHeader(false)) << reader.problem();
+        EXPECT_EQ(reader.header().rule, RenjuRule);
+        ASSERT_TRUE(reader.ReadMoves(15)) << reader.problem();
+        std::vector<Point> points;
+        for (const MoveEntry& m : reader.moves())
+            points.push_back({m.X, m.Y});
+        const SequenceFaults faults = FindSequenceFaults(points, 15, RenjuRule);
+        EXPECT_FALSE(faults.forbidden) << path;
+        EXPECT_FALSE(faults.afterFive) << path;
+    }
 }
 
 TEST(Analyse, ReadsThePositionOfAGameFile) {
