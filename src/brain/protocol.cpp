@@ -7,6 +7,7 @@
 #include "game/levels/engine.h"
 #include "game/levels/search.h"
 #include "game/master/line_shapes.h"
+#include "game/rules/renju.h"
 #include "game/rules/rules.h"
 #include "gomocup/protocol.h"
 
@@ -122,7 +123,7 @@ std::string Brain::BadPoint(std::string_view text) const {
 }
 
 std::string Brain::CannotPlay() const {
-    if (rule_ != 1 || size_ == RenjuBoardSize) return {};
+    if (rule_ != RenjuRule || size_ == RenjuBoardSize) return {};
     return "ERROR the renju rule (INFO rule 4) is played on a 15 x 15 board only, not on " +
            std::to_string(size_) + " x " + std::to_string(size_);
 }
@@ -262,8 +263,10 @@ std::optional<std::string> Brain::Info(std::string_view args) {
     const auto number = Number(value);
     const auto cut = [](long long v) { return std::min<long long>(v, 2147483647); };
     if (key == "RULE") {
-        // 4 renju (Black's restrictions), 1 exactly five; otherwise five or more.
-        if (number && *number >= 0) rule_ = (*number & 4) != 0 ? 1 : (*number & 1) != 0 ? 2 : 0;
+        // 4 renju (the international rule's restrictions on Black), 1 exactly five; otherwise
+        // five or more.
+        if (number && *number >= 0)
+            rule_ = (*number & 4) != 0 ? RenjuRule : (*number & 1) != 0 ? 2 : 0;
     } else if (key == "LEVEL") {
         if (Upper(value) == "MASTER") SetLevel(MasterLevel);
         if (number && *number >= 1 && *number <= MaxLevel) SetLevel(static_cast<int>(*number));
@@ -482,9 +485,9 @@ std::string Brain::Swap2() {
 }
 
 ThreatBoard Brain::BoardOf(Stone side) {
-    ThreatBoard board(size_, rule_ == 1   ? FiveRule::Renju
-                             : rule_ == 2 ? FiveRule::Exact
-                                          : FiveRule::Free);
+    ThreatBoard board(size_, rule_ == RenjuRule ? FiveRule::International
+                             : rule_ == 2       ? FiveRule::Exact
+                                                : FiveRule::Free);
     for (const Placed& stone : placed_)
         board.Put(board.IndexOf(stone.at.X, stone.at.Y), stone.owner == Cell::Own ? side : -side);
     // A stone of an earlier game's five belongs to neither side; the master takes it for the
@@ -530,7 +533,7 @@ Point Brain::MasterMove(Stone side) {
 
 bool Brain::Acceptable(Point p, Stone own) {
     if (At(p) != Cell::Empty) return false;
-    if (own != Black || mind_.Settings.Rule == 0) return true;
+    if (own != Black || !HasForbiddenPoints(mind_.Settings.Rule)) return true;
     Stone& cell = mind_.Board[p.X][p.Y];
     cell = Black;
     const bool forbidden = IsForbidden(mind_, p.X, p.Y);

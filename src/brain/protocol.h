@@ -20,7 +20,9 @@
 // x is the column from the left and y the row from the top, both from 0.  Unknown commands are
 // answered "UNKNOWN ...", bad ones "ERROR ..." with the reason; the brain never stops on bad
 // input.  The stone lines and the DONE that follow an unknown command are its block: the one
-// answer was given, and they get none.  The renju rule (INFO rule 4) is played on 15 x 15 only:
+// answer was given, and they get none.  The renju rule (INFO rule 4) is the international rule
+// (game/rules/renju.h: Black's forbidden points as tournament judges find them), played on 15 x
+// 15 only:
 // on another board every move asked for is answered with an ERROR that says so.  `INFO level N` (1
 // to 10, or "master") is this brain's own addition: the computer's strength.  The master spends the
 // time the manager gives: `timeout_turn`, and `time_left` (or `timeout_match`) shared over the
@@ -134,7 +136,7 @@ class Brain {
     SeededRandom random_;  // used when no seed was given
     GameState mind_;
     int level_ = MaxLevel;
-    std::int16_t rule_ = 0;
+    std::int16_t rule_ = 0;   // as Settings.Rule: 0 free, 2 exactly five, 3 renju
     int timeoutTurnMs_ = -1;  // -1: not told
     std::int64_t timeoutMatchMs_ = -1;
     std::int64_t timeLeftMs_ = -1;

@@ -28,6 +28,7 @@
 #include "game/players/computer_player.h"
 #include "game/rules/five.h"
 #include "game/rules/random.h"
+#include "game/rules/renju.h"
 #include "game/rules/rules.h"
 #include "game/rules/sequence.h"
 #include "match_stats.h"
@@ -39,10 +40,12 @@ namespace stonemark {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: stonemark-cli analyse [--level N|master] [--rule free|advanced|exact] [--seed S]\n"
+    "usage: stonemark-cli analyse [--level N|master] [--rule free|advanced|renju|exact]\n"
+    "                             [--seed S]\n"
     "                             [--moves \"H8 I9 ...\" | --file GAME.txt]\n"
     "                             [--nodes N | --time MS]   (the master's budget)\n"
-    "       stonemark-cli match --black L --white L [--rule free|advanced|exact] [--games N]\n"
+    "       stonemark-cli match --black L --white L [--rule free|advanced|renju|exact]\n"
+    "                           [--games N]\n"
     "                           [--seed S] [--record FOLDER] [--nodes N | --time MS]\n"
     "                           (L is a level from 1 to 10, or master)\n"
     "                           [--black-engine PROGRAM [--black-engine-args \"ARGS\"]]\n"
@@ -191,16 +194,16 @@ double DecimalOption(const std::string& name, const std::string& text, double mi
     return value;
 }
 
-// `exact` (exactly five wins, either colour) where the command plays or analyses; a game file
-// knows only the free and the advanced rule.
+// `renju` the international rule; `exact` (exactly five wins, either colour) where the command
+// plays or analyses: a game file knows only the free, the advanced and the renju rule.
 std::int16_t RuleOption(const Options& options, bool exact = true) {
     const auto it = options.find("--rule");
     if (it == options.end() || it->second == "free") return 0;
     if (it->second == "advanced") return 1;
+    if (it->second == "renju") return RenjuRule;
     if (exact && it->second == "exact") return 2;
-    throw UsageError(std::string("--rule must be free") +
-                     (exact ? ", advanced or exact" : " or advanced") + ", not " +
-                     Quote(it->second));
+    throw UsageError(std::string("--rule must be free, advanced") +
+                     (exact ? ", renju or exact" : " or renju") + ", not " + Quote(it->second));
 }
 
 // A level from 1 to 10, or "master".
@@ -387,7 +390,8 @@ int Analyse(const std::vector<std::string>& args, std::ostream& out) {
     if (s.MoveTop >= 0) {
         const MoveEntry& last = s.Moves[s.MoveTop];
         five = FindFive(s, last.X, last.Y);
-        // Under the advanced rule a black stone the rule forbids (an overline) makes no five.
+        // Under the advanced rule a black stone the rule forbids (an overline) makes no five;
+        // under the renju rule a black stone of exactly five is never forbidden.
         if (five && last.Side == Black && IsForbidden(s, last.X, last.Y)) five.reset();
     }
     if (five) {
@@ -603,7 +607,7 @@ std::vector<Opening> ReadOpenings(const std::string& path, int boardSize, std::i
         const SequenceFaults faults = FindSequenceFaults(read.points, boardSize, rule);
         if (faults.forbidden) {
             throw InputError(where +
-                             ForbiddenMoveProblem(read.points, *faults.forbidden, boardSize));
+                             ForbiddenMoveProblem(read.points, *faults.forbidden, boardSize, rule));
         }
         if (faults.five) {
             throw InputError(where + "move " + std::to_string(*faults.five + 1) + ", '" +
@@ -860,7 +864,8 @@ int Convert(const std::vector<std::string>& args, std::ostream& out) {
                                     ? std::string(LoadFailedMessage) + " " + Quote(args[1]) + ": "
                                     : std::string("bad move string: ");
     if (faults.forbidden && (!faults.afterFive || *faults.forbidden < *faults.afterFive)) {
-        throw InputError(refusal + ForbiddenMoveProblem(points, *faults.forbidden, n));
+        throw InputError(refusal +
+                         ForbiddenMoveProblem(points, *faults.forbidden, n, s.Settings.Rule));
     }
     if (faults.afterFive)
         throw InputError(refusal + AfterFiveProblem(points, *faults.afterFive, n));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/rules/renju.h"
+
 namespace stonemark {
 
 namespace {
@@ -90,11 +92,12 @@ std::string FormatMoveString(const GameState& s) {
     return FormatMoveString(points, BoardSizeOf(s));
 }
 
-std::string ForbiddenMoveProblem(const std::vector<Point>& points, std::size_t index,
-                                 int boardSize) {
+std::string ForbiddenMoveProblem(const std::vector<Point>& points, std::size_t index, int boardSize,
+                                 std::int16_t rule) {
     return "move " + std::to_string(index + 1) + ", '" +
            FormatMoveString({points.at(index)}, boardSize) +
-           "', is forbidden for Black under the advanced rule";
+           "', is forbidden for Black under the " + (rule == RenjuRule ? "renju" : "advanced") +
+           " rule";
 }
 
 std::string AfterFiveProblem(const std::vector<Point>& points, std::size_t index, int boardSize) {

@@ -30,10 +30,11 @@ struct MoveStringResult {
 // empty text and more moves than a game holds.
 MoveStringResult ParseMoveString(std::string_view text, int boardSize);
 
-// What is said of the move `points[index]` when the advanced rule forbids it to Black:
-// "move 9, 'g8', is forbidden for Black under the advanced rule".
-std::string ForbiddenMoveProblem(const std::vector<Point>& points, std::size_t index,
-                                 int boardSize);
+// What is said of the move `points[index]` when the rule in force (the advanced rule, 1, or the
+// renju rule, 3) forbids it to Black: "move 9, 'g8', is forbidden for Black under the advanced
+// rule".
+std::string ForbiddenMoveProblem(const std::vector<Point>& points, std::size_t index, int boardSize,
+                                 std::int16_t rule);
 // What is said of the move `points[index]` when a five had ended the game before it:
 // "'g9' is played after the five that ended the game".
 std::string AfterFiveProblem(const std::vector<Point>& points, std::size_t index, int boardSize);

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "atomic_file.h"
+#include "game/rules/renju.h"
 #include "text.h"
 
 namespace stonemark {
@@ -100,7 +101,12 @@ std::string FormatTextBoard(const GameState& s, bool isPosition,
         line("Flag Constant: 1-normal 2-Draw Request 3-Resign 4-Draw 5-Win");
     }
     line("Mode: " + std::to_string(s.Settings.Mode));
-    const char* rule = s.Settings.Rule == 0 ? "Free" : s.Settings.Rule == 1 ? "Advanced" : "";
+    // "Renju" names the international rule; a copy that knows only the first two passes over
+    // the line and loads the game under the rule in force there.
+    const char* rule = s.Settings.Rule == 0           ? "Free"
+                       : s.Settings.Rule == 1         ? "Advanced"
+                       : s.Settings.Rule == RenjuRule ? "Renju"
+                                                      : "";
     line(std::string("Rule: ") + rule);
     line("Game saved at: " + std::string(savedAt));
     line("");
@@ -202,6 +208,8 @@ bool TextBoardReader::ReadHeader(bool isEmail) {
             h.rule = 0;
         } else if (Has(line, "Advanced") && Has(line, "Rule:")) {
             h.rule = 1;
+        } else if (Has(line, "Renju") && Has(line, "Rule:")) {
+            h.rule = RenjuRule;
         } else if (Has(line, "Mode: ")) {
             const auto mode = ToInt16(LeadingValue(line.substr(line.find(": ") + 2)));
             if (!mode) return Fail("the mode in " + Quoted(line) + " is out of range");

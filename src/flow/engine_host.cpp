@@ -1,6 +1,7 @@
 #include "engine_host.h"
 
 #include "files/text.h"
+#include "game/rules/renju.h"
 #include "game/rules/rules.h"
 #include "gomocup/protocol.h"
 
@@ -187,7 +188,7 @@ bool EngineHost::Launch(const std::function<bool()>& wanted) {
         Send(gomocup::InfoCommand("time_left", matchMs > 0 ? matchMs : 2147483647)) &&
         Send(gomocup::InfoCommand("max_memory", settings_.maxMemory)) &&
         Send(gomocup::InfoCommand("game_type", settings_.gameType)) &&
-        Send(gomocup::InfoCommand("rule", rule_ == 1 ? "4" : "0"));
+        Send(gomocup::InfoCommand("rule", HasForbiddenPoints(rule_) ? "4" : "0"));
     if (!infoSent) return refuse("stopped running");
     // INFO is answered by nothing, but some engines say something to it (an ERROR when a
     // value does not suit them): all that comes before ABOUT's answer and goes to the log.
@@ -342,7 +343,7 @@ EngineAnswer EngineHost::ReadMove(const GameState& s, Stone side, std::int64_t s
         return Fault("answered " + text + ", a point off the board", ms);
     }
     if (s.Board[p->X][p->Y] != Empty) return Fault("answered " + text + ", a taken point", ms);
-    if (side == Black && s.Settings.Rule == 1) {
+    if (side == Black && HasForbiddenPoints(s.Settings.Rule)) {
         GameState trial = s;
         trial.Board[p->X][p->Y] = Black;
         if (IsForbidden(trial, p->X, p->Y)) {

@@ -40,6 +40,7 @@ constexpr MenuEntry kMenu[] = {
     {mnuOptions, "Options", ""},
     {mnuOptionsRuleNoRules, "Rule - Free Rule", ""},
     {mnuOptionsRuleDisable3344, "Rule - Advanced (Restrict Black)", ""},
+    {mnuOptionsRuleRenju, "Rule - Renju (International)", ""},
     {mnuOptionsCross1, "-", ""},
     {mnuOptionsRuleRemind, "&Alert (Checking)", "Ctrl+A"},
     {mnuOptionsSound, "S&ound", "Ctrl+O"},

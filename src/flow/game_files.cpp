@@ -231,7 +231,7 @@ LoadOutcome GameFiles::Fail(std::string_view reason) {
 void GameFiles::ApplyHeader(const TextBoardHeader& header) {
     if (header.rule) {
         s_.Settings.Rule = *header.rule;
-        form_[lbStatus2].Caption = *header.rule == 0 ? "Free Rule" : "Advanced Rule";
+        form_[lbStatus2].Caption = RuleName(*header.rule);
     }
     if (header.mode) s_.Settings.Mode = *header.mode;
 }

@@ -5,10 +5,20 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "game/rules/renju.h"
 #include "game/rules/types.h"
 
 namespace stonemark {
+
+// A rule as the second status line names it.
+inline std::string RuleName(std::int16_t rule) {
+    return rule == 0           ? "Free Rule"
+           : rule == 1         ? "Advanced Rule"
+           : rule == RenjuRule ? "Renju Rule"
+                               : "Unknown Rule";
+}
 
 class EmailGame;
 class GameFiles;

@@ -204,7 +204,7 @@ void MainForm::picArray_MouseDown(int pointIndex, int button) {
         if (s_.Settings.PcOpponent) s_.SideToMove = Opposite(s_.PcSide);
         return;
     }
-    if (s_.SideToMove == Black && s_.Settings.Rule > 0) {
+    if (s_.SideToMove == Black && HasForbiddenPoints(s_.Settings.Rule)) {
         cell = Black;
         if (IsForbidden(s_, x, y)) {
             Ask("Illegal", "Illegal position", Buttons::Ok);
@@ -688,9 +688,7 @@ void MainForm::UpdateStatus() {
     form_[lbStatus].Caption = prefix + s_.Player2.Name +
                               (secondBlack ? "(Black) vs " : "(White) vs ") + s_.Player1.Name +
                               (secondBlack ? "(White)" : "(Black)");
-    std::string rule = s_.Settings.Rule == 0   ? "Free Rule"
-                       : s_.Settings.Rule == 1 ? "Advanced Rule"
-                                               : "Unknown Rule";
+    std::string rule = RuleName(s_.Settings.Rule);
     if (s_.Settings.Mode == GameMode::PcVsUser || s_.Settings.Mode == GameMode::UserVsPc) {
         rule += "   User Level:" + std::to_string(s_.UserLevel) + "   PC Level:" + LevelText();
     }
@@ -719,7 +717,9 @@ void MainForm::UpdateSettingsStatus() {
     } else if (form_[mnuOptionsModeUserUser].Checked) {
         text += "   MODE: USER vs USER";
     }
-    text += s_.Settings.Rule == 1 ? "    RULE: Advanced " : "    RULE: Free ";
+    text += s_.Settings.Rule == 1           ? "    RULE: Advanced "
+            : s_.Settings.Rule == RenjuRule ? "    RULE: Renju "
+                                            : "    RULE: Free ";
     text += "    LEVEL: User-" + std::to_string(s_.UserLevel) + " PC-" + LevelText();
     form_[lbStatus3].Caption = text;
 }

@@ -108,6 +108,9 @@ class MainForm final : public GameTable {
     void mnuOptionsModePCPC_Click();
     void mnuOptionsRuleNoRules_Click();
     void mnuOptionsRuleDisable3344_Click();
+    void mnuOptionsRuleRenju_Click();
+    // Sets the rule the next game plays (0 free, 1 advanced, 3 renju) and ticks its item.
+    void RuleCommand(std::int16_t rule);
     void mnuOptionsRuleRemind_Click();
     void mnuOptionsSound_Click();
     void mnuOptionRemember_Click();

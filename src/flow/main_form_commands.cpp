@@ -42,8 +42,8 @@ void MainForm::UpdateNewGameMenu(bool enable) {
         form_[c].Enabled = enable;
     }
     form_[mnuGameSavePosition].Enabled = !enable;
-    for (Control c :
-         {mnuOptionsRuleNoRules, mnuOptionsRuleDisable3344, mnuOptionLoadDefault, mnuLevel}) {
+    for (Control c : {mnuOptionsRuleNoRules, mnuOptionsRuleDisable3344, mnuOptionsRuleRenju,
+                      mnuOptionLoadDefault, mnuLevel}) {
         form_[c].Enabled = enable;
     }
 }
@@ -73,9 +73,13 @@ void MainForm::UpdateCheckGameMenu() {
 }
 
 void MainForm::ApplyOptionsToMenus() {
-    if (s_.Settings.Rule != 0 && s_.Settings.Rule != 1) s_.Settings.Rule = 0;
+    // The window plays the free, the advanced and the renju rule; any other value (the exact
+    // five of the command line, or a later copy's rule) plays free.
+    if (s_.Settings.Rule != 0 && s_.Settings.Rule != 1 && s_.Settings.Rule != RenjuRule)
+        s_.Settings.Rule = 0;
     form_[mnuOptionsRuleNoRules].Checked = s_.Settings.Rule == 0;
     form_[mnuOptionsRuleDisable3344].Checked = s_.Settings.Rule == 1;
+    form_[mnuOptionsRuleRenju].Checked = s_.Settings.Rule == RenjuRule;
     form_[mnuOptionsRuleRemind].Checked = s_.Settings.Remind != 0;
     form_[mnuOptionsSound].Checked = s_.Settings.Sound != 0;
     form_[mnuToolsHint].Enabled = s_.Settings.HintAllowed != 0;
@@ -321,20 +325,25 @@ void MainForm::mnuGameNewGame_Click() {
 // ---------------------------------------------------------------------------------------------
 // Options
 
-void MainForm::mnuOptionsRuleNoRules_Click() {
-    s_.Settings.Rule = 0;
-    form_[mnuOptionsRuleNoRules].Checked = true;
-    form_[mnuOptionsRuleDisable3344].Checked = false;
+void MainForm::RuleCommand(std::int16_t rule) {
+    s_.Settings.Rule = rule;
+    form_[mnuOptionsRuleNoRules].Checked = rule == 0;
+    form_[mnuOptionsRuleDisable3344].Checked = rule == 1;
+    form_[mnuOptionsRuleRenju].Checked = rule == RenjuRule;
     SaveOptionsIfRemembered();
     UpdateSettingsStatus();
 }
 
+void MainForm::mnuOptionsRuleNoRules_Click() {
+    RuleCommand(0);
+}
+
 void MainForm::mnuOptionsRuleDisable3344_Click() {
-    s_.Settings.Rule = 1;
-    form_[mnuOptionsRuleNoRules].Checked = false;
-    form_[mnuOptionsRuleDisable3344].Checked = true;
-    SaveOptionsIfRemembered();
-    UpdateSettingsStatus();
+    RuleCommand(1);
+}
+
+void MainForm::mnuOptionsRuleRenju_Click() {
+    RuleCommand(RenjuRule);
 }
 
 void MainForm::mnuOptionsRuleRemind_Click() {
@@ -702,6 +711,9 @@ bool MainForm::RunMenuCommand(Control item) {
             return true;
         case mnuOptionsRuleDisable3344:
             mnuOptionsRuleDisable3344_Click();
+            return true;
+        case mnuOptionsRuleRenju:
+            mnuOptionsRuleRenju_Click();
             return true;
         case mnuOptionsRuleRemind:
             mnuOptionsRuleRemind_Click();

@@ -39,10 +39,11 @@ void MoveStrings::mnuToolsPasteMoves_Click() {
                                       ? FindSequenceFaults(read.points, size, s_.Settings.Rule)
                                       : SequenceFaults{};
     if (faults.forbidden && (!faults.afterFive || *faults.forbidden < *faults.afterFive)) {
-        ports_.dialogs.Show({"Error",
-                             "Illegal position: " +
-                                 ForbiddenMoveProblem(read.points, *faults.forbidden, size) + ".",
-                             Buttons::Ok});
+        ports_.dialogs.Show(
+            {"Error",
+             "Illegal position: " +
+                 ForbiddenMoveProblem(read.points, *faults.forbidden, size, s_.Settings.Rule) + ".",
+             Buttons::Ok});
         return;
     }
     if (faults.afterFive) read.problem = AfterFiveProblem(read.points, *faults.afterFive, size);

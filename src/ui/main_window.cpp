@@ -66,8 +66,8 @@ class TickOnlyMenuStyle : public QProxyStyle {
 bool Checkable(Control c) {
     return (c >= mnuOptionsModePCUser && c <= mnuOptionsModePCPC) || c == mnuChallengeLevel ||
            c == mnuOptionsRuleNoRules || c == mnuOptionsRuleDisable3344 ||
-           c == mnuOptionsRuleRemind || c == mnuOptionsSound || c == mnuOptionRemember ||
-           (c >= mnuLevel1 && c <= mnuLevelEngine) ||
+           c == mnuOptionsRuleRenju || c == mnuOptionsRuleRemind || c == mnuOptionsSound ||
+           c == mnuOptionRemember || (c >= mnuLevel1 && c <= mnuLevelEngine) ||
            (c >= mnuOptionsThink1 && c <= mnuOptionsThink10);
 }
 

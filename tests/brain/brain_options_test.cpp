@@ -55,9 +55,10 @@ TEST(Brain, SetsTheRuleFromTheRenjuBitAndTheLevelFromItsOwnKey) {
         const char* mask;
         std::int16_t rule;
     };
-    // 4 is renju (1 here), 1 exactly five (2 here), whatever else is set beside them.
+    // 4 is renju (the international rule, 3 here), 1 exactly five (2 here), whatever else is set
+    // beside them.
     for (const Case& c :
-         {Case{"4", 1}, Case{"0", 0}, Case{"5", 1}, Case{"1", 2}, Case{"2", 0}, Case{"3", 2}}) {
+         {Case{"4", 3}, Case{"0", 0}, Case{"5", 3}, Case{"1", 2}, Case{"2", 0}, Case{"3", 2}}) {
         EXPECT_EQ(brain.Handle({std::string("INFO rule ") + c.mask}), std::nullopt);
         EXPECT_EQ(brain.rule(), c.rule) << c.mask;
     }

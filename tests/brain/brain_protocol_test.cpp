@@ -12,6 +12,7 @@
 #include "game/levels/engine.h"
 #include "game/levels/state.h"
 #include "game/rules/five.h"
+#include "game/rules/renju.h"
 #include "game/rules/rules.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -32,7 +33,7 @@ const char* InfoRule(Rule rule) {
                                  : "INFO rule 0";
 }
 const char* CliRule(Rule rule) {
-    return rule == Rule::Renju ? "advanced" : rule == Rule::Exact ? "exact" : "free";
+    return rule == Rule::Renju ? "renju" : rule == Rule::Exact ? "exact" : "free";
 }
 
 // The protocol's "x,y": x the column, y the row from the top.
@@ -104,7 +105,7 @@ struct Referee {
     std::vector<Point> moves;
     explicit Referee(Rule r, int size = 15) : rule(r) {
         InitEngine(s, 1);
-        s.Settings.Rule = r == Rule::Renju ? 1 : r == Rule::Exact ? 2 : 0;
+        s.Settings.Rule = r == Rule::Renju ? RenjuRule : r == Rule::Exact ? 2 : 0;
         s.Settings.BoardSize = static_cast<std::int16_t>(size);
     }
     int Size() const { return s.Settings.BoardSize; }

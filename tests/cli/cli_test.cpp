@@ -11,6 +11,8 @@
 
 #include "cli_run.h"
 #include "files/text_board.h"
+#include "game/rules/sequence.h"
+#include "support/renju_cases.h"
 #include "support/temp_dir.h"
 
 namespace stonemark {
@@ -106,6 +108,59 @@ TEST(Analyse, MarksForbiddenPointsOnlyUnderTheAdvancedRule) {
                   std::string(rule) == "advanced")
             << line;
         EXPECT_NE(line.find("\"threat\": true"), std::string::npos) << line;
+    }
+}
+
+std::string NameOf(Point p) {
+    return static_cast<char>('A' + p.Y) + std::to_string(15 - p.X);
+}
+
+// The rules' table of renju cases, each laid as a game with its point Black's next move.
+TEST(Analyse, MarksTheRenjuTablesForbiddenPointsUnderTheRenjuRule) {
+    for (const testing::RenjuCase& c : testing::RenjuCases()) {
+        const testing::RenjuPosition p = testing::Balanced(c);
+        std::string moves;
+        for (const Point at : testing::GameOf(p))
+            moves += NameOf(at) + " ";
+        const CliRun r = Cli({"analyse", "--seed", "1", "--rule", "renju", "--moves", moves});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("\"side_to_move\": \"black\""), std::string::npos) << c.name;
+        const auto at = r.out.find("{\"point\": \"" + NameOf(p.point) + "\"");
+        ASSERT_NE(at, std::string::npos) << c.name;
+        const std::string line = r.out.substr(at, r.out.find('}', at) - at);
+        EXPECT_EQ(line.find("\"forbidden\": true") != std::string::npos, IsForbiddenMove(c.verdict))
+            << c.name << ": " << line;
+        if (IsForbiddenMove(c.verdict)) {
+            EXPECT_EQ(r.out.find("\"chosen\": \"" + NameOf(p.point) + "\""), std::string::npos)
+                << c.name << ": the level never chooses a forbidden point";
+        }
+    }
+}
+
+// The same games with the point played: convert takes them whole or stops at that move.
+TEST(Convert, StopsARenjuGameAtTheMoveTheRuleForbids) {
+    for (const testing::RenjuCase& c : testing::RenjuCases()) {
+        const testing::RenjuPosition p = testing::Balanced(c);
+        std::vector<Point> game = testing::GameOf(p);
+        game.push_back(p.point);
+        std::string moves;
+        for (const Point at : game) {
+            std::string name = NameOf(at);
+            name[0] = static_cast<char>(name[0] - 'A' + 'a');
+            moves += name;
+        }
+        const CliRun r =
+            Cli({"convert", "--moves-string", moves, "--to", "moves", "--rule", "renju"});
+        if (IsForbiddenMove(c.verdict)) {
+            EXPECT_EQ(r.status, 2) << c.name;
+            EXPECT_NE(r.err.find("move " + std::to_string(game.size()) + ", '"), std::string::npos)
+                << c.name << ": " << r.err;
+            EXPECT_NE(r.err.find("is forbidden for Black under the renju rule"), std::string::npos)
+                << r.err;
+        } else {
+            EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+            EXPECT_EQ(r.out, moves + "\n") << c.name;
+        }
     }
 }
 
@@ -303,6 +358,34 @@ TEST(Match, PlaysTheMasterOnEitherSide) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("game 1: White wins"), std::string::npos) << r.out;
     EXPECT_EQ(Cli(args).out, r.out);
+}
+
+// Under the renju rule every black move of a match, the master's and the level's, is one the
+// rule allows, and each game file says which rule it was played under.
+TEST(Match, PlaysTheRenjuRuleWithoutAForbiddenMove) {
+    testing::TempDir dir;
+    const std::string folder = (dir / "games").string();
+    const CliRun r = Cli({"match", "--black", "master", "--white", "10", "--games", "2", "--nodes",
+                          "3000", "--seed", "3", "--rule", "renju", "--record", folder});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const CliRun swapped =
+        Cli({"match", "--black", "8", "--white", "master", "--games", "1", "--nodes", "3000",
+             "--seed", "4", "--rule", "renju", "--record", (dir / "more").string()});
+    ASSERT_EQ(swapped.status, 0) << swapped.err;
+    for (const auto& path : {dir / "games" / "game-001.txt", dir / "games" / "game-002.txt",
+                             dir / "more" / "game-001.txt"}) {
+        TextBoardReader reader;
+        ASSERT_TRUE(reader.Open(path)) << path;
+        ASSERT_TRUE(reader.ReadHeader(false)) << reader.problem();
+        EXPECT_EQ(reader.header().rule, RenjuRule);
+        ASSERT_TRUE(reader.ReadMoves(15)) << reader.problem();
+        std::vector<Point> points;
+        for (const MoveEntry& m : reader.moves())
+            points.push_back({m.X, m.Y});
+        const SequenceFaults faults = FindSequenceFaults(points, 15, RenjuRule);
+        EXPECT_FALSE(faults.forbidden) << path;
+        EXPECT_FALSE(faults.afterFive) << path;
+    }
 }
 
 TEST(Analyse, ReadsThePositionOfAGameFile) {

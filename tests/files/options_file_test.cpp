@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/rules/renju.h"
 #include "support/temp_dir.h"
 
 namespace stonemark {
@@ -54,6 +55,18 @@ TEST(OptionsFile, RoundTripsButNeverReadsMusic) {
     EXPECT_EQ(r.settings.Sound, 1);
     EXPECT_EQ(r.settings.Music, 0);
     EXPECT_EQ(r.emailReminder, 0);
+}
+
+// The renju rule is Rule=3 (an older copy reads it as the free rule: ApplyOptionsToMenus).
+TEST(OptionsFile, KeepsTheRenjuRule) {
+    TempDir dir;
+    SettingsRecord written;
+    written.Rule = RenjuRule;
+    ASSERT_TRUE(WriteOptionsFile(dir / "default.qop", written, 1));
+    EXPECT_NE(ReadBytes(dir / "default.qop").find("\r\nRule=3\r\n"), std::string::npos);
+    Read r;
+    ASSERT_EQ(ReadOptionsFile(dir / "default.qop", r.settings, r.emailReminder), OptionsRead::Ok);
+    EXPECT_EQ(r.settings.Rule, RenjuRule);
 }
 
 TEST(OptionsFile, KeysAndValuesAreReadAsWritten) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/rules/renju.h"
 #include "support/boards.h"
 #include "support/temp_dir.h"
 
@@ -120,6 +121,37 @@ TEST(TextBoardWriter, EmailLinesAndTheFlagThatEndsAPosition) {
               0u);
     EXPECT_NE(text.find("Game was a tie."), std::string::npos) << "a resignation is not a position";
     EXPECT_NE(text.find("User - PC5 0.5-0.5"), std::string::npos);
+}
+
+// A game of the renju rule names it on its rule line.  An older copy takes a rule only from a
+// "Rule:" line holding "Free" or "Advanced": it reads none here, and loads the game under the
+// rule in force in it.
+TEST(TextBoardWriter, NamesTheRenjuRuleInAWayOlderCopiesPassOver) {
+    GameState s = UserAgainstPc5();
+    s.Settings.Rule = RenjuRule;
+    const std::string text = FormatTextBoard(s, true, std::nullopt, kSavedAt);
+    const auto at = text.find("\r\nRule: Renju\r\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string line = text.substr(at + 2, text.find('\r', at + 2) - at - 2);
+    EXPECT_EQ(line.find("Free"), std::string::npos);
+    EXPECT_EQ(line.find("Advanced"), std::string::npos);
+
+    TextBoardReader reader;
+    reader.OpenText(text);
+    ASSERT_TRUE(reader.ReadHeader(false)) << reader.problem();
+    EXPECT_EQ(reader.header().rule, RenjuRule);
+    ASSERT_TRUE(reader.ReadMoves(15)) << reader.problem();
+    EXPECT_EQ(reader.moves().size(), 3u);
+
+    // The files of before read as they did.
+    for (const auto& [written, rule] :
+         {std::pair{"Rule: Free", 0}, std::pair{"Rule: Advanced", 1}, std::pair{"Rule: ", -1}}) {
+        std::string old = text;
+        old.replace(at + 2, line.size(), written);
+        reader.OpenText(old);
+        ASSERT_TRUE(reader.ReadHeader(false));
+        EXPECT_EQ(reader.header().rule.value_or(-1), rule) << written;
+    }
 }
 
 TEST(MoveText, IsSevenCharacters) {

@@ -438,7 +438,7 @@ TEST_F(Commands, NewGameWithoutATickedModePlaysPcAgainstUser) {
     testing::WriteBytes(flow.OptionsPath(), "Mode=3\r\nRule=2\r\n");
     Start();
     EXPECT_FALSE(form[mnuOptionsModePCUser].Checked);
-    EXPECT_EQ(s.Settings.Rule, 0) << "a rule other than 0 or 1 becomes the free rule";
+    EXPECT_EQ(s.Settings.Rule, 0) << "a rule other than 0, 1 or 3 becomes the free rule";
     EXPECT_TRUE(form[mnuOptionsRuleNoRules].Checked);
     flow.RunMenuCommand(mnuGameNewGame);
     EXPECT_EQ(s.Settings.Mode, GameMode::PcVsUser);

@@ -4,6 +4,7 @@
 
 #include "files/move_string.h"
 #include "files/text_board.h"
+#include "game/rules/renju.h"
 #include "game_files_fixture.h"
 
 namespace stonemark {
@@ -408,6 +409,25 @@ TEST_F(LoadTextBoardTest, AGameWrittenByTheWindowLoadsBackAsTheSameGame) {
     EXPECT_EQ(s.Settings.Mode, GameMode::UserVsPc);
     EXPECT_EQ(s.Settings.Rule, 1);
     EXPECT_EQ(s.SideToMove, Black) << "White moved last, the user is Black";
+}
+
+TEST_F(LoadTextBoardTest, AGameOfTheRenjuRuleLoadsUnderItAndTheUsersRuleComesBack) {
+    Start();
+    flow.RunMenuCommand(mnuOptionsRuleRenju);
+    flow.RunMenuCommand(mnuOptionsModeUserUser);
+    for (auto [x, y] : {std::pair{7, 7}, {3, 3}, {7, 8}, {11, 11}})
+        flow.picArray_MouseDown(x * 15 + y, LeftButton);
+    const std::string text = FormatTextBoard(s, true, std::nullopt, "now");
+    EXPECT_NE(text.find("\r\nRule: Renju\r\n"), std::string::npos);
+    flow.EndGame();
+    flow.RunMenuCommand(mnuOptionsRuleNoRules);
+    ASSERT_EQ(s.Settings.Rule, 0);
+
+    ASSERT_EQ(LoadText(true, text), LoadOutcome::Position);
+    EXPECT_EQ(s.Settings.Rule, RenjuRule);
+    EXPECT_EQ(form[lbStatus2].Caption, "Renju Rule");
+    flow.EndGame();
+    EXPECT_EQ(s.Settings.Rule, 0) << "the file's rule lasts for its game";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "flow/engine_host.h"
 #include "flow/fake_engine.h"
 #include "game/rules/five.h"
+#include "game/rules/renju.h"
 #include "gomocup/lines.h"
 #include "gomocup/protocol.h"
 #include "support/boards.h"
@@ -51,7 +52,7 @@ void Play(GameState& s, Point p, Stone side) {
 }
 
 TEST(RoundTrip, TheHostPlaysAWholeGameBetweenTwoBrains) {
-    for (const std::int16_t rule : {0, 1}) {
+    for (const std::int16_t rule : {std::int16_t{0}, RenjuRule}) {
         BrainBehindPipe black(3), white(4);
         EngineHost blackHost(black.port, Settings()), whiteHost(white.port, Settings());
         ASSERT_TRUE(blackHost.NewGame(15, rule)) << blackHost.Problem();

@@ -5,6 +5,7 @@
 #include "game/levels/line_tables.h"
 #include "game/levels/state.h"
 #include "game/rules/random.h"
+#include "game/rules/renju.h"
 #include "game/rules/rules.h"
 
 namespace stonemark {
@@ -26,6 +27,7 @@ float SearchWeight(const GameState& s) {
 SearchResult SearchMove(const GameState& s, Random& rng) {
     const int n = BoardSizeOf(s);
     const bool advanced = s.Settings.Rule == 1;
+    const bool renju = s.Settings.Rule == RenjuRule;
     // Every point's scores and forbidden test, from the lines as they stand; the board
     // itself never holds a trial stone.
     s.SearchTables.Sync(s);
@@ -36,7 +38,8 @@ SearchResult SearchMove(const GameState& s, Random& rng) {
         for (int y = 0; y < n; ++y) {
             if (s.Board[x][y] != Empty) continue;
 
-            const bool forbidden = advanced && tables.Forbidden(x, y);
+            const bool forbidden = (advanced && tables.Forbidden(x, y)) ||
+                                   (renju && IsForbiddenMove(JudgeRenjuAt(s, x, y)));
             if (forbidden && s.SideToMove == Black) continue;  // not a candidate at all
             const std::int32_t b = forbidden ? 0 : tables.Score(Black, x, y);
             const std::int32_t w = tables.Score(White, x, y);

@@ -4,6 +4,7 @@
 
 #include "game/rules/bit_text.h"
 #include "game/rules/forbidden_class.h"
+#include "game/rules/renju.h"
 
 namespace stonemark {
 
@@ -180,6 +181,20 @@ LineShapes::LineShapes() {
         std::array<std::uint8_t, 2 * ShapeReach + 1> out{};
         ClassifyBlackTrials(line, out.data());
         classes_[key] = out[kMid];
+    }
+
+    // The international rule's class of a black stone: Black's own view of the eleven cells
+    // (white stones and the edge blocked alike) is the rule's.
+    static_assert(int{Free} == int{RenjuFree} && int{Own} == int{RenjuOwn} &&
+                  int{Blocked} == int{RenjuBlocked});
+    renju_.resize(KeyCount);
+    std::vector<std::int32_t> memo(64 * 64, -1);
+    for (std::uint32_t key = 0; key < KeyCount; ++key) {
+        if (!CanStand(key)) continue;
+        const Cells view = ViewOf(key, 0);
+        std::int32_t& known = memo[ViewIndex(view)];
+        if (known < 0) known = RenjuLineClass(view);
+        renju_[key] = static_cast<std::uint16_t>(known);
     }
 }
 

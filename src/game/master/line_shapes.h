@@ -18,8 +18,9 @@
 //               counts, the stone makes an overline).
 //
 // The forbidden-move class of a black stone (forbidden_class.h) depends on the same ten
-// neighbours, so the table keeps it too: the master's legality test for Black is then the
-// game's own test, entry for entry.
+// neighbours, and so does what the international rule sees of a black stone on one line
+// (renju.h), so the table keeps both: the master's legality test for Black is then the game's
+// own test, entry for entry.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +58,8 @@ class LineShapes {
     }
     // The forbidden-move class (forbidden_class.h) of a black stone at the centre of `key`.
     std::uint8_t BlackClass(std::uint32_t key) const { return classes_[key]; }
+    // The international rule's line class (RenjuLineClass) of a black stone at the centre.
+    std::uint16_t RenjuClass(std::uint32_t key) const { return renju_[key]; }
 
   private:
     static int Table(FiveCount count, int colour) {
@@ -64,6 +67,7 @@ class LineShapes {
     }
     std::vector<std::uint8_t> shapes_[4];
     std::vector<std::uint8_t> classes_;
+    std::vector<std::uint16_t> renju_;
 };
 
 }  // namespace stonemark

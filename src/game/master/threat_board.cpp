@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/rules/forbidden_class.h"
+#include "game/rules/renju.h"
 
 namespace stonemark {
 
@@ -113,6 +114,43 @@ std::uint64_t SplitMix(std::uint64_t& state) {
 
 }  // namespace
 
+// The board as the international rule's test reads it (renju.h): the line classes from the
+// table, with the stones the test lays meanwhile written into the keys.
+class ThreatBoard::RenjuView {
+  public:
+    explicit RenjuView(const ThreatBoard& board) : b_(board) {}
+
+    std::array<std::uint16_t, 4> Lines(int p) const {
+        const int px = p / b_.width_;
+        const int py = p % b_.width_;
+        std::array<std::uint16_t, 4> lines{};
+        for (int d = 0; d < 4; ++d) {
+            std::uint32_t key = b_.keys_[p * 4 + d];
+            for (const int t : laid_) {
+                if (t == p) continue;
+                const int dx = t / b_.width_ - px;
+                const int dy = t % b_.width_ - py;
+                const bool onLine = d == 0   ? dx == 0
+                                    : d == 1 ? dy == 0
+                                    : d == 2 ? dx == dy
+                                             : dx == -dy;
+                const int k = d == 0 ? dy : dx;
+                if (onLine && k >= -ShapeReach && k <= ShapeReach)
+                    key |= std::uint32_t{CodeBlack} << ShiftOf(k);
+            }
+            lines[d] = b_.tables_.RenjuClass(key);
+        }
+        return lines;
+    }
+    int Along(int p, int d, int k) const { return p + k * b_.steps_[d]; }
+    void Lay(int q) { laid_.push_back(q); }
+    void Lift(int) { laid_.pop_back(); }
+
+  private:
+    const ThreatBoard& b_;
+    std::vector<int> laid_;
+};
+
 ThreatBoard::ThreatBoard(int size, FiveRule rule)
     : tables_(LineShapes::Get()),
       size_(size < 5              ? 5
@@ -131,6 +169,8 @@ ThreatBoard::ThreatBoard(int size, FiveRule rule)
     scores_.assign(cells * 2, 0);
     classes_.assign(cells, 0);
     forbidden_.assign(cells, 0);
+    renju_.assign(cells, 0);
+    doubtful_.assign(cells, 0);
     near_.assign(cells, 0);
     nearRows_.assign(size_, 0);
     empty_ = size_ * size_;
@@ -154,6 +194,7 @@ ThreatBoard::ThreatBoard(int size, FiveRule rule)
     }
     for (const int p : points_)
         Refresh(p);
+    if (!doubtfulPoints_.empty()) JudgeDoubtful();
 }
 
 void ThreatBoard::Play(int index) {
@@ -212,6 +253,7 @@ void ThreatBoard::Place(int index, Stone side) {
             if (k != 0 && cells_[q] == Empty) RefreshLine(q, d);
         }
     }
+    if (!doubtfulPoints_.empty()) JudgeDoubtful();
 }
 
 void ThreatBoard::Refresh(int index) {
@@ -221,6 +263,8 @@ void ThreatBoard::Refresh(int index) {
         threats_[index * 2] = threats_[index * 2 + 1] = 0;
         scores_[index * 2] = scores_[index * 2 + 1] = 0;
         forbidden_[index] = 0;
+        renju_[index] = 0;
+        SetDoubtful(index, false);
         return;
     }
     for (int d = 0; d < 4; ++d)
@@ -242,13 +286,55 @@ void ThreatBoard::RefreshLine(int index, int d) {
     shapes_[index] = shapes;
     classes_[index] = classes;
 
-    const bool forbidden = rule_ == FiveRule::Renju && ForbiddenByClasses(Unpack(classes));
+    bool forbidden = rule_ == FiveRule::Renju && ForbiddenByClasses(Unpack(classes));
+    if (rule_ == FiveRule::International) {
+        const std::uint64_t lines = (renju_[index] & ~(0xFFFFull << (16 * d))) |
+                                    std::uint64_t{tables_.RenjuClass(key)} << (16 * d);
+        renju_[index] = lines;
+        const RenjuMove verdict = RenjuByLines(
+            {static_cast<std::uint16_t>(lines), static_cast<std::uint16_t>(lines >> 16),
+             static_cast<std::uint16_t>(lines >> 32), static_cast<std::uint16_t>(lines >> 48)});
+        // A double three is only a candidate until JudgeDoubtful has asked about each three;
+        // meanwhile it is taken for forbidden.
+        SetDoubtful(index, verdict == RenjuMove::DoubleThree);
+        forbidden = IsForbiddenMove(verdict);
+    }
+    const PointSummary whites = Summaries()[SummaryIndex(shapes >> 32)];
+    threats_[index * 2 + 1] = static_cast<std::uint8_t>(whites.threat);
+    scores_[index * 2 + 1] = whites.score;
+    SetForbidden(index, forbidden, shapes);
+}
+
+void ThreatBoard::SetForbidden(int index, bool forbidden, std::uint64_t shapes) {
     forbidden_[index] = forbidden;
-    for (int colour = 0; colour < 2; ++colour) {
-        PointSummary point = Summaries()[SummaryIndex(shapes >> (32 * colour))];
-        if (colour == 0 && forbidden) point = {Threat::None, 0};
-        threats_[index * 2 + colour] = static_cast<std::uint8_t>(point.threat);
-        scores_[index * 2 + colour] = point.score;
+    PointSummary black = Summaries()[SummaryIndex(shapes)];
+    if (forbidden) black = {Threat::None, 0};
+    threats_[index * 2] = static_cast<std::uint8_t>(black.threat);
+    scores_[index * 2] = black.score;
+}
+
+void ThreatBoard::SetDoubtful(int index, bool doubtful) {
+    if (doubtful == (doubtful_[index] != 0)) return;
+    doubtful_[index] = doubtful;
+    if (doubtful) {
+        doubtfulPoints_.push_back(index);
+        return;
+    }
+    for (int& p : doubtfulPoints_) {
+        if (p != index) continue;
+        p = doubtfulPoints_.back();
+        doubtfulPoints_.pop_back();
+        break;
+    }
+}
+
+void ThreatBoard::JudgeDoubtful() {
+    RenjuView view(*this);
+    for (const int p : doubtfulPoints_) {
+        view.Lay(p);
+        const bool forbidden = IsForbiddenMove(JudgeRenju(view, p));
+        view.Lift(p);
+        if (forbidden != (forbidden_[p] != 0)) SetForbidden(p, forbidden, shapes_[p]);
     }
 }
 

@@ -17,11 +17,13 @@
 
 namespace stonemark {
 
-// Which fives win.
+// Which fives win, and which points Black may not play.
 enum class FiveRule : std::uint8_t {
-    Free,   // five or more in a row, either colour
-    Renju,  // Black exactly five and no forbidden moves; White five or more
-    Exact   // exactly five, either colour; an overline is nothing
+    Free,          // five or more in a row, either colour
+    Renju,         // Black exactly five and the advanced rule's forbidden moves; White five or more
+    Exact,         // exactly five, either colour; an overline is nothing
+    International  // Black exactly five and the international rule's forbidden moves (renju.h);
+                   // White five or more
 };
 
 // What a stone on an empty point makes over its four lines, for one colour, strongest first.
@@ -97,7 +99,10 @@ class ThreatBoard {
     // How much a stone of `side` on this empty point builds, for ordering moves (0 where it
     // is forbidden).
     int ScoreAt(int index, Stone side) const { return scores_[index * 2 + ColourOf(side)]; }
-    // Whether `side` may play on this empty point: the game's own forbidden-move test.
+    // Whether `side` may play on this empty point: the game's own forbidden-move test.  Under
+    // the international rule a point whose lines make two threes or more is judged again after
+    // every change of the board (whether each is a three can hang on stones further away).
+    // Anything else about a point depends only on its own four lines.
     bool Legal(int index, Stone side) const {
         return cells_[index] == Empty && (side == White || !forbidden_[index]);
     }
@@ -117,6 +122,14 @@ class ThreatBoard {
     void Refresh(int index);
     // Looks again at one line of a point, the others being as they were.
     void RefreshLine(int index, int direction);
+    // Sets whether Black may play on an empty point, and Black's threat and score there from
+    // its shapes.
+    void SetForbidden(int index, bool forbidden, std::uint64_t shapes);
+    // Under the international rule: whether a point's lines leave its verdict to JudgeRenju.
+    void SetDoubtful(int index, bool doubtful);
+    // Judges every such point on the board as it now stands.
+    void JudgeDoubtful();
+    class RenjuView;
 
     const LineShapes& tables_;
     int size_;
@@ -133,6 +146,9 @@ class ThreatBoard {
     std::vector<std::int32_t> scores_;    // index * 2 + colour
     std::vector<std::uint32_t> classes_;  // a byte a direction: Black's forbidden class
     std::vector<std::uint8_t> forbidden_;
+    std::vector<std::uint64_t> renju_;    // 16 bits a direction: Black's international class
+    std::vector<std::uint8_t> doubtful_;  // a point of doubtfulPoints_
+    std::vector<int> doubtfulPoints_;     // points with two lines or more of three points
     std::vector<std::uint8_t> near_;
     std::vector<std::uint32_t> nearRows_;  // a bit a column: the empty points with a stone near
     int empty_ = 0;

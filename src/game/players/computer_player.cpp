@@ -45,9 +45,10 @@ std::optional<Point> ComputerPlayer::Choose(const GameState& game, Random& rng,
     mind_.MoveTop = game.MoveTop;
     mind_.SideToMove = game.SideToMove;
     mind_.PcSide = game.SideToMove;
-    // The pattern levels play the free rule, the advanced rule's restrictions and exact five.
+    // The pattern levels play the free rule, the advanced rule's restrictions, exact five and
+    // the international rule's restrictions.
     mind_.Settings.Rule =
-        game.Settings.Rule >= 0 && game.Settings.Rule <= 2 ? game.Settings.Rule : 0;
+        game.Settings.Rule >= 0 && game.Settings.Rule <= 3 ? game.Settings.Rule : 0;
     mind_.Settings.BoardSize = game.Settings.BoardSize;
     if (const auto opening = EmptyBoardOpening(mind_)) return opening;
     Point p = SearchMove(mind_, rng).Chosen;

@@ -8,6 +8,8 @@ FiveRule FiveRuleOf(const GameState& s) {
             return FiveRule::Renju;
         case 2:
             return FiveRule::Exact;
+        case 3:
+            return FiveRule::International;
         default:
             return FiveRule::Free;
     }

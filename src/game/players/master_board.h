@@ -6,7 +6,8 @@
 
 namespace stonemark {
 
-// The five rule of a game: Settings.Rule 0 free, 1 renju (the advanced rule), 2 exactly five.
+// The five rule of a game: Settings.Rule 0 free, 1 the advanced rule, 2 exactly five, 3 the
+// international renju rule.
 FiveRule FiveRuleOf(const GameState& s);
 // The master's board for a game's position, with the game's side to move.
 ThreatBoard ThreatBoardOf(const GameState& s);

@@ -25,9 +25,11 @@ std::optional<FiveInRow> Window(const RuleBoard& b, int x, int y, int dx, int dy
     } else {
         return std::nullopt;
     }
-    // Under the exact-five rule a window inside a longer run is no five.
-    if (b.Rule == 2 && (SameColourAt(b, x - dx, y - dy, five.Winner) ||
-                        SameColourAt(b, x + 5 * dx, y + 5 * dy, five.Winner))) {
+    // Under the exact-five rule a window inside a longer run is no five; under the renju rule
+    // only Black's.
+    const bool exact = b.Rule == 2 || (b.Rule == 3 && five.Winner == Black);
+    if (exact && (SameColourAt(b, x - dx, y - dy, five.Winner) ||
+                  SameColourAt(b, x + 5 * dx, y + 5 * dy, five.Winner))) {
         return std::nullopt;
     }
     five.Direction = direction;

@@ -19,7 +19,8 @@ struct FiveInRow {
 // through it, then every down-right and every down-left diagonal of the board.  The first
 // window found is the one reported.  A run of six or more counts as five, but for the
 // exact-five rule (Rule 2), under which a window wins only when the points just
-// before and after it, where they are on the board, hold no stone of the same colour.
+// before and after it, where they are on the board, hold no stone of the same colour, and for
+// Black under the renju rule (Rule 3), the same way.
 std::optional<FiveInRow> FindFive(const RuleBoard& b, int x, int y);
 
 }  // namespace stonemark

@@ -18,7 +18,8 @@ struct RuleBoard {
     const BoardGrid* Cells = nullptr;
     int Size = 15;  // the lines played on, 5 to MaxBoardSize
     // 0 free, 1 advanced (overlines, double threes and double fours forbidden to Black),
-    // 2 exactly five for either colour.
+    // 2 exactly five for either colour, 3 the international renju rule (renju.h: Black exactly
+    // five and its forbidden points, White five or more).
     std::int16_t Rule = 0;
 
     Stone At(int x, int y) const { return (*Cells)[x][y]; }

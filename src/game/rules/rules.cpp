@@ -8,6 +8,7 @@
 #include "game/rules/bit_text.h"
 #include "game/rules/board_lines.h"
 #include "game/rules/exact_five.h"
+#include "game/rules/renju.h"
 
 namespace stonemark {
 
@@ -118,6 +119,7 @@ std::string LineString(const RuleBoard& b, int x, int y, int r, int d) {
 }
 
 bool IsForbidden(const RuleBoard& b, int x, int y) {
+    if (b.Rule == RenjuRule) return IsForbiddenMove(JudgeRenjuAt(b, x, y));
     if (b.Rule != 1) return false;
     std::array<LineAt, Directions> lines;
     for (int d = 0; d < Directions; ++d)

@@ -1,4 +1,5 @@
-// Renju's restrictions on Black under the advanced rule, and the test behind the threat alert.
+// Renju's restrictions on Black under the advanced rule (and, through renju.h, the international
+// rule), and the test behind the threat alert.
 // Both work on the short line texts around a stone: "1" Black, "2" White, "0" empty, cut at
 // the board's edge.
 #pragma once
@@ -18,7 +19,9 @@ char LineCode(Stone cell);
 std::string LineString(const RuleBoard& b, int x, int y, int r, int d);
 
 // True when Black's stone, already standing on (x, y), is an overline, a double three or a
-// double four under the advanced rule (Rule 1); always false under any other rule.
+// double four under the advanced rule (Rule 1), or forbidden under the international rule
+// (Rule 3, renju.h: a stone that makes exactly five never is); always false under any other
+// rule.
 bool IsForbidden(const RuleBoard& b, int x, int y);
 
 // True when the stone on (x, y) stands in one of the eighteen three or four shapes that the

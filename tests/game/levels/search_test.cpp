@@ -5,6 +5,7 @@
 #include "game/rules/random.h"
 #include "game/rules/rules.h"
 #include "support/boards.h"
+#include "support/renju_cases.h"
 #include "support/scripted_random.h"
 
 namespace stonemark {
@@ -126,6 +127,35 @@ TEST(SearchMove, BlackSkipsForbiddenPointsUnderTheAdvancedRule) {
     const SearchResult w = SearchMove(s, whiteDraws);
     EXPECT_EQ(whiteDraws.belowCalls, 225 - 8);
     EXPECT_NE(w.BestBlack.At, (Point{7, 7}));
+}
+
+// Every level plays Black under the renju rule without a forbidden stone, and the points the
+// rule allows though the advanced rule would not (a false three) stay open to it.
+TEST(SearchMove, BlackSkipsExactlyTheRenjuRulesForbiddenPoints) {
+    int takenWhereAllowed = 0;
+    for (const testing::RenjuCase& c : testing::RenjuCases()) {
+        for (const int level : {1, 5, 10}) {
+            GameState s = ComputerToMove(Black, level);
+            s.Settings.Rule = RenjuRule;
+            const testing::RenjuPosition position = testing::PositionOf(c);
+            for (const Point p : position.black)
+                s.Board[p.X][p.Y] = Black;
+            for (const Point p : position.white)
+                s.Board[p.X][p.Y] = White;
+            const Point at = position.point;
+            const BoardGrid before = s.Board;
+            SeededRandom rng(3);
+            const SearchResult r = SearchMove(s, rng);
+            EXPECT_EQ(s.Board, before);
+            if (IsForbiddenMove(c.verdict)) {
+                EXPECT_NE(r.Chosen, at) << c.name << " at level " << level;
+                EXPECT_NE(r.BestBlack.At, at) << c.name << " at level " << level;
+            } else if (r.BestBlack.At == at) {
+                ++takenWhereAllowed;
+            }
+        }
+    }
+    EXPECT_GT(takenWhereAllowed, 0) << "an allowed point is still a candidate";
 }
 
 TEST(SearchWeight, OpeningWeightForAStrongWhiteEarlyOn) {

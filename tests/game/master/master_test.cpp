@@ -9,6 +9,7 @@
 
 #include "game/master/puzzles.h"
 #include "game/master/threat_solver.h"
+#include "support/renju_cases.h"
 
 namespace stonemark {
 namespace {
@@ -107,8 +108,10 @@ TEST(Puzzles, HoldMoreThanThirtyPositionsOfEveryKind) {
 TEST(Master, NeverPlaysATakenOrForbiddenPointAndNeverMissesAFiveOrABlock) {
     std::mt19937 random(2026);
     MasterPlayer master(std::size_t{1} << 20);
-    for (int round = 0; round < 60; ++round) {
-        const FiveRule rule = round % 2 ? FiveRule::Renju : FiveRule::Free;
+    for (int round = 0; round < 90; ++round) {
+        const FiveRule rule = round % 3 == 2   ? FiveRule::International
+                              : round % 3 == 1 ? FiveRule::Renju
+                                               : FiveRule::Free;
         ThreatBoard board(15, rule);
         const int stones = 6 + static_cast<int>(random() % 40);
         while (board.StoneCount() < stones) {
@@ -135,6 +138,28 @@ TEST(Master, NeverPlaysATakenOrForbiddenPointAndNeverMissesAFiveOrABlock) {
                 << "round " << round;
         }
     }
+}
+
+// The renju rule's table: the master, Black to move, never plays a forbidden point of it.
+TEST(Master, NeverPlaysAPointTheRenjuRuleForbids) {
+    MasterPlayer master(std::size_t{1} << 20);
+    int cases = 0;
+    for (const testing::RenjuCase& c : testing::RenjuCases()) {
+        if (!IsForbiddenMove(c.verdict)) continue;
+        const testing::RenjuPosition position = testing::PositionOf(c);
+        ThreatBoard board(15, FiveRule::International);
+        for (const Point p : position.black)
+            board.Put(board.IndexOf(p.X, p.Y), Black);
+        for (const Point p : position.white)
+            board.Put(board.IndexOf(p.X, p.Y), White);
+        board.SetToMove(Black);
+        master.Clear();
+        const MasterResult r = master.Think(board, MasterBudget{.nodes = 3000});
+        ASSERT_TRUE(r.found) << c.name;
+        EXPECT_NE(r.move, position.point) << c.name;
+        ++cases;
+    }
+    EXPECT_GE(cases, 8);
 }
 
 TEST(Master, ProvesAWinAndNamesItsLine) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "game/rules/five.h"
 #include "game/rules/rules.h"
 #include "support/boards.h"
+#include "support/renju_cases.h"
 
 namespace stonemark {
 namespace {
@@ -118,7 +120,8 @@ void ExpectSameAsFresh(const ThreatBoard& board) {
 TEST(ThreatBoard, KeepsEveryPointUpToDateThroughMovesAndTakeBacks) {
     std::mt19937 random(7);
     for (const int size : {15, 9, 20}) {
-        for (const FiveRule rule : {FiveRule::Free, FiveRule::Renju, FiveRule::Exact}) {
+        for (const FiveRule rule :
+             {FiveRule::Free, FiveRule::Renju, FiveRule::Exact, FiveRule::International}) {
             ThreatBoard board(size, rule);
             RandomStones(board, size * 2, random);
             ExpectSameAsFresh(board);
@@ -132,10 +135,10 @@ TEST(ThreatBoard, KeepsEveryPointUpToDateThroughMovesAndTakeBacks) {
 // The master's tests of five and of forbidden points are the game's own, point for point.
 TEST(ThreatBoard, AgreesWithTheGamesFiveAndForbiddenTests) {
     std::mt19937 random(11);
-    for (int round = 0; round < 40; ++round) {
-        const int rule = round % 2;  // free, advanced
+    for (int round = 0; round < 60; ++round) {
+        const int rule = round % 3 == 2 ? RenjuRule : round % 3;  // free, advanced, renju
         GameState s = testing::NewState(10, rule);
-        ThreatBoard board(15, rule == 1 ? FiveRule::Renju : FiveRule::Free);
+        ThreatBoard board(15, FiveRuleOf(s));
         RandomStones(board, 20 + round * 2, random);
         for (const int p : board.Points()) {
             const Point at = board.PointOf(p);
@@ -173,6 +176,48 @@ TEST(ThreatBoard, ReadsAGamesPositionWithItsSideToMove) {
     EXPECT_EQ(board.At(board.IndexOf(6, 6)), White);
     s.Settings.Rule = 2;
     EXPECT_EQ(ThreatBoardOf(s).Rule(), FiveRule::Exact);
+    s.Settings.Rule = RenjuRule;
+    EXPECT_EQ(ThreatBoardOf(s).Rule(), FiveRule::International);
+}
+
+// The master's board under the international rule: the rules' table of cases, point for point.
+TEST(ThreatBoard, JudgesTheRenjuTableAsTheRulesDo) {
+    for (const testing::RenjuCase& c : testing::RenjuCases()) {
+        const testing::RenjuPosition position = testing::PositionOf(c);
+        ThreatBoard board(15, FiveRule::International);
+        for (const Point p : position.black)
+            board.Put(board.IndexOf(p.X, p.Y), Black);
+        for (const Point p : position.white)
+            board.Put(board.IndexOf(p.X, p.Y), White);
+        const int p = board.IndexOf(position.point.X, position.point.Y);
+        EXPECT_EQ(board.Legal(p, Black), !IsForbiddenMove(c.verdict)) << c.name;
+        EXPECT_TRUE(board.Legal(p, White)) << c.name;
+        EXPECT_EQ(board.ThreatAt(p, Black) == Threat::None, IsForbiddenMove(c.verdict)) << c.name;
+    }
+}
+
+// Whether a three is a three can hang on a stone off the point's four lines: the board judges
+// such a point again after every move and take-back.
+TEST(ThreatBoard, JudgesADoubleThreeAgainWhenAStoneFurtherOnChangesIt) {
+    const auto& cases = testing::RenjuCases();
+    const auto plain = std::find_if(cases.begin(), cases.end(), [](const auto& c) {
+        return std::string(c.name).find("four-three-three is no three") != std::string::npos;
+    });
+    ASSERT_NE(plain, cases.end());
+    const testing::RenjuPosition position = testing::PositionOf(*plain);
+    ThreatBoard board(15, FiveRule::International);
+    for (const Point p : position.black)
+        board.Put(board.IndexOf(p.X, p.Y), Black);
+    const int p = board.IndexOf(position.point.X, position.point.Y);
+    ASSERT_TRUE(board.Legal(p, Black));
+    // The nested case's one more stone, at (5, 10): two lines away from p's.
+    board.SetToMove(Black);
+    board.Play(board.IndexOf(5, 10));
+    EXPECT_FALSE(board.Legal(p, Black)) << "now a double three";
+    ExpectSameAsFresh(board);
+    board.Undo();
+    EXPECT_TRUE(board.Legal(p, Black));
+    ExpectSameAsFresh(board);
 }
 
 }  // namespace
