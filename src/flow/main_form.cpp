@@ -103,6 +103,19 @@ bool MainForm::Form_QueryUnload() {
 // One game
 
 void MainForm::Newgame() {
+    // A remembered engine that cannot be run now (gone since, or no longer a program) is said
+    // in the words of the choice, and no game starts for it to lose.
+    const std::int16_t mode = s_.Settings.Mode;
+    const bool computerPlays =
+        mode == GameMode::PcVsUser || mode == GameMode::UserVsPc || mode == GameMode::PcVsPc;
+    if (computerPlays && engine_.Plays(s_)) {
+        if (const std::string problem = engine_.CannotRun(s_.Settings.EnginePath);
+            !problem.empty()) {
+            Ask("Engine", problem, Buttons::Ok, Icon::Error);
+            EndGame();  // between games, as before the command
+            return;
+        }
+    }
     ++game_;
     form_[imgGameOver].Visible = false;
     form_[imgWebLink].Visible = false;

@@ -302,13 +302,30 @@ TEST_F(EngineWindowTest, AFileThatCannotRunIsRefusedAtTheChoiceAndSaidAtTheGame)
     ChooseEngine();
     EXPECT_TRUE(form[mnuLevelEngine].Checked);
     engine.cannotRun["/opt/engines/pbrain-fake"] = "there is no such file";  // gone since
-    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    const int shownBefore = static_cast<int>(dialogs.shown.size());
+    flow.RunMenuCommand(mnuOptionsModeUserPC);  // a new game, at once
+    ASSERT_EQ(static_cast<int>(dialogs.shown.size()), shownBefore + 1);
+    EXPECT_EQ(dialogs.shown.back().text,
+              "/opt/engines/pbrain-fake is not a program that can be run (there is no such "
+              "file).")
+        << "said as the game would start, and no game starts for it to lose";
+    EXPECT_TRUE(s.GameOver);
+    EXPECT_EQ(s.MoveTop, -1);
+    Click(0, 0);
+    EXPECT_EQ(s.MoveTop, -1) << "no game: the click plays nothing";
+    EXPECT_EQ(s.Player1.Wins + s.Player1.Losses + s.Player2.Wins + s.Player2.Losses, 0);
+    EXPECT_TRUE(engine.starts.empty());
+    EXPECT_TRUE(form[mnuGameNewGame].Enabled) << "between games, as before";
+
+    // Gone while a game runs: it loses that game, said in the same words.
+    engine.cannotRun.clear();
+    flow.RunMenuCommand(mnuGameNewGame);
+    engine.cannotRun["/opt/engines/pbrain-fake"] = "there is no such file";
     Click(0, 0);
     EXPECT_TRUE(s.GameOver);
     EXPECT_EQ(dialogs.shown.back().text,
               "/opt/engines/pbrain-fake is not a program that can be run (there is no such "
               "file).\r\nIt loses this game.");
-    EXPECT_TRUE(engine.starts.empty());
 }
 
 // Another engine is another opponent: its panel counts from nothing, and once an engine has
