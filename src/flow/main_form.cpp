@@ -686,6 +686,37 @@ void MainForm::RefreshPlayerPanels() {
     form_[lbLoseCountPlayer2].Caption = "Lost: " + std::to_string(s_.Player2.Losses);
 }
 
+namespace {
+
+// A player's name as the game line shows it: a name longer than the line has room for (an
+// engine's file name, say) keeps its start and its end, with "…" between, so that the colours
+// after it stay on the line and a demonstration's _A and _B still tell its sides apart.
+std::string NameInStatus(const std::string& name) {
+    constexpr std::size_t kLongest = 16, kHead = 10, kTail = 5;
+    const auto starts = [&](std::size_t i) {  // a character begins at byte i
+        return i >= name.size() || (static_cast<unsigned char>(name[i]) & 0xC0) != 0x80;
+    };
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        characters += starts(i) ? 1 : 0;
+    if (characters <= kLongest) return name;
+    std::size_t head = 0;
+    for (std::size_t seen = 0; head < name.size() && seen < kHead; ++seen) {
+        do
+            ++head;
+        while (!starts(head));
+    }
+    std::size_t tail = name.size();
+    for (std::size_t seen = 0; tail > head && seen < kTail; ++seen) {
+        do
+            --tail;
+        while (!starts(tail));
+    }
+    return name.substr(0, head) + "\u2026" + name.substr(tail);
+}
+
+}  // namespace
+
 void MainForm::UpdateStatus() {
     std::string prefix = "Practise: ";
     if (s_.Challenging) {
@@ -698,9 +729,9 @@ void MainForm::UpdateStatus() {
         prefix = "Email Game: ";
     }
     const bool secondBlack = s_.Player2.Side == Black;
-    form_[lbStatus].Caption = prefix + s_.Player2.Name +
-                              (secondBlack ? "(Black) vs " : "(White) vs ") + s_.Player1.Name +
-                              (secondBlack ? "(White)" : "(Black)");
+    form_[lbStatus].Caption = prefix + NameInStatus(s_.Player2.Name) +
+                              (secondBlack ? "(Black) vs " : "(White) vs ") +
+                              NameInStatus(s_.Player1.Name) + (secondBlack ? "(White)" : "(Black)");
     std::string rule = RuleName(s_.Settings.Rule);
     if (s_.Settings.Mode == GameMode::PcVsUser || s_.Settings.Mode == GameMode::UserVsPc) {
         rule += "   User Level:" + std::to_string(s_.UserLevel) + "   PC Level:" + LevelText();

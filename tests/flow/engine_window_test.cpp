@@ -328,6 +328,22 @@ TEST_F(EngineWindowTest, AFileThatCannotRunIsRefusedAtTheChoiceAndSaidAtTheGame)
               "file).\r\nIt loses this game.");
 }
 
+// A long engine name keeps the game line whole: its start and end (where a demonstration's _A
+// and _B are), and the colours after it.
+TEST_F(EngineWindowTest, ALongEngineNameLeavesTheGameLineWhole) {
+    Start();
+    ChooseEngine("/tmp/pbrain-a-very-long-engine-name-indeed");
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    EXPECT_EQ(form[lbStatus].Caption, "Practise: pbrain-a-v\u2026ndeed(White) vs User(Black)");
+    ChooseEngine(
+        "/opt/engines/pbrain-\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9");
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    EXPECT_EQ(form[lbStatus].Caption,
+              "Practise: pbrain-\u00e9\u00e9\u00e9\u2026\u00e9\u00e9\u00e9\u00e9\u00e9(White) vs "
+              "User(Black)")
+        << "cut between characters, never inside one";
+}
+
 // Another engine is another opponent: its panel counts from nothing, and once an engine has
 // told its name the panel says that name whenever it is chosen again.
 TEST_F(EngineWindowTest, ANewEngineStartsWithItsOwnScoreAndKeepsItsToldName) {
