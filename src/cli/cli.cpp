@@ -680,8 +680,11 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
     for (int k = 0; k < 2; ++k) {
         const std::string level = std::string("--") + colours[k];
         const std::string engine = level + "-engine";
-        if (options.count(level) + options.count(engine) != 1) {
+        if (options.count(level) + options.count(engine) == 0) {
             throw UsageError("match needs one of " + level + " and " + engine);
+        }
+        if (options.count(level) + options.count(engine) == 2) {
+            throw UsageError("match takes " + level + " or " + engine + ", not both");
         }
         if (options.count(level)) levels[k] = LevelOption(options, level, 10);
         if (options.count(engine + "-args") && !options.count(engine)) {

@@ -230,7 +230,9 @@ TEST(Analyse, BadInputEndsWithStatus2AndOneLineNamingIt) {
         {{"analyse", "--moves"}, "--moves"},
         {{"analyse", "--colour", "red"}, "--colour"},
         {{"analyze"}, "analyze"},
-        {{"match", "--black", "3"}, "--white"},
+        {{"match", "--black", "3"}, "match needs one of --white and --white-engine"},
+        {{"match", "--black", "3", "--white", "5", "--white-engine", "x"},
+         "match takes --white or --white-engine, not both"},
         {{}, "command"},
         // What is repeated from the input is escaped and cut short.
         {{"analyse", "--level", "1\n2"}, "'1\\n2'"},
