@@ -19,20 +19,8 @@ constexpr std::string_view kAbout = "name=\"Stonemark\", version=\"" STONEMARK_V
                                     "\", author=\"The Stonemark developers\", "
                                     "country=\"International\", www=\"" STONEMARK_WEB_SITE "\"";
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& ch : upper)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return upper;
-}
+using gomocup::TrimBlanks;
+using gomocup::UpperCase;
 
 // Echoed input is cut short and shows only printable ASCII, so that no byte read can end the
 // answer line early or reach the manager's screen as a control character.
@@ -45,7 +33,7 @@ std::string Shown(std::string_view text) {
 
 // A whole number with nothing around it but blanks.
 std::optional<long long> Number(std::string_view text) {
-    text = Trim(text);
+    text = TrimBlanks(text);
     long long value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
@@ -144,14 +132,14 @@ std::optional<std::string> Brain::Handle(const gomocup::Line& line) {
         if (boardProblem_.empty()) boardProblem_ = problem;
         return std::nullopt;
     }
-    const std::string_view text = Trim(line.text);
+    const std::string_view text = TrimBlanks(line.text);
     if (inBlock) return BlockLine(text);
     if (text.empty()) return std::nullopt;
     if (skippingBlock_) {
         // The rest of a block whose command was answered UNKNOWN.
         if (gomocup::IsStoneLine(text)) return std::nullopt;
         skippingBlock_ = false;
-        if (Upper(text) == "DONE") return std::nullopt;
+        if (UpperCase(text) == "DONE") return std::nullopt;
     }
     return Command(text);
 }
@@ -257,9 +245,9 @@ std::string Brain::RectStart(std::string_view args) {
 // be taken for the answer to its next command.  A bad value is ignored and changes nothing.
 std::optional<std::string> Brain::Info(std::string_view args) {
     const auto space = args.find_first_of(" \t");
-    const std::string key = Upper(args.substr(0, space));
+    const std::string key = UpperCase(args.substr(0, space));
     const std::string_view value =
-        space == std::string_view::npos ? std::string_view{} : Trim(args.substr(space + 1));
+        space == std::string_view::npos ? std::string_view{} : TrimBlanks(args.substr(space + 1));
     const auto number = Number(value);
     const auto cut = [](long long v) { return std::min<long long>(v, 2147483647); };
     if (key == "RULE") {
@@ -268,7 +256,7 @@ std::optional<std::string> Brain::Info(std::string_view args) {
         if (number && *number >= 0)
             rule_ = (*number & 4) != 0 ? RenjuRule : (*number & 1) != 0 ? 2 : 0;
     } else if (key == "LEVEL") {
-        if (Upper(value) == "MASTER") SetLevel(MasterLevel);
+        if (UpperCase(value) == "MASTER") SetLevel(MasterLevel);
         if (number && *number >= 1 && *number <= MaxLevel) SetLevel(static_cast<int>(*number));
     } else if (key == "TIMEOUT_TURN") {
         if (number && *number >= 0) timeoutTurnMs_ = static_cast<int>(cut(*number));
@@ -308,7 +296,7 @@ std::string Brain::TakeBack(std::string_view args) {
 // answer.
 std::optional<std::string> Brain::BlockLine(std::string_view line) {
     if (line.empty()) return std::nullopt;
-    const std::string name = Upper(line);
+    const std::string name = UpperCase(line);
     if (name == "END") {
         ended_ = true;
         return std::nullopt;

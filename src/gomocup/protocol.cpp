@@ -7,24 +7,9 @@ namespace stonemark::gomocup {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& ch : upper)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return upper;
-}
-
 // A coordinate or a field: a whole number of at most four digits with blanks around it only.
 std::optional<int> Number(std::string_view text) {
-    text = Trim(text);
+    text = TrimBlanks(text);
     int value = 0;
     if (text.empty() || text.size() > 4) return std::nullopt;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -51,11 +36,26 @@ std::optional<Point> PointOf(std::string_view xText, std::string_view yText) {
 }
 
 std::string_view FirstWord(std::string_view line) {
-    line = Trim(line);
+    line = TrimBlanks(line);
     return line.substr(0, line.find_first_of(" \t"));
 }
 
 }  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string UpperCase(std::string_view text) {
+    std::string upper(text);
+    for (char& ch : upper)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return upper;
+}
 
 std::string PointText(Point p) {
     return std::to_string(p.Y) + "," + std::to_string(p.X);
@@ -68,11 +68,12 @@ std::optional<Point> ReadPoint(std::string_view text) {
 }
 
 Command ReadCommand(std::string_view line) {
-    line = Trim(line);
+    line = TrimBlanks(line);
     const auto space = line.find_first_of(" \t");
     Command command;
-    command.word = Upper(line.substr(0, space));
-    command.args = space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
+    command.word = UpperCase(line.substr(0, space));
+    command.args =
+        space == std::string_view::npos ? std::string_view{} : TrimBlanks(line.substr(space));
     static constexpr std::pair<std::string_view, CommandName> kNames[] = {
         {"START", CommandName::Start},
         {"RECTSTART", CommandName::RectStart},
@@ -181,7 +182,7 @@ std::string AboutName(std::string_view about) {
     const std::string_view rest = about.substr(at + 6);
     const auto end = rest.find('"');
     if (end == std::string_view::npos) return "";
-    return std::string(Trim(Printable(rest.substr(0, std::min<std::size_t>(end, 40)), 40)));
+    return std::string(TrimBlanks(Printable(rest.substr(0, std::min<std::size_t>(end, 40)), 40)));
 }
 
 std::string Printable(std::string_view text, std::size_t longest) {

@@ -25,6 +25,11 @@
 
 namespace stonemark::gomocup {
 
+// ---- Words: read in any case, with blanks (spaces and tabs) around them ----
+
+std::string_view TrimBlanks(std::string_view text);
+std::string UpperCase(std::string_view text);
+
 // ---- Points: "x,y", x the column from the left and y the row from the top, both from 0 ----
 
 std::string PointText(Point p);
