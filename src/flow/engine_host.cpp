@@ -16,13 +16,7 @@ std::string Shown(std::string_view text) {
 
 // Whether an engine's UNKNOWN names the ABOUT command, in any case.
 bool NamesAbout(std::string_view line) {
-    for (std::size_t i = 0; i + 5 <= line.size(); ++i) {
-        std::string word(line.substr(i, 5));
-        for (char& ch : word)
-            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-        if (word == "ABOUT") return true;
-    }
-    return false;
+    return gomocup::UpperCase(line).find("ABOUT") != std::string::npos;
 }
 
 // Whether `line` can be the answer to a command that expects `expect`.

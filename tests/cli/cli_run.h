@@ -20,4 +20,12 @@ inline CliRun Cli(std::vector<std::string> args) {
     return {status, out.str(), err.str()};
 }
 
+// How many times `what` stands in `text`.
+inline int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 }  // namespace stonemark

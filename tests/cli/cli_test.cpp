@@ -41,13 +41,6 @@ int RunProgram(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 TEST(Analyse, BlocksTheOpenThreeAndListsEveryEmptyPoint) {
     const CliRun r = Cli({"analyse", "--seed", "7", "--moves", "G8 H9 H8 I7 I8"});
     ASSERT_EQ(r.status, 0) << r.err;

@@ -21,13 +21,6 @@
 namespace stonemark {
 namespace {
 
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 // One game of the brain through the host against a level, with Undo in the middle: the user's
 // last stone and the engine's are taken back after the twelfth stone.
 void PlayBrainGame(Stone engineSide, std::int16_t rule) {
