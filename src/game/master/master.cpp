@@ -377,44 +377,9 @@ int MasterPlayer::Leaf(int ply) {
     return Evaluate();
 }
 
-// The position for the side to move: what each side's stones build on the empty points near
-// them, with the initiative worth more to the side that has the move.
+// The position for the side to move, by the weights in use (evaluation.h).
 int MasterPlayer::Evaluate() const {
-    const ThreatBoard& b = *board_;
-    const Stone me = b.ToMove();
-    const Stone op = Opposite(me);
-    int mine = 0;
-    int theirs = 0;
-    int myBestScore = 0;
-    std::array<int, 8> myThreats{};
-    std::array<int, 8> theirThreats{};
-    b.ForEachNear([&](int p) {
-        const int my = b.ScoreAt(p, me);
-        mine += my;
-        theirs += b.ScoreAt(p, op);
-        myBestScore = std::max(myBestScore, my);
-        ++myThreats[static_cast<int>(b.ThreatAt(p, me))];
-        ++theirThreats[static_cast<int>(b.ThreatAt(p, op))];
-    });
-    const auto count = [](const std::array<int, 8>& t, Threat at) {
-        return t[static_cast<int>(at)];
-    };
-    int score = mine - theirs + myBestScore / 2;
-    const bool myFours = count(myThreats, Threat::Four) + count(myThreats, Threat::FourThree) > 0;
-    const bool theirFours =
-        count(theirThreats, Threat::Four) + count(theirThreats, Threat::FourThree) > 0;
-    // A four with an open three, or two open threes the opponent cannot answer with a four,
-    // is nearly won by the side to move.
-    if (count(myThreats, Threat::FourThree) > 0) score += 6000;
-    if (count(myThreats, Threat::DoubleThree) > 0 && !theirFours) score += 4000;
-    // The opponent's open three must be answered; two of them, with no four of ours, cannot be.
-    const int theirOpenFours = count(theirThreats, Threat::OpenFour);
-    if (theirOpenFours > 0 && !myFours) score -= theirOpenFours > 2 ? 3000 : 500;
-    // What the opponent threatens to make next: we can stop only one.
-    const int theirDoubles =
-        count(theirThreats, Threat::FourThree) + count(theirThreats, Threat::DoubleThree);
-    if (theirDoubles > 1) score -= 800;
-    return score;
+    return weights_ != nullptr ? stonemark::Evaluate(*board_, *weights_) : HandSetEvaluate(*board_);
 }
 
 }  // namespace stonemark

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/master/evaluation.h"
 #include "game/master/threat_board.h"
 #include "game/master/threat_solver.h"
 #include "game/rules/types.h"
@@ -65,6 +66,8 @@ class MasterPlayer {
     MasterResult Think(ThreatBoard& board, const MasterBudget& budget);
 
     void SetSeed(std::uint64_t seed) { seed_ = seed; }
+    // The weights the positions are judged by (evaluation.h); nullptr: the hand-set sums.
+    void SetWeights(const EvaluationWeights* weights) { weights_ = weights; }
     // Forgets every searched position (a new game).
     void Clear();
 
@@ -91,6 +94,7 @@ class MasterPlayer {
     ThreatSolver solver_;
     ThreatSolver leafSolver_;
     ThreatBoard* board_ = nullptr;
+    const EvaluationWeights* weights_ = &FittedWeights;
     MasterBudget budget_;
     std::uint64_t nodes_ = 0;
     bool stopped_ = false;

@@ -1,6 +1,7 @@
 #include "game/master/threat_board.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "game/rules/forbidden_class.h"
 #include "game/rules/renju.h"
@@ -69,6 +70,7 @@ Threat SummariseShapes(const std::uint8_t* shapes) {
 struct PointSummary {
     Threat threat;
     std::int32_t score;
+    std::uint16_t combo;  // ComboOf the four shapes
 };
 
 constexpr int kShapes = 9;
@@ -84,7 +86,10 @@ const std::array<PointSummary, kShapes * kShapes * kShapes * kShapes>& Summaries
             std::int32_t score = kThreatBonus[static_cast<int>(threat)];
             for (const std::uint8_t shape : shapes)
                 score += kShapeWorth[shape];
-            t[i] = {threat, score};
+            t[i] = {threat, score,
+                    static_cast<std::uint16_t>(
+                        ComboOf({static_cast<Shape>(shapes[0]), static_cast<Shape>(shapes[1]),
+                                 static_cast<Shape>(shapes[2]), static_cast<Shape>(shapes[3])}))};
         }
         return t;
     }();
@@ -113,6 +118,37 @@ std::uint64_t SplitMix(std::uint64_t& state) {
 }
 
 }  // namespace
+
+int ComboOf(std::array<Shape, 4> shapes) {
+    // The combinations in order: every a >= b >= c >= d, counted by a table made once.
+    static const auto index = [] {
+        std::array<std::uint16_t, kShapes * kShapes * kShapes * kShapes> t{};
+        int next = 0;
+        for (int a = 0; a < kShapes; ++a)
+            for (int b = 0; b <= a; ++b)
+                for (int c = 0; c <= b; ++c)
+                    for (int d = 0; d <= c; ++d)
+                        t[((a * kShapes + b) * kShapes + c) * kShapes + d] =
+                            static_cast<std::uint16_t>(next++);
+        return t;
+    }();
+    std::sort(shapes.begin(), shapes.end(), std::greater<>());
+    int key = 0;
+    for (const Shape s : shapes)
+        key = key * kShapes + static_cast<int>(s);
+    return index[key];
+}
+
+int HandSetComboScore(int combo) {
+    static const auto scores = [] {
+        std::array<std::int32_t, ComboCount> t{};
+        for (const PointSummary& summary : Summaries())
+            t[summary.combo] = summary.score;
+        t[ForbiddenCombo] = 0;
+        return t;
+    }();
+    return scores[combo];
+}
 
 // The board as the international rule's test reads it (renju.h): the line classes from the
 // table, with the stones the test lays meanwhile written into the keys.
@@ -167,6 +203,7 @@ ThreatBoard::ThreatBoard(int size, FiveRule rule)
     shapes_.assign(cells, 0);
     threats_.assign(cells * 2, 0);
     scores_.assign(cells * 2, 0);
+    combos_.assign(cells * 2, 0);
     classes_.assign(cells, 0);
     forbidden_.assign(cells, 0);
     renju_.assign(cells, 0);
@@ -262,6 +299,7 @@ void ThreatBoard::Refresh(int index) {
         classes_[index] = 0;
         threats_[index * 2] = threats_[index * 2 + 1] = 0;
         scores_[index * 2] = scores_[index * 2 + 1] = 0;
+        combos_[index * 2] = combos_[index * 2 + 1] = 0;
         forbidden_[index] = 0;
         renju_[index] = 0;
         SetDoubtful(index, false);
@@ -302,15 +340,17 @@ void ThreatBoard::RefreshLine(int index, int d) {
     const PointSummary whites = Summaries()[SummaryIndex(shapes >> 32)];
     threats_[index * 2 + 1] = static_cast<std::uint8_t>(whites.threat);
     scores_[index * 2 + 1] = whites.score;
+    combos_[index * 2 + 1] = whites.combo;
     SetForbidden(index, forbidden, shapes);
 }
 
 void ThreatBoard::SetForbidden(int index, bool forbidden, std::uint64_t shapes) {
     forbidden_[index] = forbidden;
     PointSummary black = Summaries()[SummaryIndex(shapes)];
-    if (forbidden) black = {Threat::None, 0};
+    if (forbidden) black = {Threat::None, 0, ForbiddenCombo};
     threats_[index * 2] = static_cast<std::uint8_t>(black.threat);
     scores_[index * 2] = black.score;
+    combos_[index * 2] = black.combo;
 }
 
 void ThreatBoard::SetDoubtful(int index, bool doubtful) {

@@ -38,6 +38,16 @@ enum class Threat : std::uint8_t {
     Five
 };
 
+// The four line shapes of a point, in any order, as one number below ComboCount: the
+// evaluation's vocabulary of points (evaluation.h).  A point forbidden to Black is
+// ForbiddenCombo for Black.
+inline constexpr int ComboCount = 496;
+inline constexpr std::uint16_t ForbiddenCombo = ComboCount - 1;
+int ComboOf(std::array<Shape, 4> shapes);
+// What the master's hand-set sums gave a point of that combination (0 for ForbiddenCombo): the
+// same as ScoreAt.
+int HandSetComboScore(int combo);
+
 // Colour indexes of the tables: 0 Black, 1 White.
 inline constexpr int ColourOf(Stone side) {
     return side == Black ? 0 : 1;
@@ -99,6 +109,8 @@ class ThreatBoard {
     // How much a stone of `side` on this empty point builds, for ordering moves (0 where it
     // is forbidden).
     int ScoreAt(int index, Stone side) const { return scores_[index * 2 + ColourOf(side)]; }
+    // The combination of this empty point's four shapes for `side` (ComboOf).
+    int ComboAt(int index, Stone side) const { return combos_[index * 2 + ColourOf(side)]; }
     // Whether `side` may play on this empty point: the game's own forbidden-move test.  Under
     // the international rule a point whose lines make two threes or more is judged again after
     // every change of the board (whether each is a three can hang on stones further away).
@@ -144,6 +156,7 @@ class ThreatBoard {
     std::vector<std::uint64_t> shapes_;   // a byte a line: colour * 4 + direction
     std::vector<std::uint8_t> threats_;   // index * 2 + colour
     std::vector<std::int32_t> scores_;    // index * 2 + colour
+    std::vector<std::uint16_t> combos_;   // index * 2 + colour
     std::vector<std::uint32_t> classes_;  // a byte a direction: Black's forbidden class
     std::vector<std::uint8_t> forbidden_;
     std::vector<std::uint64_t> renju_;    // 16 bits a direction: Black's international class

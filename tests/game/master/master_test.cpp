@@ -251,7 +251,8 @@ TEST(Master, StopsWhenAskedButFinishesOneDepth) {
 
 // Every node budget is a bound, however small: the parts of it the root's checks get never
 // round down to none, which would mean no limit.  Beyond the budget only the first depth is
-// finished, a few hundred nodes to a couple of thousand on these positions.
+// finished, a few hundred nodes to a couple of thousand on these positions (how many hangs on
+// the evaluation, which picks the moves the first depth looks at beyond its own ply).
 TEST(Master, ATinyNodeBudgetEndsWithTheFirstDepth) {
     const char* positions[] = {
         "H8 I9 G9 I7 I8 G7 J8",
@@ -273,7 +274,7 @@ TEST(Master, ATinyNodeBudgetEndsWithTheFirstDepth) {
             const MasterResult r = master.Think(board, MasterBudget{.nodes = nodes, .stop = &fuse});
             EXPECT_TRUE(r.found);
             EXPECT_EQ(r.depth, 1);
-            EXPECT_LT(r.nodes, 2500u);
+            EXPECT_LT(r.nodes, 3000u);
             EXPECT_LT(asked, 20) << "the fuse was not needed";
         }
     }
