@@ -59,9 +59,9 @@ void BoardView::paintEvent(QPaintEvent* event) {
 void BoardView::PaintCross(QPainter& p, const QRect& point) const {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(220, 0, 0), 2, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(QColor(190, 0, 0), 2.2, Qt::SolidLine, Qt::RoundCap));
     const QPointF c = QRectF(point).center();
-    constexpr qreal arm = 4.5;
+    constexpr qreal arm = 5;
     p.drawLine(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
     p.drawLine(c + QPointF(arm, -arm), c + QPointF(-arm, arm));
     p.restore();
@@ -79,7 +79,8 @@ void BoardView::PaintNumber(QPainter& p, int pointIndex, bool marked) const {
     p.setPen(marked    ? (onBlack ? QColor(255, 70, 70) : QColor(210, 0, 0))
              : onBlack ? QColor(255, 255, 255)
                        : QColor(0, 0, 0));
-    p.drawText(PointRect(pointIndex), Qt::AlignCenter, text);
+    // A pixel left and down, away from the stone's highlight.
+    p.drawText(PointRect(pointIndex).translated(-1, 1), Qt::AlignCenter, text);
     p.restore();
 }
 
