@@ -42,7 +42,7 @@ class BoardMarksUiTest : public QObject {
         QCOMPARE(w.state.SideToMove, Black);
     }
     // The board as drawn now, a point's picture of it.
-    static QImage Point(World& w, int pointIndex) {
+    static QImage PointPicture(World& w, int pointIndex) {
         w.window.Render();
         const QImage board = w.window.Board()->grab().toImage();
         const qreal ratio = board.devicePixelRatio();
@@ -64,24 +64,24 @@ class BoardMarksUiTest : public QObject {
         World w;
         PlayToADoubleThree(w);
         const int point = 6 * 15 + 7;
-        const QImage crossed = Point(w, point);
+        const QImage crossed = PointPicture(w, point);
         QVERIFY(Reddish(QColor(crossed.pixel(crossed.rect().center()))));
         QVERIFY(Count(crossed, Reddish) > 10);
-        const QImage free = Point(w, 3 * 15 + 3);
+        const QImage free = PointPicture(w, 3 * 15 + 3);
         QCOMPARE(Count(free, Reddish), 0);
 
         Choose(w.window.Action(mnuOptionsShowForbidden));
         QVERIFY(!w.window.Action(mnuOptionsShowForbidden)->isChecked());
-        const QImage plain = Point(w, point);
+        const QImage plain = PointPicture(w, point);
         QCOMPARE(Count(plain, Reddish), 0);
         QVERIFY(plain != crossed);
 
         Choose(w.window.Action(mnuOptionsShowForbidden));
-        QCOMPARE(Point(w, point), crossed);
+        QCOMPARE(PointPicture(w, point), crossed);
         // White to move: no crosses.
         Click(w, 0, 0);
         QCOMPARE(w.state.SideToMove, White);
-        QCOMPARE(Count(Point(w, point), Reddish), 0);
+        QCOMPARE(Count(PointPicture(w, point), Reddish), 0);
     }
 
     void theStonesCarryTheirNumbersAndTheLastStaysMarked() {
@@ -92,16 +92,16 @@ class BoardMarksUiTest : public QObject {
         Click(w, 8, 8);
         const auto light = [](QColor c) { return c.lightness() > 200; };
         const auto dark = [](QColor c) { return c.lightness() < 60; };
-        const QImage blackPlain = Point(w, 7 * 15 + 7);
-        const QImage whitePlain = Point(w, 6 * 15 + 8);
-        const QImage lastPlain = Point(w, 8 * 15 + 8);
+        const QImage blackPlain = PointPicture(w, 7 * 15 + 7);
+        const QImage whitePlain = PointPicture(w, 6 * 15 + 8);
+        const QImage lastPlain = PointPicture(w, 8 * 15 + 8);
         QVERIFY(Count(lastPlain, Reddish) > 40);  // the marker
 
         Choose(w.window.Action(mnuOptionsMoveNumbers));
         QVERIFY(w.window.Action(mnuOptionsMoveNumbers)->isChecked());
-        const QImage blackNumbered = Point(w, 7 * 15 + 7);
-        const QImage whiteNumbered = Point(w, 6 * 15 + 8);
-        const QImage lastNumbered = Point(w, 8 * 15 + 8);
+        const QImage blackNumbered = PointPicture(w, 7 * 15 + 7);
+        const QImage whiteNumbered = PointPicture(w, 6 * 15 + 8);
+        const QImage lastNumbered = PointPicture(w, 8 * 15 + 8);
         // Light figures on the black stone, dark ones on the white stone.
         QVERIFY(blackNumbered != blackPlain);
         QVERIFY(Count(blackNumbered, light) > Count(blackPlain, light) + 5);
@@ -112,8 +112,8 @@ class BoardMarksUiTest : public QObject {
         QVERIFY(Count(lastNumbered, Reddish) > 5);
 
         Choose(w.window.Action(mnuOptionsMoveNumbers));
-        QCOMPARE(Point(w, 7 * 15 + 7), blackPlain);
-        QCOMPARE(Point(w, 8 * 15 + 8), lastPlain);
+        QCOMPARE(PointPicture(w, 7 * 15 + 7), blackPlain);
+        QCOMPARE(PointPicture(w, 8 * 15 + 8), lastPlain);
     }
 
     // The reason is the board's description (Qt tells a listening screen reader when it
