@@ -10,6 +10,7 @@
 #include <QSvgGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,43 @@ QImage DrawDiagram(const Artwork& art, const Diagram& d) {
                 p.drawLine(at + QPointF(19.5, 7.5), at + QPointF(6.5, 20.5));
             }
         }
+    }
+    return image;
+}
+
+// The whole empty board with the central squares the opening rules speak of: area 1 is the
+// centre point (the red marker), areas 3, 5, 7 and 9 the squares of that many points a side
+// around it, each outlined and named at its top-left corner.
+QImage DrawOpeningAreas(const Artwork& art) {
+    constexpr int lines = 15;
+    constexpr int frame = 1;
+    QImage image(lines * 27 + 2 * frame, lines * 27 + 2 * frame, QImage::Format_RGB32);
+    image.fill(QColor(90, 60, 30));
+    QPainter p(&image);
+    for (int r = 0; r < lines; ++r) {
+        for (int c = 0; c < lines; ++c)
+            p.drawPixmap(frame + c * 27, frame + r * 27, art.Tile(Empty, StoneImageZone(r, c)));
+    }
+    p.drawPixmap(frame + 7 * 27 + 9, frame + 7 * 27 + 9, art.Marker());
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont font = p.font();
+    font.setPixelSize(12);
+    font.setBold(true);
+    p.setFont(font);
+    const QColor colours[] = {QColor(0, 70, 170), QColor(0, 120, 40), QColor(150, 0, 120),
+                              QColor(40, 40, 40)};
+    int i = 0;
+    for (const int area : {3, 5, 7, 9}) {
+        const int from = lines / 2 - area / 2;
+        const QRectF square(frame + from * 27 + 1.5, frame + from * 27 + 1.5, area * 27 - 3,
+                            area * 27 - 3);
+        p.setPen(QPen(colours[i], 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(square);
+        const QRectF label(square.topLeft() + QPointF(2, 2), QSizeF(16, 15));
+        p.fillRect(label, QColor(255, 253, 247));
+        p.drawText(label, Qt::AlignCenter, QString::number(area));
+        ++i;
     }
     return image;
 }
@@ -134,10 +172,14 @@ int main(int argc, char** argv) {
     }
     const Artwork art(1.0);
     bool ok = true;
-    for (const Diagram& d : kDiagrams) {
-        const QString file = out.filePath(QString::fromLatin1(d.name) + QStringLiteral(".png"));
-        ok = DrawDiagram(art, d).save(file) && ok;
+    for (const auto& diagrams :
+         {std::span<const Diagram>(kDiagrams), std::span<const Diagram>(help::kRenjuDiagrams)}) {
+        for (const Diagram& d : diagrams) {
+            const QString file = out.filePath(QString::fromLatin1(d.name) + QStringLiteral(".png"));
+            ok = DrawDiagram(art, d).save(file) && ok;
+        }
     }
+    ok = DrawOpeningAreas(art).save(out.filePath(QStringLiteral("opening_areas.png"))) && ok;
     // The buttons' icons, as the window shows them.
     const struct {
         Picture picture;

@@ -1,6 +1,8 @@
 // The board diagrams of the help's rules pages, shared by the tool that draws them and by the
 // test that holds them to the game's own forbidden-move test.
 //
+// kDiagrams are judged under the advanced rule, kRenjuDiagrams under the renju rule.
+//
 // A diagram is a piece of the board written as rows of characters:
 //   .  empty point          x  black stone          o  white stone
 //   X  black stone just played (the game's red marker on it): a move Black may make
@@ -109,6 +111,24 @@ inline const Diagram kDiagrams[] = {
       "......",
       "......",
       "......"}},
+};
+// The renju rule's pages: the same two threes across and down, a double three; and with two
+// more stones far out on the row, the row's three can no longer become a straight four (each of
+// its fours would have only one five, the other end making six), so it is no three, and the
+// move is allowed.
+inline const Diagram kRenjuDiagrams[] = {
+    {"renju_double_three", 4, 2,
+     {"...........",
+      ".......x...",
+      ".....xx#...",
+      ".......x...",
+      "..........."}},
+    {"renju_false_double_three", 4, 2,
+     {"...........",
+      ".......x...",
+      "..x..xxX..x",
+      ".......x...",
+      "..........."}},
 };
 // clang-format on
 

@@ -48,6 +48,10 @@ OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
             settings.MasterSeconds = *value;
         } else if (key == "ENGINE") {
             settings.Engine = *value == 1 ? 1 : 0;
+        } else if (key == "SHOWFORBIDDEN") {
+            settings.ShowForbidden = *value == 0 ? 0 : 1;
+        } else if (key == "MOVENUMBERS") {
+            settings.MoveNumbers = *value == 1 ? 1 : 0;
         }
     }
     return OptionsRead::Ok;
@@ -87,6 +91,10 @@ bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& s
         line("Engine", settings.Engine);
         if (pathFits) text += "EnginePath=" + settings.EnginePath + "\r\n";
     }
+    // The board's marks the same way, each only when it is not its default.
+    if (settings.ShowForbidden != defaults.ShowForbidden)
+        line("ShowForbidden", settings.ShowForbidden);
+    if (settings.MoveNumbers != defaults.MoveNumbers) line("MoveNumbers", settings.MoveNumbers);
     return WriteFileAtomically(path, text, why);
 }
 
@@ -109,6 +117,8 @@ bool MergeOptionsFile(const std::filesystem::path& path, const std::optional<Kep
         keep(&SettingsRecord::MasterSeconds);
         keep(&SettingsRecord::Engine);
         keep(&SettingsRecord::EnginePath);
+        keep(&SettingsRecord::ShowForbidden);
+        keep(&SettingsRecord::MoveNumbers);
         if (now.emailReminder == before->emailReminder) merged.emailReminder = onDisk.emailReminder;
     }
     return WriteOptionsFile(path, merged.settings, merged.emailReminder, why);

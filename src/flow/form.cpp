@@ -44,6 +44,8 @@ constexpr MenuEntry kMenu[] = {
     {mnuOptionsCross1, "-", ""},
     {mnuOptionsRuleRemind, "&Alert (Checking)", "Ctrl+A"},
     {mnuOptionsSound, "S&ound", "Ctrl+O"},
+    {mnuOptionsShowForbidden, "Show Forbidden Points", ""},
+    {mnuOptionsMoveNumbers, "Show Move Numbers", ""},
     {mnuOptionsCross3, "-", ""},
     {mnuOptionsThink1, "Master Thinks 1 Second", ""},
     {mnuOptionsThink3, "Master Thinks 3 Seconds", ""},

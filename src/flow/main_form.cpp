@@ -220,6 +220,7 @@ void MainForm::picArray_MouseDown(int pointIndex, int button) {
     if (s_.SideToMove == Black && HasForbiddenPoints(s_.Settings.Rule)) {
         cell = Black;
         if (IsForbidden(s_, x, y)) {
+            marks_.SayWhy(x, y);
             Ask("Illegal", "Illegal position", Buttons::Ok);
             cell = Empty;
             return;
@@ -243,6 +244,7 @@ void MainForm::picArray_MouseDown(int pointIndex, int button) {
 
 void MainForm::EndGame() {
     ++game_;
+    marks_.Unsay();
     s_.GameOver = true;
     form_[imgGameOver].Visible = true;
     form_[imgWebLink].Visible = true;
@@ -779,6 +781,7 @@ void MainForm::DrawEmptyBoard() {
         }
     }
     form_[imgPosNow].Visible = false;
+    marks_.Unsay();
 }
 
 void MainForm::SetPointImage(int x, int y, Stone side) {
@@ -786,6 +789,7 @@ void MainForm::SetPointImage(int x, int y, Stone side) {
 }
 
 void MainForm::ShowCurStep(int pointIndex) {
+    marks_.Unsay();
     form_[imgPosNow].Visible = true;
     s_.MarkedPoint = static_cast<std::int16_t>(pointIndex);
 }

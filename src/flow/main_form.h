@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "board_marks.h"
 #include "challenge.h"
 #include "email_game.h"
 #include "engine_opponent.h"
@@ -113,6 +114,8 @@ class MainForm final : public GameTable {
     void RuleCommand(std::int16_t rule);
     void mnuOptionsRuleRemind_Click();
     void mnuOptionsSound_Click();
+    void mnuOptionsShowForbidden_Click();
+    void mnuOptionsMoveNumbers_Click();
     void mnuOptionRemember_Click();
     void mnuOptionLoadDefault_Click();
     void mnuGameExit_Click();
@@ -186,6 +189,9 @@ class MainForm final : public GameTable {
     // What the window says when a file it writes by itself cannot be written.
     WriteNotice& Writes() override { return userFiles_.Writes(); }
 
+    // The crosses on Black's forbidden points and the stones' numbers, which the board shows.
+    const BoardMarks& Marks() const { return marks_; }
+
     // The Help menu, the web banner and the about box.
     HelpMenu& Help() { return help_; }
     // The challenge ladder, and the window the statistics open in.
@@ -250,6 +256,7 @@ class MainForm final : public GameTable {
 
     GameState& s_;
     FormModel& form_;
+    BoardMarks marks_{s_, form_};
     Ports ports_;
     Folders folders_;
     UserFiles userFiles_;  // the record and the options

@@ -82,6 +82,8 @@ void MainForm::ApplyOptionsToMenus() {
     form_[mnuOptionsRuleRenju].Checked = s_.Settings.Rule == RenjuRule;
     form_[mnuOptionsRuleRemind].Checked = s_.Settings.Remind != 0;
     form_[mnuOptionsSound].Checked = s_.Settings.Sound != 0;
+    form_[mnuOptionsShowForbidden].Checked = s_.Settings.ShowForbidden != 0;
+    form_[mnuOptionsMoveNumbers].Checked = s_.Settings.MoveNumbers != 0;
     form_[mnuToolsHint].Enabled = s_.Settings.HintAllowed != 0;
     form_[mnuToolsUndo].Enabled = s_.Settings.UndoLimit != 0;
     form_[mnuOptions].Enabled = !s_.Challenging;
@@ -112,9 +114,14 @@ std::int16_t MainForm::ModeInForce() const {
 }
 
 void MainForm::LoadOptions(bool defaultsOnly) {
+    // The board's marks are how the user looks at the board: the end of a replay, which reads
+    // the options file again, leaves them as they are where the file does not name them.
+    const SettingsRecord before = s_.Settings;
     s_.Settings = s_.DefaultSettings;
     s_.EmailReminder = 1;
     if (!defaultsOnly) {
+        s_.Settings.ShowForbidden = before.ShowForbidden;
+        s_.Settings.MoveNumbers = before.MoveNumbers;
         KeptOptions read{s_.Settings, s_.EmailReminder};
         form_[mnuOptionRemember].Checked = userFiles_.ReadOptions(read);
         s_.Settings = read.settings;
@@ -360,6 +367,20 @@ void MainForm::mnuOptionsSound_Click() {
     SaveOptionsIfRemembered();
 }
 
+void MainForm::mnuOptionsShowForbidden_Click() {
+    bool& ticked = form_[mnuOptionsShowForbidden].Checked;
+    ticked = !ticked;
+    s_.Settings.ShowForbidden = ticked ? 1 : 0;
+    SaveOptionsIfRemembered();
+}
+
+void MainForm::mnuOptionsMoveNumbers_Click() {
+    bool& ticked = form_[mnuOptionsMoveNumbers].Checked;
+    ticked = !ticked;
+    s_.Settings.MoveNumbers = ticked ? 1 : 0;
+    SaveOptionsIfRemembered();
+}
+
 void MainForm::mnuOptionRemember_Click() {
     bool& ticked = form_[mnuOptionRemember].Checked;
     ticked = !ticked;
@@ -392,6 +413,7 @@ void MainForm::TakeBackLastStone() {
     s_.Board[m.X][m.Y] = Empty;
     m.Side = Empty;
     --s_.MoveTop;
+    marks_.Unsay();
 }
 
 void MainForm::mnuToolsUndo_Click() {
@@ -720,6 +742,12 @@ bool MainForm::RunMenuCommand(Control item) {
             return true;
         case mnuOptionsSound:
             mnuOptionsSound_Click();
+            return true;
+        case mnuOptionsShowForbidden:
+            mnuOptionsShowForbidden_Click();
+            return true;
+        case mnuOptionsMoveNumbers:
+            mnuOptionsMoveNumbers_Click();
             return true;
         case mnuOptionRemember:
             mnuOptionRemember_Click();

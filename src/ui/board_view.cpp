@@ -34,15 +34,54 @@ QRect BoardView::MarkerRect(int pointIndex) {
 
 void BoardView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    // With the numbers shown the marked stone's number is drawn in red, where the marker would
+    // hide it; an empty marked point keeps the marker.
+    const bool markerShown = form_[imgPosNow].Visible;
+    const bool numberMarked = markerShown && marked_ >= 0 && marked_ < kLines * kLines &&
+                              numbers_[marked_] > 0 && form_.points[marked_] != Empty;
     for (int i = 0; i < kLines * kLines; ++i) {
         const QRect r = PointRect(i);
         if (!event->rect().intersects(r)) continue;
         p.drawPixmap(r.topLeft(),
                      art_.Tile(form_.points[i], StoneImageZone(i / kLines, i % kLines, kLines)));
+        // A point that shows a stone (a blinking hint too) shows no cross.
+        if (form_.points[i] == Empty) {
+            if (crosses_[i] != ForbiddenKind::None) PaintCross(p, r);
+        } else if (numbers_[i] > 0) {
+            PaintNumber(p, i, numberMarked && i == marked_);
+        }
     }
-    if (form_[imgPosNow].Visible) p.drawPixmap(MarkerRect(marked_).topLeft(), art_.Marker());
+    if (markerShown && !numberMarked) p.drawPixmap(MarkerRect(marked_).topLeft(), art_.Marker());
     if (form_[imgGameOver].Visible) p.drawPixmap(gameOver_.topLeft(), art_.GameOver());
     if (form_[imgWebLink].Visible) p.drawPixmap(webLink_.topLeft(), art_.WebLink());
+}
+
+void BoardView::PaintCross(QPainter& p, const QRect& point) const {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(190, 0, 0), 2.2, Qt::SolidLine, Qt::RoundCap));
+    const QPointF c = QRectF(point).center();
+    constexpr qreal arm = 5;
+    p.drawLine(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
+    p.drawLine(c + QPointF(arm, -arm), c + QPointF(-arm, arm));
+    p.restore();
+}
+
+void BoardView::PaintNumber(QPainter& p, int pointIndex, bool marked) const {
+    const QString text = QString::number(numbers_[pointIndex]);
+    p.save();
+    QFont font = p.font();
+    font.setPixelSize(text.size() > 2 ? 9 : 11);
+    font.setBold(true);
+    p.setFont(font);
+    // Light on the black stone, dark on the white one; the marked stone's in the marker's red.
+    const bool onBlack = form_.points[pointIndex] == Black;
+    p.setPen(marked    ? (onBlack ? QColor(255, 70, 70) : QColor(210, 0, 0))
+             : onBlack ? QColor(255, 255, 255)
+                       : QColor(0, 0, 0));
+    // A pixel left and down, away from the stone's highlight.
+    p.drawText(PointRect(pointIndex).translated(-1, 1), Qt::AlignCenter, text);
+    p.restore();
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) {

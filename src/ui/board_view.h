@@ -1,9 +1,13 @@
-// fraBoard: the point pictures, the marker and the two overlays of the game's end.
+// fraBoard: the point pictures, the marker and the two overlays of the game's end, with the
+// crosses on Black's forbidden points and the stones' numbers when the game's options ask.
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <cstdint>
 
 #include "flow/form.h"
+#include "game/rules/forbidden_class.h"
 #include "layout.h"
 
 namespace stonemark {
@@ -25,6 +29,12 @@ class BoardView : public QWidget {
     static QRect MarkerRect(int pointIndex);
 
     void SetMarkedPoint(int pointIndex) { marked_ = pointIndex; }
+    // The crosses and the numbers to draw (BoardMarks' Crosses and Numbers).
+    void SetMarks(const std::array<ForbiddenKind, BoardPoints>& crosses,
+                  const std::array<std::int16_t, BoardPoints>& numbers) {
+        crosses_ = crosses;
+        numbers_ = numbers;
+    }
 
   signals:
     void pointPressed(int pointIndex, int button);
@@ -36,11 +46,17 @@ class BoardView : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
+    void PaintCross(QPainter& p, const QRect& point) const;
+    // The stone's number; the marked stone's in the marker's red, in place of the marker.
+    void PaintNumber(QPainter& p, int pointIndex, bool marked) const;
+
     const FormModel& form_;
     const Artwork& art_;
     QRect gameOver_;  // the two overlays of a game's end
     QRect webLink_;
     int marked_ = 0;
+    std::array<ForbiddenKind, BoardPoints> crosses_{};
+    std::array<std::int16_t, BoardPoints> numbers_{};
 };
 
 }  // namespace stonemark

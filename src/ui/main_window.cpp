@@ -67,7 +67,8 @@ bool Checkable(Control c) {
     return (c >= mnuOptionsModePCUser && c <= mnuOptionsModePCPC) || c == mnuChallengeLevel ||
            c == mnuOptionsRuleNoRules || c == mnuOptionsRuleDisable3344 ||
            c == mnuOptionsRuleRenju || c == mnuOptionsRuleRemind || c == mnuOptionsSound ||
-           c == mnuOptionRemember || (c >= mnuLevel1 && c <= mnuLevelEngine) ||
+           c == mnuOptionsShowForbidden || c == mnuOptionsMoveNumbers || c == mnuOptionRemember ||
+           (c >= mnuLevel1 && c <= mnuLevelEngine) ||
            (c >= mnuOptionsThink1 && c <= mnuOptionsThink10);
 }
 
@@ -274,6 +275,7 @@ void MainWindow::BuildControls() {
     widgets_[lbStatus3] = Label(s1, {7, 0, 676, 17}, small);
 
     board_ = new BoardView(form_, art_, client);
+    board_->setAccessibleName(QStringLiteral("Board"));
     board_->setGeometry(ToRect(l.board));
     widgets_[fraBoard] = board_;
     connect(board_, &BoardView::pointPressed, this, [this](int p, int button) {
@@ -437,6 +439,11 @@ void MainWindow::Render() {
         form_[TimerPlayer2].Enabled ? timer2_.start() : timer2_.stop();
     }
     board_->SetMarkedPoint(state_.MarkedPoint);
+    board_->SetMarks(flow_->Marks().Crosses(), flow_->Marks().Numbers());
+    // What the board says (why a point is forbidden) is its description to a screen reader.
+    const QString said = QString::fromStdString(form_[fraBoard].Caption);
+    // Qt tells a listening screen reader that the description changed.
+    if (board_->accessibleDescription() != said) board_->setAccessibleDescription(said);
     board_->update();
 }
 

@@ -146,3 +146,73 @@ TEST(OptionsFile, KeepsTheChosenEngineOnlyOnceOneWasChosen) {
 
 }  // namespace
 }  // namespace stonemark
+
+namespace stonemark {
+namespace {
+
+// The board's marks: a key each, written only once it is not its default, so that a file that
+// never changed them stays as it was (WritesSixLinesInOrder).
+TEST(OptionsFile, KeepsTheBoardsMarksOnlyWhenNotTheirDefaults) {
+    testing::TempDir dir;
+    SettingsRecord s;
+    s.ShowForbidden = 0;
+    s.MoveNumbers = 1;
+    ASSERT_TRUE(WriteOptionsFile(dir / "default.qop", s, 1));
+    const std::string text = testing::ReadBytes(dir / "default.qop");
+    EXPECT_NE(text.find("\r\nShowForbidden=0\r\nMoveNumbers=1\r\n"), std::string::npos) << text;
+    SettingsRecord back;
+    std::int16_t reminder = 1;
+    ASSERT_EQ(ReadOptionsFile(dir / "default.qop", back, reminder), OptionsRead::Ok);
+    EXPECT_EQ(back.ShowForbidden, 0);
+    EXPECT_EQ(back.MoveNumbers, 1);
+
+    s.MoveNumbers = 0;
+    ASSERT_TRUE(WriteOptionsFile(dir / "default.qop", s, 1));
+    const std::string one = testing::ReadBytes(dir / "default.qop");
+    EXPECT_NE(one.find("ShowForbidden=0"), std::string::npos);
+    EXPECT_EQ(one.find("MoveNumbers"), std::string::npos);
+}
+
+// A file from before the marks reads with both at their defaults, and any other value than
+// the off one reads as the default: a later copy's value does no harm.
+TEST(OptionsFile, AnOlderFileShowsTheForbiddenPointsAndNoNumbers) {
+    testing::TempDir dir;
+    WriteBytes(dir / "default.qop",
+               "Mode=3\r\nRule=1\r\nRemind=1\r\nSound=1\r\nMusic=0\r\nEmailReminder=1\r\n");
+    SettingsRecord read;
+    std::int16_t reminder = 0;
+    ASSERT_EQ(ReadOptionsFile(dir / "default.qop", read, reminder), OptionsRead::Ok);
+    EXPECT_EQ(read.ShowForbidden, 1);
+    EXPECT_EQ(read.MoveNumbers, 0);
+    EXPECT_EQ(read.Rule, 1);
+
+    WriteBytes(dir / "default.qop", "ShowForbidden=7\r\nMoveNumbers=7\r\n");
+    ASSERT_EQ(ReadOptionsFile(dir / "default.qop", read, reminder), OptionsRead::Ok);
+    EXPECT_EQ(read.ShowForbidden, 1);
+    EXPECT_EQ(read.MoveNumbers, 0);
+}
+
+// Two copies: each mark is the user's last choice of it, in whichever copy it was made.
+TEST(OptionsFile, MergingKeepsTheOtherCopysChoiceOfTheMarks) {
+    testing::TempDir dir;
+    const auto path = dir / "default.qop";
+    KeptOptions before;
+    ASSERT_TRUE(WriteOptionsFile(path, before.settings, before.emailReminder));
+    // Another copy turns the numbers on...
+    SettingsRecord other = before.settings;
+    other.MoveNumbers = 1;
+    ASSERT_TRUE(WriteOptionsFile(path, other, 1));
+    // ...and this one, which still holds the file as it was, turns the crosses off.
+    KeptOptions now = before;
+    now.settings.ShowForbidden = 0;
+    std::error_code why;
+    ASSERT_TRUE(MergeOptionsFile(path, before, now, why));
+    SettingsRecord read;
+    std::int16_t reminder = 1;
+    ASSERT_EQ(ReadOptionsFile(path, read, reminder), OptionsRead::Ok);
+    EXPECT_EQ(read.ShowForbidden, 0);
+    EXPECT_EQ(read.MoveNumbers, 1);
+}
+
+}  // namespace
+}  // namespace stonemark

@@ -63,6 +63,10 @@ struct SettingsRecord {
     // challenge series, thinking MasterSeconds a move), and its program.
     std::int16_t Engine = 0;
     std::string EnginePath{};
+    // What the board shows besides the stones: 1 to cross the points where Black may not play
+    // (under the advanced and the renju rule, while Black is to move), 1 to number the stones.
+    std::int16_t ShowForbidden = 1;
+    std::int16_t MoveNumbers = 0;
     friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
 };
 

@@ -39,4 +39,22 @@ inline bool ForbiddenByClasses(const std::array<std::uint8_t, 4>& classes) {
     return false;
 }
 
+// Why a black stone is forbidden, from the same four classes read the same way: the first
+// overline, double four or double three that makes ForbiddenByClasses true.
+enum class ForbiddenKind : std::uint8_t { None, Overline, DoubleFour, DoubleThree };
+
+inline ForbiddenKind ForbiddenKindByClasses(const std::array<std::uint8_t, 4>& classes) {
+    int threes = 0;
+    int fours = 0;
+    for (const std::uint8_t c : classes) {
+        if (c & MakesOverline) return ForbiddenKind::Overline;
+        if (c & MakesFive) return ForbiddenKind::None;
+        threes += (c & MakesThree) ? 1 : 0;
+        fours += (c & MakesFour) ? 1 : 0;
+        if (fours > 1) return ForbiddenKind::DoubleFour;
+        if (threes > 1) return ForbiddenKind::DoubleThree;
+    }
+    return ForbiddenKind::None;
+}
+
 }  // namespace stonemark

@@ -127,6 +127,28 @@ bool IsForbidden(const RuleBoard& b, int x, int y) {
     return ForbiddenByClasses(ClassesAt(lines));
 }
 
+ForbiddenKind WhyForbidden(const RuleBoard& b, int x, int y) {
+    if (b.Rule == RenjuRule) {
+        switch (JudgeRenjuAt(b, x, y)) {
+            case RenjuMove::Overline:
+                return ForbiddenKind::Overline;
+            case RenjuMove::DoubleFour:
+                return ForbiddenKind::DoubleFour;
+            case RenjuMove::DoubleThree:
+                return ForbiddenKind::DoubleThree;
+            case RenjuMove::Plain:
+            case RenjuMove::Five:
+                return ForbiddenKind::None;
+        }
+        return ForbiddenKind::None;
+    }
+    if (b.Rule != 1) return ForbiddenKind::None;
+    std::array<LineAt, Directions> lines;
+    for (int d = 0; d < Directions; ++d)
+        lines[d] = ReadLine(b, d, x, y);
+    return ForbiddenKindByClasses(ClassesAt(lines));
+}
+
 STONEMARK_WITH_POPCNT
 void ClassifyBlackTrials(const BitText& line, std::uint8_t* out) {
     const std::uint64_t black = line.masks[0];

@@ -24,6 +24,11 @@ std::string LineString(const RuleBoard& b, int x, int y, int r, int d);
 // rule.
 bool IsForbidden(const RuleBoard& b, int x, int y);
 
+// Why Black's stone on (x, y) is forbidden under the board's rule: the advanced rule's own
+// verdict under Rule 1, the international rule's under Rule 3, None exactly where IsForbidden
+// is false.  Under Rule 1 the stone must stand there already; under Rule 3 it may or not.
+ForbiddenKind WhyForbidden(const RuleBoard& b, int x, int y);
+
 // True when the stone on (x, y) stands in one of the eighteen three or four shapes that the
 // threat alert sounds for.  Under the exact-five rule each colour's shapes are looked for with
 // the cells that can only make that colour an overline taken for opponent stones, so a stone

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "game/rules/renju.h"
 #include "game/rules/rules.h"
 #include "support/boards.h"
 
@@ -53,6 +54,33 @@ TEST(HelpDiagrams, TheMarkedPointsAreForbiddenOrAllowedAsDrawn) {
         EXPECT_EQ(seen[d.name], cross) << d.name << ": a cross must be forbidden, a stone allowed";
     }
     EXPECT_EQ(seen, forbidden);
+}
+
+// The renju page's two diagrams, held to the international rule: a true double three, and the
+// same threes with one of them false, which the advanced rule would still refuse.
+TEST(HelpDiagrams, TheRenjuDiagramsShowATrueAndAFalseDoubleThree) {
+    const std::map<std::string, RenjuMove> verdicts = {
+        {"renju_double_three", RenjuMove::DoubleThree},
+        {"renju_false_double_three", RenjuMove::Plain},
+    };
+    std::map<std::string, RenjuMove> seen;
+    for (const help::Diagram& d : help::kRenjuDiagrams) {
+        int x = 0, y = 0;
+        GameState s = Lay(d, x, y);
+        ASSERT_GE(x, 0) << d.name;
+        s.Settings.Rule = RenjuRule;
+        seen[d.name] = JudgeRenjuAt(s, x, y);
+        const bool cross = d.rows[x - d.top][y - d.left] == '#';
+        EXPECT_EQ(IsForbiddenMove(seen[d.name]), cross) << d.name;
+    }
+    EXPECT_EQ(seen, verdicts);
+    // What sets the two apart is the renju rule's own test: the advanced rule refuses both.
+    for (const help::Diagram& d : help::kRenjuDiagrams) {
+        int x = 0, y = 0;
+        GameState s = Lay(d, x, y);
+        s.Board[x][y] = Black;
+        EXPECT_TRUE(IsForbidden(s, x, y)) << d.name << " under the advanced rule";
+    }
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "game/rules/renju.h"
 #include "support/boards.h"
+#include "support/renju_cases.h"
 
 namespace stonemark {
 namespace {
@@ -126,6 +130,94 @@ TEST(FormsThreat, SoundsOnlyForTheStonesOwnShapes) {
     Draw(t, 3, 3, {"XX.XX"});
     EXPECT_TRUE(FormsThreat(t, 3, 4)) << "a black split four (11011)";
     EXPECT_FALSE(FormsThreat(t, 2, 3)) << "an empty point beside it is no shape";
+}
+
+// Why a point is forbidden: the advanced rule's verdict, read the way IsForbidden reads it.
+TEST(WhyForbidden, NamesTheAdvancedRulesVerdict) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> black;  // besides the new stone at (7, 7)
+        std::vector<std::pair<int, int>> white;
+        ForbiddenKind why;
+    };
+    for (const Case& c : {
+             Case{"one open three", {{7, 6}, {7, 8}}, {}, ForbiddenKind::None},
+             Case{"two open threes",
+                  {{7, 6}, {7, 8}, {6, 7}, {8, 7}},
+                  {},
+                  ForbiddenKind::DoubleThree},
+             Case{"two fours",
+                  {{7, 4}, {7, 5}, {7, 6}, {5, 7}, {8, 7}, {9, 7}},
+                  {{7, 3}},
+                  ForbiddenKind::DoubleFour},
+             Case{"six in a row",
+                  {{7, 2}, {7, 3}, {7, 4}, {7, 5}, {7, 6}},
+                  {},
+                  ForbiddenKind::Overline},
+             Case{"exact five", {{7, 3}, {7, 4}, {7, 5}, {7, 6}}, {{7, 2}}, ForbiddenKind::None},
+             Case{"overline on the row beats a five on the column",
+                  {{7, 2}, {7, 3}, {7, 4}, {7, 5}, {7, 6}, {3, 7}, {4, 7}, {5, 7}, {6, 7}},
+                  {},
+                  ForbiddenKind::Overline},
+         }) {
+        GameState s = NewState(10, 1);
+        for (auto [x, y] : c.black)
+            s.Board[x][y] = Black;
+        for (auto [x, y] : c.white)
+            s.Board[x][y] = White;
+        s.Board[7][7] = Black;
+        EXPECT_EQ(WhyForbidden(s, 7, 7), c.why) << c.name;
+        s.Settings.Rule = 0;
+        EXPECT_EQ(WhyForbidden(s, 7, 7), ForbiddenKind::None) << c.name << ", free rule";
+    }
+}
+
+TEST(WhyForbidden, NamesTheRenjuRulesVerdictForEachCase) {
+    for (const testing::RenjuCase& c : testing::RenjuCases()) {
+        const testing::RenjuPosition p = testing::PositionOf(c);
+        GameState s = NewState(10, RenjuRule);
+        for (const Point at : p.black)
+            s.Board[at.X][at.Y] = Black;
+        for (const Point at : p.white)
+            s.Board[at.X][at.Y] = White;
+        const ForbiddenKind expected =
+            c.verdict == RenjuMove::Overline      ? ForbiddenKind::Overline
+            : c.verdict == RenjuMove::DoubleFour  ? ForbiddenKind::DoubleFour
+            : c.verdict == RenjuMove::DoubleThree ? ForbiddenKind::DoubleThree
+                                                  : ForbiddenKind::None;
+        EXPECT_EQ(WhyForbidden(s, p.point.X, p.point.Y), expected) << c.name << ", point empty";
+        s.Board[p.point.X][p.point.Y] = Black;
+        EXPECT_EQ(WhyForbidden(s, p.point.X, p.point.Y), expected) << c.name << ", stone standing";
+    }
+}
+
+// On crowded random boards a point has a reason exactly where IsForbidden refuses it.
+TEST(WhyForbidden, HasAReasonExactlyWhereIsForbiddenSaysSo) {
+    std::mt19937 random(28);
+    int forbidden[2] = {0, 0};
+    for (int board = 0; board < 300; ++board) {
+        const std::int16_t rule = board % 2 ? RenjuRule : 1;
+        GameState s = NewState(10, rule);
+        for (int x = 0; x < 15; ++x) {
+            for (int y = 0; y < 15; ++y) {
+                const unsigned r = random() % 10;
+                s.Board[x][y] = r < 3 ? Black : r < 4 ? White : Empty;
+            }
+        }
+        for (int x = 0; x < 15; ++x) {
+            for (int y = 0; y < 15; ++y) {
+                if (s.Board[x][y] != Empty) continue;
+                s.Board[x][y] = Black;
+                const bool refused = IsForbidden(s, x, y);
+                EXPECT_EQ(WhyForbidden(s, x, y) != ForbiddenKind::None, refused)
+                    << "rule " << rule << " at (" << x << ", " << y << ")";
+                forbidden[board % 2] += refused ? 1 : 0;
+                s.Board[x][y] = Empty;
+            }
+        }
+    }
+    EXPECT_GT(forbidden[0], 100) << "the boards hold forbidden points under the advanced rule";
+    EXPECT_GT(forbidden[1], 100) << "and under the renju rule";
 }
 
 }  // namespace
