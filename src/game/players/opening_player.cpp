@@ -11,19 +11,23 @@
 //
 // The master judges a position by a short search whose budget is the player's move budget
 // shared over the positions the decision looks at, so that one decision costs about one move;
-// each decision starts from an empty table, so that with a node budget it is the same on every
-// run and whatever was searched before.
+// positions compared with each other are all searched two plies, past their share where they
+// need it, so that their scores compare (a limit on the budget may not make one position
+// shallower than the rest).  Each decision starts from an empty table, so that with a node
+// budget it is the same on every run and whatever was searched before.
 //   Place    where the other player may swap after the stone (the first three stones of RIF,
 //            Soosorv, Swap and Swap2, every stone of Taraguchi), the stone that leaves the
-//            position nearest to even; otherwise (White's fourth stone, Swap2's two more) its
-//            best stone for the colour.
+//            position nearest to even (the first three together, as Swap2's three are chosen:
+//            the second beside the first, straight or diagonal, the third within two lines of
+//            the first); otherwise (White's fourth stone, Swap2's two more) its best stone.
 //   Swap     the colour that stands better (the side to move's score, or under Soosorv the
 //            fifth stone Black will be left with, below); Swap2's choices as JudgeSwap2 says.
 //   Fifth stones  every empty point within two lines of the stones, one of each set of points
 //            the board's symmetries make the same, the best dozen by the master's ordering,
 //            each judged with White to move: Black's score for it.  Black offers them best
-//            first, so that the one White leaves Black (the worst offered) is as good for Black
-//            as it can be; White chooses the offer worst for Black.  With N offers Black is left
+//            first: White takes the offer worst for Black, so Black's player, who keeps Black
+//            whichever is taken, makes that worst one as good for Black as it can be.  White
+//            chooses the offer worst for Black.  With N offers Black is left
 //            with about the N-th best fifth stone: White declares the N that leaves that
 //            nearest to even (Black's player may swap next), and Taraguchi's Black offers N
 //            stones when the N-th best is not worse for Black than even, else places one.
