@@ -121,6 +121,26 @@ TEST(ComputerOpening, ALevelAnswersTheSameForTheSameRandomness) {
     }
 }
 
+// With a node budget the master answers alike on every run, whatever it searched before.
+TEST(ComputerOpening, TheMasterAnswersTheSameForTheSameNodes) {
+    for (const Played& played : Rules()) {
+        if (played.rule != OpeningRule::Rif && played.rule != OpeningRule::Swap) continue;
+        std::vector<std::vector<OpeningAnswer>> runs;
+        ComputerPlayer used(MasterLevel, Nodes(400), std::size_t{1} << 20);
+        for (int run = 0; run < 2; ++run) {
+            ComputerPlayer fresh(MasterLevel, Nodes(400), std::size_t{1} << 20);
+            SeededRandom rng(8);
+            // The second run's first player has played an opening before.
+            runs.push_back(PlayOut(played, run == 0 ? fresh : used, fresh, rng).Answers());
+            if (run == 0) {
+                SeededRandom other(9);
+                PlayOut(played, used, used, other);
+            }
+        }
+        EXPECT_EQ(runs[0], runs[1]) << OpeningRuleName(played.rule, played.offers);
+    }
+}
+
 // The master's score for Black with `stones` on the board, judged afresh as the master compares
 // positions.
 int BlackScore(const std::vector<Point>& stones, std::int16_t rule) {
