@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "game/rules/random.h"
@@ -172,6 +173,26 @@ TEST(ComputerOpening, TheMasterSwapsToTheClearlyBetterColour) {
         SeededRandom rng(1);
         const OpeningAnswer answer = ComputerOpeningAnswer(master, opening, 0, rng);
         EXPECT_EQ(answer.choice, c.swaps ? 1 : 0);
+    }
+}
+
+// RIF's first three stones, after which the second player may swap: the master's leave the
+// position nearer to even, by its own judgement, than a level's.
+TEST(ComputerOpening, TheMastersFirstStonesAreNearerToEvenThanALevels) {
+    const auto threeOf = [](ComputerPlayer& player) {
+        Opening opening(OpeningRule::Rif, 2, 15);
+        SeededRandom rng(5);
+        while (opening.Step().act == OpeningAct::Place)
+            EXPECT_EQ(opening.Give(ComputerOpeningAnswer(player, opening, 3, rng)),
+                      OpeningRefusal::None);
+        EXPECT_EQ(opening.Stones().size(), 3u);
+        return opening.Stones();
+    };
+    ComputerPlayer master(MasterLevel, Nodes(20000), std::size_t{1} << 20);
+    for (const int level : {2, 9}) {
+        ComputerPlayer other(level);
+        EXPECT_LT(std::abs(BlackScore(threeOf(master), 3)), std::abs(BlackScore(threeOf(other), 3)))
+            << "level " << level;
     }
 }
 
