@@ -48,6 +48,10 @@ OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
             settings.MasterSeconds = *value;
         } else if (key == "ENGINE") {
             settings.Engine = *value == 1 ? 1 : 0;
+        } else if (key == "OPENINGRULE") {
+            settings.OpeningRule = *value;
+        } else if (key == "OPENINGOFFERS") {
+            settings.OpeningOffers = *value;
         }
     }
     return OptionsRead::Ok;
@@ -87,6 +91,13 @@ bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& s
         line("Engine", settings.Engine);
         if (pathFits) text += "EnginePath=" + settings.EnginePath + "\r\n";
     }
+    // The opening rule the same way: a file without one is read as before, and older copies
+    // pass over the two keys.
+    if (settings.OpeningRule != defaults.OpeningRule ||
+        settings.OpeningOffers != defaults.OpeningOffers) {
+        line("OpeningRule", settings.OpeningRule);
+        line("OpeningOffers", settings.OpeningOffers);
+    }
     return WriteFileAtomically(path, text, why);
 }
 
@@ -109,6 +120,8 @@ bool MergeOptionsFile(const std::filesystem::path& path, const std::optional<Kep
         keep(&SettingsRecord::MasterSeconds);
         keep(&SettingsRecord::Engine);
         keep(&SettingsRecord::EnginePath);
+        keep(&SettingsRecord::OpeningRule);
+        keep(&SettingsRecord::OpeningOffers);
         if (now.emailReminder == before->emailReminder) merged.emailReminder = onDisk.emailReminder;
     }
     return WriteOptionsFile(path, merged.settings, merged.emailReminder, why);

@@ -1,6 +1,7 @@
 // The options file: the mode and a few options kept from one run to the next, as six
 // "Key=value" lines, two more for the master (whether it plays, and its think time) and two for
-// a chosen engine (whether it plays, and its program's path, taken as written to the line end).
+// a chosen engine (whether it plays, and its program's path, taken as written to the line end)
+// and two for the opening rule (which, and its number of fifth stones).
 #pragma once
 
 #include <cstdint>
@@ -49,8 +50,8 @@ bool MergeOptionsFile(const std::filesystem::path& path, const std::optional<Kep
                       const KeptOptions& now, std::error_code& why);
 
 // Writes Mode, Rule, Remind, Sound, Music and EmailReminder, then Master and MasterSeconds
-// when either is not its default, and Engine and EnginePath once an engine was chosen; whole or
-// not at all.
+// when either is not its default, Engine and EnginePath once an engine was chosen, and
+// OpeningRule and OpeningOffers when either is not its default; whole or not at all.
 bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& settings,
                       std::int16_t emailReminder);
 // The same; on failure `why` holds the system's reason.

@@ -63,6 +63,10 @@ struct SettingsRecord {
     // challenge series, thinking MasterSeconds a move), and its program.
     std::int16_t Engine = 0;
     std::string EnginePath{};
+    // The opening rule new games begin with (game/rules/opening.h's OpeningRule: 0 none, 1 RIF,
+    // 2 Soosorv-N, 3 Taraguchi-N, 4 Swap, 5 Swap2) and its N, the fifth stones offered.
+    std::int16_t OpeningRule = 0;
+    std::int16_t OpeningOffers = 10;
     friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
 };
 
