@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include "flow/form.h"
 #include "layout.h"
 
@@ -36,6 +38,9 @@ class BoardView : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
+    // The opening's marks: the central square of its step and the fifth stones offered.
+    void PaintOpening(QPainter& p) const;
+
     const FormModel& form_;
     const Artwork& art_;
     QRect gameOver_;  // the two overlays of a game's end
