@@ -7,6 +7,7 @@
 #include "game/levels/engine.h"
 #include "game/levels/search.h"
 #include "game/master/line_shapes.h"
+#include "game/players/opening_player.h"
 #include "game/rules/renju.h"
 #include "game/rules/rules.h"
 #include "gomocup/protocol.h"
@@ -42,13 +43,10 @@ std::optional<long long> Number(std::string_view text) {
 
 constexpr std::string_view kNotStarted = "ERROR no board: send START with a size from 5 to 20";
 
-// How many nodes the master looks at to judge a swap2 position, and each opening it tries,
+// How many nodes the master looks at to judge a swap2 position, and each position it compares,
 // when the command line names no budget.
 constexpr std::uint64_t kJudgeNodes = 20000;
 constexpr std::uint64_t kOpeningNodes = 1500;
-// How far from even, in the master's units, a swap2 position must be for the brain to choose
-// a colour rather than hand the choice back.
-constexpr int kSwapMargin = 150;
 
 // The master's table when the manager sets no memory limit.
 constexpr std::size_t kDefaultTableBytes = std::size_t{64} << 20;
@@ -371,20 +369,11 @@ void Brain::PrepareMaster() {
     Master();
 }
 
-MasterResult Brain::Judge(ThreatBoard& board) {
-    MasterPlayer& master = Master();
-    master.SetSeed(options_.seed.value_or(0));
-    MasterBudget budget;
-    budget.nodes = options_.nodes != 0 ? options_.nodes : kJudgeNodes;
-    budget.maxDepth = 4;  // an even depth: both sides have answered
-    return master.Think(board, budget);
-}
-
 // The swap2 opening.  The first player places three stones (Black, White, Black); the second
 // takes Black ("SWAP"), or plays White's fourth stone, or places a fourth and a fifth and hands
 // the choice of colour back; the first then takes Black ("SWAP") or plays White's sixth stone.
-// The brain chooses with the master's judgement of the position for White, who moves next:
-// the side that stands worse is left to the opponent, and an even position is handed back.
+// The brain chooses as the master does in every swap2 game (JudgeSwap2,
+// game/players/opening_player.h), with its own master, seed and nodes.
 std::string Brain::Swap2() {
     if (!boardProblem_.empty()) {
         Clear();
@@ -406,70 +395,43 @@ std::string Brain::Swap2() {
             placed_.push_back({stones[i], cell});
         }
     };
-    const auto judge = [&](const std::vector<Point>& stones) {
-        lay(stones, White);
-        ThreatBoard board = BoardOf(stones.size() % 2 == 0 ? Black : White);
-        return Judge(board);
-    };
-    if (count == 0) {
-        // Three stones at the centre that leave the position as even as the master sees it,
-        // so that the opponent gains nothing by either colour.
-        const std::int16_t c = static_cast<std::int16_t>(size_ / 2);
-        std::vector<Point> best;
-        int bestScore = 0;
-        const std::uint64_t nodes =
-            options_.nodes != 0 ? std::max<std::uint64_t>(options_.nodes / 8, 200) : kOpeningNodes;
-        for (const Point second :
-             {Point{c, static_cast<std::int16_t>(c + 1)},
-              Point{static_cast<std::int16_t>(c + 1), static_cast<std::int16_t>(c + 1)}}) {
-            for (std::int16_t dx = -2; dx <= 2; ++dx) {
-                for (std::int16_t dy = -2; dy <= 2; ++dy) {
-                    const Point third{static_cast<std::int16_t>(c + dx),
-                                      static_cast<std::int16_t>(c + dy)};
-                    if (third == Point{c, c} || third == second) continue;
-                    const std::vector<Point> stones = {{c, c}, second, third};
-                    lay(stones, White);
-                    ThreatBoard board = BoardOf(White);
-                    const std::uint64_t saved = options_.nodes;
-                    options_.nodes = nodes;
-                    const int score = Judge(board).score;
-                    options_.nodes = saved;
-                    if (best.empty() || std::abs(score) < std::abs(bestScore)) {
-                        best = stones;
-                        bestScore = score;
-                    }
-                }
-            }
+    const OpeningJudge judge = [this](const std::vector<Point>& stones, int parts) {
+        MasterPlayer& master = Master();
+        master.SetSeed(options_.seed.value_or(0));
+        MasterBudget budget;
+        if (parts > 1) {
+            budget.nodes = options_.nodes != 0 ? std::max<std::uint64_t>(options_.nodes / 8, 200)
+                                               : kOpeningNodes;
+            budget.maxDepth = OpeningCompareDepth;
+        } else {
+            budget.nodes = options_.nodes != 0 ? options_.nodes : kJudgeNodes;
+            budget.maxDepth = OpeningJudgeDepth;
         }
-        lay(best, Black);  // the brain is Black unless the opponent takes Black
-        return gomocup::PointsAnswer(best);
+        ThreatBoard board = OpeningBoard(stones, size_, rule_);
+        return master.Think(board, budget);
+    };
+    const Swap2Decision decision = JudgeSwap2(swap2Stones_, size_, judge);
+    switch (decision.kind) {
+        case Swap2Decision::Kind::Stones:
+            lay(decision.points, Black);  // the brain is Black unless the opponent takes Black
+            return gomocup::PointsAnswer(decision.points);
+        case Swap2Decision::Kind::TakeBlack:
+            lay(swap2Stones_, Black);
+            return std::string(gomocup::SwapAnswer);
+        case Swap2Decision::Kind::StayWhite:
+            lay(swap2Stones_, White);
+            if (decision.points.empty()) return std::string(gomocup::SwapAnswer);
+            At(decision.points[0]) = Cell::Own;
+            placed_.push_back({decision.points[0], Cell::Own});
+            return gomocup::PointText(decision.points[0]);
+        case Swap2Decision::Kind::PlaceTwo: {
+            std::vector<Point> five = swap2Stones_;
+            five.insert(five.end(), decision.points.begin(), decision.points.end());
+            lay(five, Black);  // the brain is Black unless the opponent takes Black
+            return gomocup::PointsAnswer(decision.points);
+        }
     }
-
-    const MasterResult white = judge(swap2Stones_);
-    const bool whiteWorse = !white.found || white.score < -kSwapMargin;
-    if (whiteWorse) {
-        lay(swap2Stones_, Black);
-        return std::string(gomocup::SwapAnswer);
-    }
-    if (count == 5 || white.score > kSwapMargin) {
-        lay(swap2Stones_, White);
-        At(white.move) = Cell::Own;
-        placed_.push_back({white.move, Cell::Own});
-        return gomocup::PointText(white.move);
-    }
-    // Even: White's best stone and Black's best answer to it, and the opponent chooses.
-    std::vector<Point> five = swap2Stones_;
-    five.push_back(white.move);
-    const MasterResult black = judge(five);
-    if (!black.found) {
-        lay(swap2Stones_, White);
-        At(white.move) = Cell::Own;
-        placed_.push_back({white.move, Cell::Own});
-        return gomocup::PointText(white.move);
-    }
-    five.push_back(black.move);
-    lay(five, Black);  // the brain is Black unless the opponent takes Black
-    return gomocup::PointsAnswer({white.move, black.move});
+    return std::string(gomocup::SwapAnswer);
 }
 
 ThreatBoard Brain::BoardOf(Stone side) {

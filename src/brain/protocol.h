@@ -102,8 +102,6 @@ class Brain {
     void BoardLine(std::string_view line);
     void Swap2Line(std::string_view line);
     std::string Swap2();
-    // The master's judgement of the position for the side to move of `board`.
-    MasterResult Judge(ThreatBoard& board);
     // The master's board of the position, `side` to move.
     ThreatBoard BoardOf(Stone side);
     // Why no move can be played on this board under this rule, or "".

@@ -18,6 +18,7 @@
 
 #include "files/atomic_file.h"
 #include "files/move_string.h"
+#include "files/opening_text.h"
 #include "files/psq.h"
 #include "files/text_board.h"
 #include "flow/engine_host.h"
@@ -26,6 +27,7 @@
 #include "game/levels/search.h"
 #include "game/levels/state.h"
 #include "game/players/computer_player.h"
+#include "game/players/opening_player.h"
 #include "game/rules/five.h"
 #include "game/rules/random.h"
 #include "game/rules/renju.h"
@@ -60,6 +62,12 @@ constexpr const char* kUsage =
     "                           (second) swapping colours; --games passes over the file; the\n"
     "                           first's score, its margin and Elo are printed at the end;\n"
     "                           --sprt stops once the first is ELO0 or ELO1 stronger)\n"
+    "                           [--opening-rule RIF|Soosorv-N|Taraguchi-N|Swap|Swap2]\n"
+    "                           (each game begins with the rule's opening, the black side\n"
+    "                           first, both sides computer players; the colours are as the\n"
+    "                           opening leaves them, and the first's score is printed at the\n"
+    "                           end.  RIF, Soosorv and Taraguchi under --rule renju or\n"
+    "                           advanced, Swap and Swap2 under free or exact)\n"
     "       stonemark-cli analyse ... --moves-string h8i9g9\n"
     "       stonemark-cli convert (FILE | --moves-string h8i9g9) --to moves|board|psq\n"
     "                             [--rule R] [--output FILE]\n"
@@ -204,6 +212,20 @@ std::int16_t RuleOption(const Options& options, bool exact = true) {
     if (exact && it->second == "exact") return 2;
     throw UsageError(std::string("--rule must be free, advanced") +
                      (exact ? ", renju or exact" : " or renju") + ", not " + Quote(it->second));
+}
+
+// The --rule word of a rule.
+const char* RuleName(std::int16_t rule) {
+    switch (rule) {
+        case 1:
+            return "advanced";
+        case 2:
+            return "exact";
+        case RenjuRule:
+            return "renju";
+        default:
+            return "free";
+    }
 }
 
 // A level from 1 to 10, or "master".
@@ -463,12 +485,13 @@ std::filesystem::path GamePath(const std::filesystem::path& folder, long long nu
 }
 
 void RecordGame(GameState& game, const std::filesystem::path& folder, long long number,
-                const std::array<std::string, 2>& names) {
+                const std::array<std::string, 2>& names, const Opening* opening = nullptr) {
     game.Player1 = {Black, names[0]};
     game.Player2 = {White, names[1]};
     const std::filesystem::path path = GamePath(folder, number, "txt");
     std::error_code why;
-    if (!WriteFileAtomically(path, FormatTextBoard(game, false, std::nullopt, SavedAtNow()), why)) {
+    if (!WriteFileAtomically(
+            path, FormatTextBoard(game, false, std::nullopt, SavedAtNow(), opening), why)) {
         throw InputError("cannot write " + Quote(path.string()) + ": " + why.message());
     }
 }
@@ -582,7 +605,7 @@ MatchGame PlayMatchGame(const std::array<MatchSide*, 2>& sides, std::int16_t rul
 }
 
 // One opening of an openings file: its stones, Black first, and where it was read.
-struct Opening {
+struct OpeningLine {
     std::vector<Point> points;
     int line = 0;
     std::string text;  // as a move string, lower case
@@ -591,11 +614,11 @@ struct Opening {
 // The openings of the file `path`, one move string a line; blank lines and lines starting with
 // '#' are passed over.  An opening the rule would not let be played to its end (a point off the
 // board or twice, a move forbidden to Black, a five) is refused with its line.
-std::vector<Opening> ReadOpenings(const std::string& path, int boardSize, std::int16_t rule) {
+std::vector<OpeningLine> ReadOpenings(const std::string& path, int boardSize, std::int16_t rule) {
     std::error_code why;
     const auto text = ReadWholeFile(path, MaxReadBytes, why);
     if (!text) throw InputError("cannot read the openings " + Quote(path) + ": " + why.message());
-    std::vector<Opening> openings;
+    std::vector<OpeningLine> openings;
     std::istringstream lines(*text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -668,12 +691,67 @@ std::string SprtLine(const Sprt& sprt, const MatchTally& first, SprtVerdict verd
            Fixed(sprt.bounds.upper, 2) + "\n";
 }
 
+// --opening-rule: a rule's name (ReadOpeningRuleName), one that is played under --rule; none
+// when not given or "none".
+std::optional<NamedOpeningRule> OpeningRuleOption(const Options& options, std::int16_t rule) {
+    const auto it = options.find("--opening-rule");
+    if (it == options.end()) return std::nullopt;
+    const auto named = ReadOpeningRuleName(it->second);
+    if (!named) {
+        throw UsageError(
+            "--opening-rule must be RIF, Soosorv, Soosorv-N, Taraguchi, "
+            "Taraguchi-N (N from 1 to " +
+            std::to_string(MaxOpeningOffers) + "), Swap, Swap2 or none, not " + Quote(it->second));
+    }
+    if (named->rule == OpeningRule::None) return std::nullopt;
+    if (!OpeningRuleFits(named->rule, rule)) {
+        const bool renjuOpening = named->rule == OpeningRule::Rif ||
+                                  named->rule == OpeningRule::Soosorv ||
+                                  named->rule == OpeningRule::Taraguchi;
+        throw UsageError("--opening-rule " + OpeningRuleText(named->rule, named->offers) +
+                         (renjuOpening ? " is played under --rule renju or advanced"
+                                       : " is played under --rule free or exact") +
+                         ", not under --rule " + std::string(RuleName(rule)));
+    }
+    if (options.count("--openings")) {
+        throw UsageError(
+            "give one of --openings and --opening-rule: each decides how a game "
+            "begins");
+    }
+    if (options.count("--black-engine") || options.count("--white-engine")) {
+        throw UsageError(
+            "--opening-rule is played by the levels and the master only: an engine "
+            "cannot answer an opening rule's steps");
+    }
+    return named;
+}
+
+// The opening of one game under `named`, played by the two computer players: sides[0] is the
+// first player.
+Opening PlayOpening(const NamedOpeningRule& named, std::array<MatchSide, 2>& sides,
+                    std::int16_t rule, Random& rng, std::uint64_t seed) {
+    Opening opening(named.rule, named.offers, 15);
+    for (MatchSide& side : sides)
+        side.computer->NewGame();
+    while (!opening.Done()) {
+        const OpeningStep step = opening.Step();
+        ComputerPlayer& player = *sides[step.seat == Seat::First ? 0 : 1].computer;
+        const OpeningAnswer answer = ComputerOpeningAnswer(player, opening, rule, rng, seed);
+        if (opening.Give(answer) != OpeningRefusal::None) {
+            throw InputError("the computer's answer to step " +
+                             std::to_string(opening.Answers().size() + 1) + " of the opening " +
+                             OpeningRuleText(named.rule, named.offers) + " was refused");
+        }
+    }
+    return opening;
+}
+
 int Match(const std::vector<std::string>& args, std::ostream& out) {
     const Options options = ParseOptions(
         args, 1,
         {"--black", "--white", "--rule", "--games", "--seed", "--record", "--nodes", "--time",
          "--black-engine", "--white-engine", "--black-engine-args", "--white-engine-args",
-         "--engine-time", "--psq", "--openings", "--sprt-alpha", "--sprt-beta"},
+         "--engine-time", "--psq", "--openings", "--sprt-alpha", "--sprt-beta", "--opening-rule"},
         {"--sprt"});
     const char* colours[2] = {"black", "white"};
     std::array<int, 2> levels = {10, 10};
@@ -727,8 +805,9 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
     } else if (options.count("--sprt-alpha") || options.count("--sprt-beta")) {
         throw UsageError("--sprt-alpha and --sprt-beta need --sprt");
     }
+    const std::optional<NamedOpeningRule> openingRule = OpeningRuleOption(options, rule);
     // The openings are read and checked before any game, and before the disk is touched.
-    std::vector<Opening> openings;
+    std::vector<OpeningLine> openings;
     if (const auto it = options.find("--openings"); it != options.end()) {
         GameState empty;
         InitEngine(empty, 1);
@@ -760,7 +839,8 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
     }
 
     // Without openings every game starts on an empty board, the black side always Black; with
-    // them each opening is played twice, the sides swapping colours.
+    // them each opening is played twice, the sides swapping colours.  Under an opening rule the
+    // black side is the first player and the opening decides who plays which colour.
     const long long total =
         openings.empty() ? games : games * 2 * static_cast<long long>(openings.size());
     int blackWins = 0, whiteWins = 0, draws = 0;
@@ -768,24 +848,38 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
     SprtVerdict verdict = SprtVerdict::Undecided;
     for (long long g = 1; g <= total && verdict == SprtVerdict::Undecided; ++g) {
         // Game g's opening, and whether the sides have swapped colours for it.
-        const Opening* opening =
+        const OpeningLine* opening =
             openings.empty() ? nullptr
                              : &openings[static_cast<std::size_t>((g - 1) / 2) % openings.size()];
-        const bool swapped = opening && g % 2 == 0;
+        bool swapped = opening && g % 2 == 0;
+        std::optional<Opening> ruled;
+        std::vector<Point> stones = opening ? opening->points : std::vector<Point>{};
+        if (openingRule) {
+            ruled =
+                PlayOpening(*openingRule, sides, rule, *rng, seed + static_cast<std::uint64_t>(g));
+            swapped = ruled->BlackSeat() == Seat::Second;
+            stones = ruled->Stones();
+        }
         const std::array<MatchSide*, 2> byColour = {&sides[swapped ? 1 : 0],
                                                     &sides[swapped ? 0 : 1]};
-        MatchGame played = PlayMatchGame(byColour, rule, *rng, seed + static_cast<std::uint64_t>(g),
-                                         opening ? opening->points : std::vector<Point>{});
+        MatchGame played =
+            PlayMatchGame(byColour, rule, *rng, seed + static_cast<std::uint64_t>(g), stones);
         GameState& game = played.game;
         const std::array<std::string, 2> names = {byColour[0]->name, byColour[1]->name};
-        if (folder) RecordGame(game, *folder, g, names);
+        if (folder) RecordGame(game, *folder, g, names, ruled ? &*ruled : nullptr);
         if (psqFolder) RecordPsq(game, played.times, *psqFolder, g, names);
         std::ostringstream line;
         line << "game " << g << ": ";
-        if (opening) {
+        if (opening || ruled) {
             const Stone firstColour = swapped ? White : Black;
-            line << "opening " << opening->text << " (line " << opening->line << "), first plays "
-                 << (firstColour == Black ? "Black" : "White") << ": ";
+            if (ruled) {
+                line << OpeningRuleText(ruled->Rule(), ruled->Offers()) << " "
+                     << FormatOpeningAnswers(*ruled) << ", first (" << Printable(sides[0].name)
+                     << ") plays " << (firstColour == Black ? "Black" : "White") << ": ";
+            } else {
+                line << "opening " << opening->text << " (line " << opening->line
+                     << "), first plays " << (firstColour == Black ? "Black" : "White") << ": ";
+            }
             if (game.Winner == Empty) {
                 ++first.draws;
                 line << "draw, the board is full";
@@ -818,7 +912,7 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
     for (MatchSide& side : sides) {
         if (side.engine) side.engine->Stop();
     }
-    if (openings.empty()) {
+    if (openings.empty() && !openingRule) {
         Emit(out, "Black " + std::to_string(blackWins) + ", White " + std::to_string(whiteWins) +
                       ", draws " + std::to_string(draws) + "\n");
         return 0;

@@ -4,6 +4,7 @@
 
 #include "atomic_file.h"
 #include "game/rules/renju.h"
+#include "opening_text.h"
 #include "text.h"
 
 namespace stonemark {
@@ -83,7 +84,8 @@ std::string MoveText(const MoveEntry& move, int index) {
 }
 
 std::string FormatTextBoard(const GameState& s, bool isPosition,
-                            const std::optional<EmailLines>& email, std::string_view savedAt) {
+                            const std::optional<EmailLines>& email, std::string_view savedAt,
+                            const Opening* opening) {
     const std::int16_t flag = email ? email->flag : 0;
     const bool position = isPosition && flag < 3;
     const Names names = NamesBySide(s);
@@ -108,6 +110,10 @@ std::string FormatTextBoard(const GameState& s, bool isPosition,
                        : s.Settings.Rule == RenjuRule ? "Renju"
                                                       : "";
     line(std::string("Rule: ") + rule);
+    if (opening && opening->Rule() != OpeningRule::None) {
+        line("Opening: " + OpeningRuleText(opening->Rule(), opening->Offers()));
+        if (!opening->Answers().empty()) line("Opening moves: " + FormatOpeningAnswers(*opening));
+    }
     line("Game saved at: " + std::string(savedAt));
     line("");
     line(ResultLine(s, position));
@@ -135,17 +141,18 @@ std::string FormatTextBoard(const GameState& s, bool isPosition,
 }
 
 bool WriteTextBoard(const GameState& s, bool isPosition, const std::filesystem::path& path,
-                    bool isEmail, std::int16_t emailFlag, std::string_view savedAt) {
+                    bool isEmail, std::int16_t emailFlag, std::string_view savedAt,
+                    const Opening* opening) {
     std::error_code why;
-    return WriteTextBoard(s, isPosition, path, isEmail, emailFlag, savedAt, why);
+    return WriteTextBoard(s, isPosition, path, isEmail, emailFlag, savedAt, why, opening);
 }
 
 bool WriteTextBoard(const GameState& s, bool isPosition, const std::filesystem::path& path,
                     bool isEmail, std::int16_t emailFlag, std::string_view savedAt,
-                    std::error_code& why) {
+                    std::error_code& why, const Opening* opening) {
     std::optional<EmailLines> email;
     if (isEmail) email = EmailLines{s.RemoteEmail, s.YourEmail, emailFlag};
-    return WriteFileAtomically(path, FormatTextBoard(s, isPosition, email, savedAt), why);
+    return WriteFileAtomically(path, FormatTextBoard(s, isPosition, email, savedAt, opening), why);
 }
 
 std::string SavedAtNow() {
@@ -210,6 +217,17 @@ bool TextBoardReader::ReadHeader(bool isEmail) {
             h.rule = 1;
         } else if (Has(line, "Renju") && Has(line, "Rule:")) {
             h.rule = RenjuRule;
+        } else if (line.substr(0, 15) == "Opening moves: ") {
+            if (!h.openingRule) return Fail("opening moves with no opening rule before them");
+            OpeningAnswersResult read =
+                ReadOpeningAnswers(line.substr(15), h.openingRule->rule, h.openingRule->offers, 15);
+            if (!read.problem.empty()) return Fail("the opening moves: " + read.problem);
+            h.opening = std::move(read.opening);
+        } else if (line.substr(0, 9) == "Opening: ") {
+            const auto named = ReadOpeningRuleName(TrimSpaces(line.substr(9)));
+            if (!named) return Fail("the opening rule in " + Quoted(line) + " is not known");
+            h.openingRule = named;
+            h.opening = Opening(named->rule, named->offers, 15);
         } else if (Has(line, "Mode: ")) {
             const auto mode = ToInt16(LeadingValue(line.substr(line.find(": ") + 2)));
             if (!mode) return Fail("the mode in " + Quoted(line) + " is out of range");

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "game/levels/state.h"
+#include "game/rules/opening.h"
 
 namespace stonemark {
 
@@ -41,18 +42,24 @@ struct EmailLines {
 };
 
 // The whole file.  A position (isPosition with a flag below 3) says the game is not over yet
-// and has no score; `savedAt` is the date and time written after "Game saved at: ".
+// and has no score; `savedAt` is the date and time written after "Game saved at: ".  A game
+// played under an opening rule (`opening`, other than None) names it on an "Opening:" line
+// and gives the answers to its steps so far on an "Opening moves:" line (opening_text.h), both
+// after the rule line; its stones are also the first moves of the move list.  Copies from
+// before opening rules pass over both lines.
 std::string FormatTextBoard(const GameState& s, bool isPosition,
-                            const std::optional<EmailLines>& email, std::string_view savedAt);
+                            const std::optional<EmailLines>& email, std::string_view savedAt,
+                            const Opening* opening = nullptr);
 
 // Writes the file whole or not at all; false when it could not be written.  The e-mail lines
 // come from s.RemoteEmail and s.YourEmail.
 bool WriteTextBoard(const GameState& s, bool isPosition, const std::filesystem::path& path,
-                    bool isEmail, std::int16_t emailFlag, std::string_view savedAt);
+                    bool isEmail, std::int16_t emailFlag, std::string_view savedAt,
+                    const Opening* opening = nullptr);
 // The same; on failure `why` holds the system's reason.
 bool WriteTextBoard(const GameState& s, bool isPosition, const std::filesystem::path& path,
                     bool isEmail, std::int16_t emailFlag, std::string_view savedAt,
-                    std::error_code& why);
+                    std::error_code& why, const Opening* opening = nullptr);
 
 // The current local date and time for the "Game saved at: " line.
 std::string SavedAtNow();
@@ -68,6 +75,10 @@ struct TextBoardHeader {
     std::string playersLine;
     PlayerInfo player1;  // the panels, with name and side
     PlayerInfo player2;
+    // From the "Opening:" line (none: the game had no opening rule), and the opening with the
+    // answers of the "Opening moves:" line given to it, on the 15 lines of the file's board.
+    std::optional<NamedOpeningRule> openingRule;
+    std::optional<Opening> opening;
 };
 
 class TextBoardReader {
@@ -79,7 +90,8 @@ class TextBoardReader {
     void OpenText(std::string_view text);
 
     // The header up to the players line, and the players line.  On failure header() keeps what
-    // was read before it.
+    // was read before it.  Fails on an opening rule it does not know and on opening answers
+    // the rule does not take.
     bool ReadHeader(bool isEmail);
 
     // The move list after the players line.  Fails on a line that is not a move line, a point

@@ -1,6 +1,9 @@
 #include "game/players/computer_player.h"
 
+#include <algorithm>
+
 #include "game/levels/engine.h"
+#include "game/levels/evaluation.h"
 #include "game/levels/search.h"
 #include "game/players/master_board.h"
 #include "game/rules/five.h"
@@ -58,6 +61,40 @@ std::optional<Point> ComputerPlayer::Choose(const GameState& game, Random& rng,
         p = *fallback;
     }
     return p;
+}
+
+MasterResult ComputerPlayer::Judge(ThreatBoard& board, int parts, std::uint64_t seed,
+                                   int maxDepth) {
+    if (!master_) return {};
+    parts = std::max(parts, 1);
+    master_->Clear();
+    master_->SetSeed(seed);
+    MasterBudget budget;
+    budget.maxDepth = maxDepth;
+    std::int64_t start = 0;
+    const std::int64_t ms = budget_.ms / parts;
+    const StopCheck stop = [&] { return budget_.clockMs() - start >= ms; };
+    const StopCheck enough = [&] { return budget_.clockMs() - start >= ms / 2; };
+    if (budget_.ms > 0 && budget_.clockMs) {
+        start = budget_.clockMs();
+        budget.stop = &stop;
+        budget.enough = &enough;
+    } else if (budget_.nodes > 0) {
+        budget.nodes =
+            std::max<std::uint64_t>(budget_.nodes / static_cast<std::uint64_t>(parts), 1);
+    } else {
+        budget.maxDepth = 1;
+    }
+    return master_->Think(board, budget);
+}
+
+std::int32_t ComputerPlayer::PatternScore(const BoardGrid& board, int size, std::int16_t rule,
+                                          Point p, Stone side) {
+    mind_.Board = board;
+    mind_.Board[p.X][p.Y] = side;
+    mind_.Settings.BoardSize = static_cast<std::int16_t>(size);
+    mind_.Settings.Rule = rule >= 0 && rule <= 3 ? rule : 0;
+    return EvaluatePoint(mind_, side, p.X, p.Y);
 }
 
 bool PlayAndJudge(GameState& game, Point p, Stone side) {

@@ -3,7 +3,11 @@
 namespace stonemark {
 
 FiveRule FiveRuleOf(const GameState& s) {
-    switch (s.Settings.Rule) {
+    return FiveRuleOf(s.Settings.Rule);
+}
+
+FiveRule FiveRuleOf(std::int16_t rule) {
+    switch (rule) {
         case 1:
             return FiveRule::Renju;
         case 2:

@@ -7,7 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
+#include "game/master/master.h"
+#include "game/master/threat_board.h"
 #include "game/players/computer_player.h"
 #include "game/rules/opening.h"
 
@@ -20,5 +24,39 @@ class Random;
 // the master's choice between equal moves; `rng` the levels'.
 OpeningAnswer ComputerOpeningAnswer(ComputerPlayer& player, const Opening& opening,
                                     std::int16_t rule, Random& rng, std::uint64_t seed = 0);
+
+// The master's board of an opening position: `stones` Black first and alternating, on `size`
+// lines under `rule` (Settings.Rule), the colour of the next stone to move.
+ThreatBoard OpeningBoard(const std::vector<Point>& stones, int size, std::int16_t rule);
+
+// The master's judgement of an opening position (as OpeningBoard lays it) for the side to move,
+// as one of `parts` equal shares of the budget of the decision it is made for.  With more than
+// one part the positions are compared with each other: each is searched OpeningCompareDepth
+// plies, so that the scores come from searches of one depth (an odd depth favours the side
+// that moved last); one position alone OpeningJudgeDepth at most.  Both even: the side to move
+// and its opponent have both answered.
+using OpeningJudge = std::function<MasterResult(const std::vector<Point>& stones, int parts)>;
+inline constexpr int OpeningJudgeDepth = 4;
+inline constexpr int OpeningCompareDepth = 2;
+// A player's judge: `player` (the master) on `size` lines under `rule`.
+OpeningJudge JudgeWith(ComputerPlayer& player, int size, std::int16_t rule, std::uint64_t seed);
+
+// Swap2 as the master plays it, for the window's players, the command line and the brain.
+// With no stone: three stones (Black, White, Black) near the centre that leave the position
+// as even as the master sees it.  With three: take Black when White (to move) stands worse by
+// more than Swap2Margin, stay White and play White's best stone when White stands better by
+// more, and otherwise place White's best stone and Black's best answer and hand the choice of
+// colour back.  With five: take Black when White stands worse by more than the margin, else
+// stay White and play White's best stone.
+struct Swap2Decision {
+    enum class Kind : std::uint8_t { Stones, TakeBlack, StayWhite, PlaceTwo };
+    Kind kind = Kind::Stones;
+    // Stones: the three; StayWhite: White's stone (none when the board is full); PlaceTwo:
+    // White's and Black's.
+    std::vector<Point> points;
+};
+inline constexpr int Swap2Margin = 150;
+// `stones`: none, three or five; `size` at least 7.
+Swap2Decision JudgeSwap2(const std::vector<Point>& stones, int size, const OpeningJudge& judge);
 
 }  // namespace stonemark

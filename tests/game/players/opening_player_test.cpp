@@ -1,0 +1,219 @@
+#include "game/players/opening_player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "game/rules/random.h"
+
+namespace stonemark {
+namespace {
+
+constexpr Point At(int x, int y) {
+    return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+}
+
+MoveBudget Nodes(std::uint64_t nodes) {
+    return MoveBudget{.nodes = nodes, .ms = 0, .clockMs = {}};
+}
+
+struct Played {
+    OpeningRule rule;
+    int offers;
+    std::int16_t boardRule;
+    // Answers given first, as a person would, to reach a branch the computers might not take.
+    std::vector<OpeningAnswer> script;
+};
+
+const std::vector<Played>& Rules() {
+    static const std::vector<Played> rules = {
+        {OpeningRule::Rif, 2, 3, {}},
+        {OpeningRule::Soosorv, 4, 3, {}},
+        {OpeningRule::Soosorv, 4, 1, {}},
+        {OpeningRule::Taraguchi, 3, 3, {}},
+        // Taraguchi's offers of the fifth stone.
+        {OpeningRule::Taraguchi,
+         3,
+         3,
+         {{OpeningAct::Place, At(7, 7), 0},
+          {OpeningAct::Swap, {}, 0},
+          {OpeningAct::Place, At(7, 8), 0},
+          {OpeningAct::Swap, {}, 1},
+          {OpeningAct::Place, At(8, 9), 0},
+          {OpeningAct::Swap, {}, 0},
+          {OpeningAct::Place, At(5, 7), 0},
+          {OpeningAct::Swap, {}, 0},
+          {OpeningAct::FifthChoice, {}, static_cast<int>(FifthOption::Offer)}}},
+        {OpeningRule::Swap, 10, 0, {}},
+        {OpeningRule::Swap2, 10, 0, {}},
+        // Swap2's two more stones, and the first player's choice of colour after them.
+        {OpeningRule::Swap2,
+         10,
+         0,
+         {{OpeningAct::Place, At(7, 7), 0},
+          {OpeningAct::Place, At(7, 8), 0},
+          {OpeningAct::Place, At(9, 9), 0},
+          {OpeningAct::Swap2Choice, {}, static_cast<int>(Swap2Option::PlaceTwo)}}},
+    };
+    return rules;
+}
+
+// Plays the opening to its end with `first` and `second` answering their seats' steps; every
+// answer is taken and no offer is symmetric to an earlier one.
+Opening PlayOut(const Played& played, ComputerPlayer& first, ComputerPlayer& second, Random& rng) {
+    Opening opening(played.rule, played.offers, 15);
+    for (const OpeningAnswer& answer : played.script)
+        EXPECT_EQ(opening.Give(answer), OpeningRefusal::None);
+    for (int steps = 0; !opening.Done() && steps < 60; ++steps) {
+        const OpeningStep step = opening.Step();
+        ComputerPlayer& player = step.seat == Seat::First ? first : second;
+        const OpeningAnswer answer =
+            ComputerOpeningAnswer(player, opening, played.boardRule, rng, 3);
+        EXPECT_EQ(answer.act, step.act);
+        if (step.act == OpeningAct::Offer) {
+            for (const Point offered : opening.OfferedPoints())
+                EXPECT_FALSE(opening.Symmetric(offered, answer.point));
+        }
+        const OpeningRefusal refusal = opening.Give(answer);
+        EXPECT_EQ(refusal, OpeningRefusal::None)
+            << OpeningRuleName(played.rule, played.offers) << " step " << steps << ": "
+            << RefusalText(refusal, step);
+        if (refusal != OpeningRefusal::None) break;
+    }
+    EXPECT_TRUE(opening.Done()) << OpeningRuleName(played.rule, played.offers);
+    return opening;
+}
+
+TEST(ComputerOpening, LevelsPlayEveryRuleToItsEnd) {
+    for (const Played& played : Rules()) {
+        ComputerPlayer first(3);
+        ComputerPlayer second(8);
+        SeededRandom rng(11);
+        const Opening opening = PlayOut(played, first, second, rng);
+        EXPECT_GE(opening.Stones().size(), 3u) << OpeningRuleName(played.rule, played.offers);
+    }
+}
+
+TEST(ComputerOpening, TheMasterPlaysEveryRuleToItsEndAgainstItselfAndALevel) {
+    for (const Played& played : Rules()) {
+        ComputerPlayer master(MasterLevel, Nodes(400), std::size_t{1} << 20);
+        ComputerPlayer other(MasterLevel, Nodes(400), std::size_t{1} << 20);
+        ComputerPlayer level(5);
+        SeededRandom rng(4);
+        PlayOut(played, master, other, rng);
+        PlayOut(played, level, master, rng);
+    }
+}
+
+TEST(ComputerOpening, ALevelAnswersTheSameForTheSameRandomness) {
+    for (const Played& played : Rules()) {
+        std::vector<std::vector<OpeningAnswer>> runs;
+        for (int run = 0; run < 2; ++run) {
+            ComputerPlayer first(6);
+            ComputerPlayer second(6);
+            SeededRandom rng(21);
+            runs.push_back(PlayOut(played, first, second, rng).Answers());
+        }
+        EXPECT_EQ(runs[0], runs[1]);
+    }
+}
+
+// The master's score for Black with `stones` on the board, judged afresh.
+int BlackScore(const std::vector<Point>& stones, std::int16_t rule) {
+    ComputerPlayer judge(MasterLevel, Nodes(3000), std::size_t{1} << 20);
+    ThreatBoard board = OpeningBoard(stones, 15, rule);
+    const MasterResult result = judge.Judge(board, 1, 0, OpeningJudgeDepth);
+    return stones.size() % 2 == 0 ? result.score : -result.score;
+}
+
+// After three stones of Swap, the second player takes the colour that clearly stands better.
+TEST(ComputerOpening, TheMasterSwapsToTheClearlyBetterColour) {
+    struct Case {
+        std::vector<Point> stones;
+        bool swaps;  // the second player (White) takes Black
+    };
+    const std::vector<Case> cases = {
+        // Two black stones side by side at the centre, White's in a corner.
+        {{At(7, 7), At(0, 0), At(7, 8)}, true},
+        // White's stone at the centre, Black's in two corners.
+        {{At(0, 0), At(7, 7), At(14, 14)}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BlackScore(c.stones, 0) > 0, c.swaps) << "the master's own judgement";
+        Opening opening(OpeningRule::Swap, 10, 15);
+        for (const Point p : c.stones)
+            ASSERT_EQ(opening.Place(p), OpeningRefusal::None);
+        ASSERT_EQ(opening.Step().act, OpeningAct::Swap);
+        ComputerPlayer master(MasterLevel, Nodes(3000), std::size_t{1} << 20);
+        SeededRandom rng(1);
+        const OpeningAnswer answer = ComputerOpeningAnswer(master, opening, 0, rng);
+        EXPECT_EQ(answer.choice, c.swaps ? 1 : 0);
+    }
+}
+
+// RIF's fifth stones: the master offers two that leave Black (after White takes the worse of
+// them) better off, by its own judgement, than the two a level offers; and as White it takes
+// the offer worse for Black.
+TEST(ComputerOpening, TheMastersOffersLeaveBlackBetterThanALevelsAndItChoosesTheWorse) {
+    const std::vector<Point> four = {At(7, 7), At(7, 8), At(8, 8), At(9, 6)};
+    const auto offersOf = [&](ComputerPlayer& player) {
+        Opening opening(OpeningRule::Rif, 2, 15);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(opening.Place(four[static_cast<std::size_t>(i)]), OpeningRefusal::None);
+        EXPECT_EQ(opening.Swap(false), OpeningRefusal::None);
+        EXPECT_EQ(opening.Place(four[3]), OpeningRefusal::None);
+        SeededRandom rng(2);
+        while (opening.Step().act == OpeningAct::Offer) {
+            EXPECT_EQ(opening.Give(ComputerOpeningAnswer(player, opening, 3, rng)),
+                      OpeningRefusal::None);
+        }
+        return opening;
+    };
+    const auto leftWith = [&](const std::vector<Point>& offers) {
+        int worst = 0;
+        for (std::size_t i = 0; i < offers.size(); ++i) {
+            std::vector<Point> five = four;
+            five.push_back(offers[i]);
+            const int score = BlackScore(five, 3);
+            worst = i == 0 ? score : std::min(worst, score);
+        }
+        return worst;
+    };
+    ComputerPlayer master(MasterLevel, Nodes(3000 * 12), std::size_t{1} << 20);
+    ComputerPlayer level(4);
+    const Opening byMaster = offersOf(master);
+    const Opening byLevel = offersOf(level);
+    ASSERT_EQ(byMaster.OfferedPoints().size(), 2u);
+    ASSERT_EQ(byLevel.OfferedPoints().size(), 2u);
+    EXPECT_GE(leftWith(byMaster.OfferedPoints()), leftWith(byLevel.OfferedPoints()));
+
+    // White's choice between a fifth stone beside Black's and one in a corner.
+    Opening choice = offersOf(level);
+    choice.TakeBack();
+    choice.TakeBack();
+    ASSERT_EQ(choice.Place(At(8, 7)), OpeningRefusal::None);
+    ASSERT_EQ(choice.Place(At(0, 14)), OpeningRefusal::None);
+    ASSERT_EQ(choice.Step().act, OpeningAct::Choose);
+    SeededRandom rng(3);
+    ComputerPlayer white(MasterLevel, Nodes(3000), std::size_t{1} << 20);
+    EXPECT_EQ(ComputerOpeningAnswer(white, choice, 3, rng).point, At(0, 14));
+}
+
+// Swap2 as the brain and the window's players judge it.
+TEST(ComputerOpening, Swap2JudgementTakesBlackWhenWhiteStandsWorse) {
+    ComputerPlayer master(MasterLevel, Nodes(3000), std::size_t{1} << 20);
+    const OpeningJudge judge = JudgeWith(master, 15, 0, 0);
+    const Swap2Decision none = JudgeSwap2({}, 15, judge);
+    ASSERT_EQ(none.kind, Swap2Decision::Kind::Stones);
+    ASSERT_EQ(none.points.size(), 3u);
+    EXPECT_EQ(none.points[0], At(7, 7));
+    const Swap2Decision three = JudgeSwap2({At(7, 7), At(0, 0), At(7, 8)}, 15, judge);
+    EXPECT_EQ(three.kind, Swap2Decision::Kind::TakeBlack);
+    const Swap2Decision white = JudgeSwap2({At(0, 0), At(7, 7), At(14, 14)}, 15, judge);
+    ASSERT_EQ(white.kind, Swap2Decision::Kind::StayWhite);
+    ASSERT_EQ(white.points.size(), 1u);
+}
+
+}  // namespace
+}  // namespace stonemark
