@@ -116,8 +116,13 @@ void GameFiles::Save(bool position) {
     }
     // The file is written whole or not at all, so an old file of that name survives a failure.
     // The message says why: a read-only file, a full disk, a folder that is not there.
+    // The game's opening rule and answers go with it, unless the replay has not yet shown its
+    // stones.
+    const Opening* opening = main_.GameOpening();
+    if (opening && static_cast<std::size_t>(shown->MoveTop + 1) < opening->Stones().size())
+        opening = nullptr;
     std::error_code why;
-    if (!WriteTextBoard(*shown, position, name, false, 0, SavedAtText(), why)) {
+    if (!WriteTextBoard(*shown, position, name, false, 0, SavedAtText(), why, opening)) {
         ports_.dialogs.Show({"Error",
                              std::string(SaveFailedMessage) + "\r\n" + name + ": " + why.message(),
                              Buttons::Ok});
@@ -280,6 +285,9 @@ LoadOutcome GameFiles::Load(TextBoardReader& reader, bool asPosition, bool isEma
         PushMove(s_, m.X, m.Y, m.Side);
 
     RebuildBoard(header, replay, modeBefore);
+    // The file's opening is the game's now, to be saved with it; an e-mail game plays on in
+    // it (ContinuePosition).
+    main_.TakeOpening(header.opening, false);
     if (replay) {
         replay_.Run(header.playersLine);
         return ports_.waits.Closing() ? LoadOutcome::Closing : LoadOutcome::Replayed;
@@ -356,6 +364,10 @@ void GameFiles::ContinuePosition(const TextBoardHeader& header, bool isEmail) {
     s_.PcSide = last;
     s_.SideToMove = header.emailFlag == 2 ? last : static_cast<Stone>(-last);
     if (s_.Settings.Mode == GameMode::UserVsUser) s_.PcSide = Empty;
+    // An e-mail game in the middle of its opening: the receiver answers the next step, with
+    // the colour the opening gives that step's player.
+    if (header.addresses && header.opening && !header.opening->Done())
+        s_.SideToMove = header.opening->ColourOf(header.opening->Step().seat);
 
     if (header.addresses) {
         ContinueEmailGame(header);

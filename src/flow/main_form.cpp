@@ -45,7 +45,8 @@ MainForm::MainForm(GameState& state, FormModel& form, Ports ports, Folders folde
       help_(ports.dialogs, ports.shell, ports.helpViewer, ports.aboutBox, folders_.program),
       opening_(*this, state, form, ports, master_,
                OpeningHooks{[this] { SwapOpeningColours(); }, [this] { AfterOpening(); },
-                            [this] { return BetweenDemoMoves(); }}) {
+                            [this] { return BetweenDemoMoves(); },
+                            [this] { return SendOpeningTurn(); }}) {
     InitForm(form_);
 }
 
@@ -197,6 +198,7 @@ void MainForm::Newgame() {
         opening_.Begin();
         return;
     }
+    opening_.Forget();
     if (s_.Settings.Mode == GameMode::PcVsPc) {
         s_.PcSide = White;
         ComputerTurn(TurnRequest::Move);
@@ -614,6 +616,11 @@ bool MainForm::BetweenDemoMoves() {
 void MainForm::AfterOpening() {
     SwitchClocks();
     UpdateStatus();
+    // In an e-mail game the remote player's first move after the opening is theirs to make.
+    if (s_.Settings.Mode == GameMode::EmailGame) {
+        if (s_.SideToMove != s_.Player1.Side) SendOpeningTurn();
+        return;
+    }
     if (s_.Settings.Mode == GameMode::PcVsPc) {
         if (!BetweenDemoMoves()) return;
         s_.PcSide = s_.SideToMove;
@@ -622,6 +629,22 @@ void MainForm::AfterOpening() {
     }
     if (ComputerToMove()) ComputerTurn(TurnRequest::Move);
     SwitchClocks();
+}
+
+bool MainForm::SendOpeningTurn() {
+    return email_.SendOpeningTurn();
+}
+
+void MainForm::TakeOpening(const std::optional<Opening>& opening, bool playOn) {
+    if (!opening) {
+        opening_.Forget();
+    } else if (playOn && !opening->Done()) {
+        // The remote player's stones cannot be played here, whatever colour moved last.
+        if (s_.Settings.Mode == GameMode::EmailGame) s_.PcSide = s_.Player2.Side;
+        opening_.Resume(*opening);
+    } else {
+        opening_.Keep(*opening);
+    }
 }
 
 void MainForm::SwapOpeningColours() {

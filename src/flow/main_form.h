@@ -175,6 +175,8 @@ class MainForm final : public GameTable {
     GameFiles& Files() override { return *files_; }
     // The opening rule's steps at the start of a game.
     OpeningPlay& OpeningSteps() { return opening_; }
+    const Opening* GameOpening() const override { return opening_.Played(); }
+    void TakeOpening(const std::optional<Opening>& opening, bool playOn) override;
     // Copying and pasting move strings.
     MoveStrings& MoveStringCommands() { return *moveStrings_; }
 
@@ -258,6 +260,8 @@ class MainForm final : public GameTable {
     void AfterOpening();
     // An opening's swap: the seats trade colours, the computer's and the user's with them.
     void SwapOpeningColours();
+    // An e-mail game's opening has come to the remote player's step: the file goes to them.
+    bool SendOpeningTurn();
 
     GameState& s_;
     FormModel& form_;

@@ -584,7 +584,8 @@ void MainForm::mnuToolsSwapSides_Click() {
 void MainForm::cmdPlayer1Draw_Click() {
     if (s_.GameOver || s_.Winner != Empty) return;
     if (s_.Settings.Mode == GameMode::EmailGame && s_.MoveTop == -1) return;
-    if (s_.Challenging) {  // granted at once, without asking the computer
+    if (opening_.Running()) return;  // no draw before the opening is over
+    if (s_.Challenging) {            // granted at once, without asking the computer
         Ask("Accepted", "Draw request accepted", Buttons::Ok);
         if (ports_.waits.Closing()) return;  // closed while the box was up
         CountDrawAndSaveRecord();

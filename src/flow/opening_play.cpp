@@ -42,7 +42,7 @@ bool OpeningPlay::Applies(const GameState& s) {
     if (!OpeningRuleFits(rule, s.Settings.Rule) || s.Challenging) return false;
     const std::int16_t mode = s.Settings.Mode;
     return mode == GameMode::PcVsUser || mode == GameMode::UserVsPc ||
-           mode == GameMode::UserVsUser || mode == GameMode::PcVsPc;
+           mode == GameMode::UserVsUser || mode == GameMode::PcVsPc || mode == GameMode::EmailGame;
 }
 
 PlayerInfo& OpeningPlay::PanelOf(Seat seat) const {
@@ -58,6 +58,10 @@ bool OpeningPlay::IsComputer(Seat seat) const {
     return false;
 }
 
+bool OpeningPlay::IsRemote(Seat seat) const {
+    return s_.Settings.Mode == GameMode::EmailGame && &PanelOf(seat) == &s_.Player2;
+}
+
 std::string OpeningPlay::WhoText(Seat seat) const {
     return std::string(ColourName(opening_.ColourOf(seat))) + " (" + PanelOf(seat).Name + ")";
 }
@@ -68,9 +72,31 @@ void OpeningPlay::Begin() {
                        BoardSizeOf(s_));
     answeredBy_.clear();
     firstIsPlayer1_ = s_.Player1.Side == Black;
+    turnStart_ = 0;
     running_ = !opening_.Done();
     if (!running_) return;
     Continue();
+}
+
+void OpeningPlay::Forget() {
+    End();
+    opening_ = Opening();
+    answeredBy_.clear();
+}
+
+void OpeningPlay::Keep(const Opening& opening) {
+    End();
+    opening_ = opening;
+    // Who answered what is not known from a file: nothing of it is taken back.
+    answeredBy_.assign(opening_.Answers().size(), Seat::First);
+}
+
+void OpeningPlay::Resume(const Opening& opening) {
+    Keep(opening);
+    firstIsPlayer1_ = opening_.Step().seat == Seat::First;
+    turnStart_ = opening_.Answers().size();
+    running_ = !opening_.Done();
+    if (running_) Continue();
 }
 
 void OpeningPlay::End() {
@@ -204,6 +230,19 @@ void OpeningPlay::Continue() {
         }
         ShowStep();
         const OpeningStep step = opening_.Step();
+        if (IsRemote(step.seat)) {
+            // The local turn is over: the file goes to the other player.  One that cannot be
+            // written takes the turn's answers back, so that it can be played again.
+            if (hooks_.sendTurn && !hooks_.sendTurn()) {
+                while (opening_.Answers().size() > turnStart_) {
+                    opening_.TakeBack();
+                    answeredBy_.pop_back();
+                }
+                Sync();
+                continue;
+            }
+            return;
+        }
         if (!IsComputer(step.seat)) {
             if (step.act == OpeningAct::Place || step.act == OpeningAct::Offer ||
                 step.act == OpeningAct::Choose)

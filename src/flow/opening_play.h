@@ -30,6 +30,9 @@ struct OpeningHooks {
     std::function<void()> done;
     // Between two of the demonstration's steps: false when it has ended or was cancelled.
     std::function<bool()> betweenDemoSteps;
+    // An e-mail game came to the remote player's step: the file is written and sent, and the
+    // game ends here; false when the file could not be written.
+    std::function<bool()> sendTurn;
 };
 
 class OpeningPlay {
@@ -47,6 +50,17 @@ class OpeningPlay {
     void Begin();
     // The game ended, or another begins: the opening is over, its marks gone.
     void End();
+    // A game without an opening rule.
+    void Forget();
+    // A game file's opening, played to its end or not: kept as the game's, to be saved with it.
+    void Keep(const Opening& opening);
+    // An e-mail game's opening received: played on from its next step, which the local user
+    // (the first panel) answers.
+    void Resume(const Opening& opening);
+    // The game's opening rule and its answers, nullptr when it has none.
+    const Opening* Played() const {
+        return opening_.Rule() == OpeningRule::None ? nullptr : &opening_;
+    }
     bool Running() const { return running_; }
     const Opening& Current() const { return opening_; }
 
@@ -65,6 +79,8 @@ class OpeningPlay {
   private:
     PlayerInfo& PanelOf(Seat seat) const;
     bool IsComputer(Seat seat) const;
+    // In an e-mail game, the player at the other computer.
+    bool IsRemote(Seat seat) const;
     std::string WhoText(Seat seat) const;
     // Plays the steps that need no click: the computer's, and the boxes that ask the user.
     void Continue();
@@ -85,6 +101,7 @@ class OpeningPlay {
     Opening opening_;
     std::vector<Seat> answeredBy_;  // the seat of each of the opening's answers
     bool firstIsPlayer1_ = true;    // which panel holds the first seat
+    std::size_t turnStart_ = 0;     // e-mail: the answers given when the local turn began
     bool running_ = false;
     std::uint32_t run_ = 0;  // moves on whenever answers are taken back or the opening ends
 };

@@ -74,8 +74,10 @@ class OpeningWindow : public ::testing::Test, protected FakePorts {
     GameState s;
     FormModel form;
     SeededRandom random{3};
-    MainForm flow{s, form, MakePorts(random, {.window = true, .thinker = true, .choices = true}),
-                  dir.path()};
+    MainForm flow{
+        s, form,
+        MakePorts(random, {.fileDialogs = true, .window = true, .thinker = true, .choices = true}),
+        dir.path()};
     bool firstIsPlayer1 = true;
 };
 
@@ -443,6 +445,43 @@ TEST_F(OpeningWindow, UndoTakesBackTheLastAnswerBetweenTwoPeople) {
     Click(8, 6);  // and this time no swap
     EXPECT_EQ(FirstPanel().Side, Black);
     EXPECT_EQ(Step().stoneNumber, 4);
+}
+
+TEST_F(OpeningWindow, ASavedGameNamesItsOpeningAndKeepsItWhenLoadedAndSavedAgain) {
+    Start();
+    Rules(mnuOptionsRuleNoRules, mnuOpeningSwap);
+    flow.RunMenuCommand(mnuOptionsModeUserUser);
+    dialogs.answers = {Answer::No};
+    Click(1, 1);
+    Click(1, 2);
+    Click(1, 3);
+    Click(2, 2);
+    const std::filesystem::path saved = dir.path() / "swap.txt";
+    fileDialogs.answers.push_back(saved.string());
+    flow.RunMenuCommand(mnuGameSaveGame);
+    std::string text = ReadWholeFile(saved).value_or("");
+    EXPECT_TRUE(Has(text, "Opening: Swap\r\nOpening moves: b14 c14 d14 keep\r\n")) << text;
+
+    flow.EndGame();
+    flow.RunMenuCommand(mnuOptionsRuleDisable3344);  // the opening comes from the file
+    dialogs.answers = {Answer::Yes};                 // go on from the position
+    fileDialogs.answers.push_back(saved.string());
+    flow.RunMenuCommand(mnuGameLoadPosition);
+    ASSERT_EQ(s.MoveTop, 3);
+    EXPECT_FALSE(Running()) << "a position goes on from its stones";
+    const std::filesystem::path again = dir.path() / "again.txt";
+    fileDialogs.answers.push_back(again.string());
+    flow.RunMenuCommand(mnuGameSaveGame);
+    text = ReadWholeFile(again).value_or("");
+    EXPECT_TRUE(Has(text, "Opening moves: b14 c14 d14 keep\r\n")) << text;
+
+    // A new game without an opening rule saves none.
+    flow.RunMenuCommand(mnuOptionsModeUserUser);
+    Click(7, 7);
+    const std::filesystem::path plain = dir.path() / "plain.txt";
+    fileDialogs.answers.push_back(plain.string());
+    flow.RunMenuCommand(mnuGameSaveGame);
+    EXPECT_FALSE(Has(ReadWholeFile(plain).value_or(""), "Opening"));
 }
 
 // ---------------------------------------------------------------------------------------------
