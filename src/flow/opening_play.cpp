@@ -144,21 +144,24 @@ std::string OpeningPlay::SwapQuestion() const {
     const Stone taken = Opposite(mine);
     const int stones = static_cast<int>(opening_.Stones().size());
     const Stone next = stones % 2 == 0 ? Black : White;
-    // What comes after the swap, whoever then holds the colour that acts next.
-    std::string act = "plays stone " + std::to_string(stones + 1);
+    // What comes after the swap, whoever then holds the colour that acts next: as said to the
+    // one asked, and of the other.
+    std::string act = "play stone " + std::to_string(stones + 1);
+    std::string acts = "plays stone " + std::to_string(stones + 1);
     const OpeningRule rule = opening_.Rule();
     if (rule == OpeningRule::Soosorv && stones == 4) {
-        const auto& answers = opening_.Answers();
         int offers = opening_.Offers();
-        for (const OpeningAnswer& a : answers)
+        for (const OpeningAnswer& a : opening_.Answers())
             if (a.act == OpeningAct::DeclareOffers) offers = a.choice;
-        act = "offers " + std::to_string(offers) + " fifth stones";
+        act = "offer " + std::to_string(offers) + " fifth stones";
+        acts = "offers " + std::to_string(offers) + " fifth stones";
     } else if (rule == OpeningRule::Taraguchi && stones == 4) {
-        act = "chooses how to play stone 5";
+        act = "choose how to play stone 5";
+        acts = "chooses how to play stone 5";
     }
     const std::string after =
-        next == taken ? ", and " + act + " yourself"
-                      : ", and your opponent (" + std::string(ColourName(next)) + ") " + act;
+        next == taken ? " and " + act
+                      : ", and your opponent (" + std::string(ColourName(next)) + ") " + acts;
     return PanelOf(step.seat).Name + ", take " + ColourName(taken) + "? You would then play " +
            ColourName(taken) + after + ".\n\nYes swaps the colours; No keeps " + ColourName(mine) +
            ".";
@@ -195,6 +198,7 @@ void OpeningPlay::Give(const OpeningAnswer& answer, Seat seat) {
         main_.SetPointImage(p.X, p.Y, colour);
         main_.ShowCurStep(PointIndex(s_, p));
         main_.PlayStoneSound();
+        form_[cmdSwapSide].Visible = false;  // the seats are settled once a stone is down
     }
     if (opening_.BlackSeat() != blackBefore && hooks_.swapColours) hooks_.swapColours();
 }

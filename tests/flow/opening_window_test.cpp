@@ -206,6 +206,7 @@ TEST_F(OpeningWindow, RifBetweenTwoPeopleWithASwapARefusedStoneAndASymmetricOffe
     const std::string second = SecondPanel().Name;
     ASSERT_TRUE(Running());
     EXPECT_EQ(s.MoveTop, -1) << "no stone before the first player places one";
+    EXPECT_TRUE(form[cmdSwapSide].Visible) << "the two may still trade places";
     EXPECT_EQ(Status(), "Black (" + first + "): place stone 1 on the centre point");
     EXPECT_EQ(form.openingArea, 1);
 
@@ -214,6 +215,7 @@ TEST_F(OpeningWindow, RifBetweenTwoPeopleWithASwapARefusedStoneAndASymmetricOffe
     EXPECT_EQ(sounds.Count(Sound::Wrong), 1);
     EXPECT_EQ(s.MoveTop, -1);
     Click(7, 7);
+    EXPECT_FALSE(form[cmdSwapSide].Visible);
     EXPECT_EQ(form.openingArea, 3);
     EXPECT_EQ(Status(), "Black (" + first + "): place stone 2 in the central 3 x 3 square");
     Click(6, 7);
@@ -303,8 +305,7 @@ TEST_F(OpeningWindow, Swap2BetweenTwoPeopleEachOfItsThreeChoices) {
             ASSERT_EQ(dialogs.shown.size(), 1u);
             EXPECT_TRUE(Has(dialogs.shown[0].text, FirstPanel().Name + ", take White?"))
                 << dialogs.shown[0].text;
-            EXPECT_TRUE(Has(dialogs.shown[0].text, "and White plays stone 6 yourself") ||
-                        Has(dialogs.shown[0].text, "plays stone 6"))
+            EXPECT_TRUE(Has(dialogs.shown[0].text, "You would then play White and play stone 6."))
                 << dialogs.shown[0].text;
         } else {
             EXPECT_TRUE(dialogs.shown.empty());
