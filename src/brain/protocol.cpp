@@ -395,18 +395,19 @@ std::string Brain::Swap2() {
             placed_.push_back({stones[i], cell});
         }
     };
-    const OpeningJudge judge = [this](const std::vector<Point>& stones, int parts) {
+    const OpeningJudge judge = [this](const std::vector<Point>& stones, int parts, int maxDepth) {
         MasterPlayer& master = Master();
         master.SetSeed(options_.seed.value_or(0));
         MasterBudget budget;
-        if (parts > 1) {
+        if (parts == 0) {
+            budget.nodes = 0;  // the depth alone
+        } else if (parts > 1) {
             budget.nodes = options_.nodes != 0 ? std::max<std::uint64_t>(options_.nodes / 8, 200)
                                                : kOpeningNodes;
-            budget.maxDepth = OpeningCompareDepth;
         } else {
             budget.nodes = options_.nodes != 0 ? options_.nodes : kJudgeNodes;
-            budget.maxDepth = OpeningJudgeDepth;
         }
+        budget.maxDepth = maxDepth;
         ThreatBoard board = OpeningBoard(stones, size_, rule_);
         return master.Think(board, budget);
     };

@@ -136,4 +136,16 @@ OpeningAnswersResult ReadOpeningAnswers(std::string_view text, OpeningRule rule,
     return result;
 }
 
+bool OpeningFitsMoves(const Opening& opening, const std::vector<MoveEntry>& moves) {
+    const std::vector<Point>& stones = opening.Stones();
+    if (moves.size() < stones.size() || (!opening.Done() && moves.size() != stones.size()))
+        return false;
+    for (std::size_t i = 0; i < stones.size(); ++i) {
+        const Stone colour = i % 2 == 0 ? Black : White;
+        if (moves[i].X != stones[i].X || moves[i].Y != stones[i].Y || moves[i].Side != colour)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace stonemark

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/levels/state.h"
 #include "game/rules/opening.h"
 
 namespace stonemark {
@@ -37,5 +38,9 @@ struct OpeningAnswersResult {
 // lines.  Fails, naming the word, on a word the step cannot take.
 OpeningAnswersResult ReadOpeningAnswers(std::string_view text, OpeningRule rule, int offers,
                                         int boardSize);
+
+// Whether a game file's moves agree with its opening: the opening's stones are its first moves,
+// and while the opening runs they are all of them.
+bool OpeningFitsMoves(const Opening& opening, const std::vector<MoveEntry>& moves);
 
 }  // namespace stonemark

@@ -156,6 +156,7 @@ TEST(OpeningText, AGameFileCarriesTheOpeningAndOlderCopiesPassOverIt) {
     EXPECT_EQ(h.opening->BlackSeat(), Seat::Second);
     ASSERT_TRUE(reader.ReadMoves(15));
     EXPECT_EQ(reader.moves().size(), 4u);
+    EXPECT_TRUE(OpeningFitsMoves(*h.opening, reader.moves()));
 
     // What a copy from before opening rules reads: the header it reads matches line for line
     // what it reads from the file without the two lines (the reader is the same function; the
@@ -185,6 +186,33 @@ TEST(OpeningText, AGameFileCarriesTheOpeningAndOlderCopiesPassOverIt) {
     // No opening rule, no lines: the file is as it was.
     const Opening none;
     EXPECT_EQ(FormatTextBoard(s, true, email, "today", &none), before);
+}
+
+TEST(OpeningText, TheMovesOfAFileAgreeWithItsOpening) {
+    const Opening running = ReadOpeningAnswers("h8 h9 i10 keep", OpeningRule::Rif, 2, 15).opening;
+    const Opening done =
+        ReadOpeningAnswers("h8 h9 i10 keep g7 g9 j8 j8", OpeningRule::Rif, 2, 15).opening;
+    const std::vector<MoveEntry> three = {{7, 7, Black}, {6, 7, White}, {5, 8, Black}};
+    std::vector<MoveEntry> six = three;
+    for (const MoveEntry m :
+         {MoveEntry{8, 6, White}, MoveEntry{7, 9, Black}, MoveEntry{0, 0, White}})
+        six.push_back(m);
+    struct Case {
+        const Opening* opening;
+        std::vector<MoveEntry> moves;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {&running, three, true},
+        {&running, six, false},  // moves past a running opening
+        {&running, {three[0], three[1]}, false},
+        {&done, six, true},
+        {&done, three, false},
+        {&running, {three[0], three[1], {5, 8, White}}, false},  // the wrong colour
+        {&running, {three[0], three[1], {5, 9, Black}}, false},  // another point
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(OpeningFitsMoves(*cases[i].opening, cases[i].moves), cases[i].fits) << i;
 }
 
 TEST(OpeningText, AGameFileWithABadOpeningFailsToLoad) {

@@ -66,11 +66,12 @@ std::optional<Point> ComputerPlayer::Choose(const GameState& game, Random& rng,
 MasterResult ComputerPlayer::Judge(ThreatBoard& board, int parts, std::uint64_t seed,
                                    int maxDepth) {
     if (!master_) return {};
-    parts = std::max(parts, 1);
-    master_->Clear();
     master_->SetSeed(seed);
     MasterBudget budget;
     budget.maxDepth = maxDepth;
+    if (parts <= 0) {
+        return master_->Think(board, budget);
+    }
     std::int64_t start = 0;
     const std::int64_t ms = budget_.ms / parts;
     const StopCheck stop = [&] { return budget_.clockMs() - start >= ms; };

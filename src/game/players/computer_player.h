@@ -42,9 +42,8 @@ class ComputerPlayer {
 
     const MoveBudget& Budget() const { return budget_; }
     // The master's judgement of `board` for its side to move, with one of `parts` equal shares
-    // of the player's budget (its nodes or its time) and at most `maxDepth` plies.  Each
-    // judgement starts from an empty table, so that it is the same whatever was searched before.
-    // The master only.
+    // of the player's budget (its nodes or its time; with `parts` 0 no limit) and at most
+    // `maxDepth` plies.  The master only.
     MasterResult Judge(ThreatBoard& board, int parts, std::uint64_t seed, int maxDepth);
     // The pattern score of a stone of `side` on the empty point `p` of `board` (`size` lines,
     // `rule` as Settings.Rule), by the level's own patterns over the four lines through it

@@ -9,20 +9,25 @@
 
 // How the computer answers each step of an opening rule.
 //
-// The master judges a position by a short search (OpeningJudgeDepth plies) whose budget is the
-// player's move budget shared over the positions the decision looks at, so that one decision
-// costs about one move.
+// The master judges a position by a short search whose budget is the player's move budget
+// shared over the positions the decision looks at, so that one decision costs about one move;
+// positions compared with each other are all searched two plies, past their share where they
+// need it, so that their scores compare (a limit on the budget may not make one position
+// shallower than the rest).  Each decision starts from an empty table, so that with a node
+// budget it is the same on every run and whatever was searched before.
 //   Place    where the other player may swap after the stone (the first three stones of RIF,
 //            Soosorv, Swap and Swap2, every stone of Taraguchi), the stone that leaves the
-//            position nearest to even; otherwise (White's fourth stone, Swap2's two more) its
-//            best stone for the colour.
+//            position nearest to even (the first three together, as Swap2's three are chosen:
+//            the second beside the first, straight or diagonal, the third within two lines of
+//            the first); otherwise (White's fourth stone, Swap2's two more) its best stone.
 //   Swap     the colour that stands better (the side to move's score, or under Soosorv the
 //            fifth stone Black will be left with, below); Swap2's choices as JudgeSwap2 says.
 //   Fifth stones  every empty point within two lines of the stones, one of each set of points
 //            the board's symmetries make the same, the best dozen by the master's ordering,
 //            each judged with White to move: Black's score for it.  Black offers them best
-//            first, so that the one White leaves Black (the worst offered) is as good for Black
-//            as it can be; White chooses the offer worst for Black.  With N offers Black is left
+//            first: White takes the offer worst for Black, so Black's player, who keeps Black
+//            whichever is taken, makes that worst one as good for Black as it can be.  White
+//            chooses the offer worst for Black.  With N offers Black is left
 //            with about the N-th best fifth stone: White declares the N that leaves that
 //            nearest to even (Black's player may swap next), and Taraguchi's Black offers N
 //            stones when the N-th best is not worse for Black than even, else places one.
@@ -227,6 +232,24 @@ OpeningAnswer LevelAnswer(ComputerPlayer& player, const Opening& opening, std::i
 
 // ---- The master ----
 
+// Positions judged to be compared: each searched OpeningCompareDepth plies, whatever the
+// budget, since a position searched one ply less is judged differently, not just worse (an odd
+// depth favours the side that moved last).  Each has its share of the budget first; one that
+// did not finish the depth in it is searched again to that depth with no other limit.
+std::vector<MasterResult> JudgeTogether(const OpeningJudge& judge,
+                                        const std::vector<std::vector<Point>>& positions) {
+    const int parts = static_cast<int>(std::max<std::size_t>(positions.size(), 1));
+    std::vector<MasterResult> results;
+    for (const std::vector<Point>& stones : positions) {
+        MasterResult result = judge(stones, parts, OpeningCompareDepth);
+        if (result.found && result.depth < OpeningCompareDepth && !IsWinScore(result.score) &&
+            !IsLossScore(result.score))
+            result = judge(stones, 0, OpeningCompareDepth);
+        results.push_back(std::move(result));
+    }
+    return results;
+}
+
 struct ScoredPoint {
     Point point;
     int score = 0;
@@ -260,14 +283,15 @@ std::vector<ScoredPoint> FifthScores(const Opening& opening, std::int16_t rule,
                      [&](Point a, Point b) { return order(a) > order(b); });
     if (points.size() > kFifthCandidates) points.resize(kFifthCandidates);
 
-    std::vector<ScoredPoint> scored;
-    const int parts = static_cast<int>(points.size());
+    std::vector<std::vector<Point>> positions;
     for (const Point p : points) {
-        std::vector<Point> after = stones;
-        after.push_back(p);
-        const MasterResult white = judge(after, parts);
-        scored.push_back({p, white.found ? -white.score : 0});
+        positions.push_back(stones);
+        positions.back().push_back(p);
     }
+    const std::vector<MasterResult> judged = JudgeTogether(judge, positions);
+    std::vector<ScoredPoint> scored;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        scored.push_back({points[i], judged[i].found ? -judged[i].score : 0});
     std::stable_sort(scored.begin(), scored.end(),
                      [](const ScoredPoint& a, const ScoredPoint& b) { return a.score > b.score; });
     return scored;
@@ -320,11 +344,11 @@ std::vector<Point> BalancedThree(const std::vector<Point>& fixed, int size,
     }
     std::vector<Point> best;
     int bestScore = 0;
-    const int parts = static_cast<int>(tries.size());
-    for (const std::vector<Point>& three : tries) {
-        const int score = judge(three, parts).score;
+    const std::vector<MasterResult> judged = JudgeTogether(judge, tries);
+    for (std::size_t i = 0; i < tries.size(); ++i) {
+        const int score = judged[i].score;
         if (best.empty() || std::abs(score) < std::abs(bestScore)) {
-            best = three;
+            best = tries[i];
             bestScore = score;
         }
     }
@@ -338,7 +362,7 @@ Point MasterStone(const Opening& opening, std::int16_t rule, const OpeningJudge&
     const int size = opening.BoardSize();
     const auto allowed = [&](Point p) { return opening.Check(p) == OpeningRefusal::None; };
     if (!SwapFollows(opening)) {
-        const MasterResult best = judge(stones, 1);
+        const MasterResult best = judge(stones, 1, OpeningJudgeDepth);
         if (best.found && allowed(best.move)) return best.move;
         // The search's stone is outside the step's square: the best by the board's ordering.
         const ThreatBoard board = OpeningBoard(stones, size, rule);
@@ -358,16 +382,18 @@ Point MasterStone(const Opening& opening, std::int16_t rule, const OpeningJudge&
     }
     std::vector<Point> points = Distinct(opening, Allowed(opening, 2));
     if (points.empty()) return {};
-    const int parts = static_cast<int>(points.size());
+    std::vector<std::vector<Point>> positions;
+    for (const Point p : points) {
+        positions.push_back(stones);
+        positions.back().push_back(p);
+    }
+    const std::vector<MasterResult> judged = JudgeTogether(judge, positions);
     std::optional<Point> best;
     int bestScore = 0;
-    for (const Point p : points) {
-        std::vector<Point> after = stones;
-        after.push_back(p);
-        const MasterResult result = judge(after, parts);
-        const int score = result.found ? std::abs(result.score) : 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const int score = judged[i].found ? std::abs(judged[i].score) : 0;
         if (!best || score < bestScore) {
-            best = p;
+            best = points[i];
             bestScore = score;
         }
     }
@@ -380,6 +406,9 @@ OpeningAnswer MasterAnswer(ComputerPlayer& player, const Opening& opening, std::
     const std::vector<Point>& stones = opening.Stones();
     const int size = opening.BoardSize();
     const OpeningJudge judge = JudgeWith(player, size, rule, seed);
+    // Each decision starts from an empty table, so that it is the same whatever was searched
+    // before it.
+    player.NewGame();
     switch (step.act) {
         case OpeningAct::Place:
             return {OpeningAct::Place, MasterStone(opening, rule, judge, rng), 0};
@@ -395,7 +424,7 @@ OpeningAnswer MasterAnswer(ComputerPlayer& player, const Opening& opening, std::
                     if (answer.act == OpeningAct::DeclareOffers) offers = answer.choice;
                 wanted = LeftWith(FifthScores(opening, rule, judge), offers) >= 0 ? Black : White;
             } else {
-                const MasterResult result = judge(stones, 1);
+                const MasterResult result = judge(stones, 1, OpeningJudgeDepth);
                 const int forBlack = NextColour(stones) == Black ? result.score : -result.score;
                 wanted = forBlack >= 0 ? Black : White;
             }
@@ -432,16 +461,19 @@ OpeningAnswer MasterAnswer(ComputerPlayer& player, const Opening& opening, std::
         }
         case OpeningAct::Choose: {
             // The offer worst for Black.
+            const std::vector<Point>& offered = opening.OfferedPoints();
+            std::vector<std::vector<Point>> positions;
+            for (const Point p : offered) {
+                positions.push_back(stones);
+                positions.back().push_back(p);
+            }
+            const std::vector<MasterResult> judged = JudgeTogether(judge, positions);
             std::optional<Point> best;
             int bestScore = 0;
-            const int parts = static_cast<int>(opening.OfferedPoints().size());
-            for (const Point p : opening.OfferedPoints()) {
-                std::vector<Point> after = stones;
-                after.push_back(p);
-                const MasterResult white = judge(after, parts);
-                const int forBlack = white.found ? -white.score : 0;
+            for (std::size_t i = 0; i < offered.size(); ++i) {
+                const int forBlack = judged[i].found ? -judged[i].score : 0;
                 if (!best || forBlack < bestScore) {
-                    best = p;
+                    best = offered[i];
                     bestScore = forBlack;
                 }
             }
@@ -470,10 +502,9 @@ ThreatBoard OpeningBoard(const std::vector<Point>& stones, int size, std::int16_
 }
 
 OpeningJudge JudgeWith(ComputerPlayer& player, int size, std::int16_t rule, std::uint64_t seed) {
-    return [&player, size, rule, seed](const std::vector<Point>& stones, int parts) {
+    return [&player, size, rule, seed](const std::vector<Point>& stones, int parts, int maxDepth) {
         ThreatBoard board = OpeningBoard(stones, size, rule);
-        return player.Judge(board, parts, seed,
-                            parts > 1 ? OpeningCompareDepth : OpeningJudgeDepth);
+        return player.Judge(board, parts, seed, maxDepth);
     };
 }
 
@@ -483,13 +514,13 @@ Swap2Decision JudgeSwap2(const std::vector<Point>& stones, int size, const Openi
         const auto any = [](Point) { return true; };
         return {Kind::Stones, BalancedThree({Centre(size)}, size, judge, any, 0)};
     }
-    const MasterResult white = judge(stones, 1);
+    const MasterResult white = judge(stones, 1, OpeningJudgeDepth);
     if (!white.found || white.score < -Swap2Margin) return {Kind::TakeBlack, {}};
     if (stones.size() >= 5 || white.score > Swap2Margin) return {Kind::StayWhite, {white.move}};
     // Even: White's best stone and Black's best answer to it, and the opponent chooses.
     std::vector<Point> four = stones;
     four.push_back(white.move);
-    const MasterResult black = judge(four, 1);
+    const MasterResult black = judge(four, 1, OpeningJudgeDepth);
     if (!black.found) return {Kind::StayWhite, {white.move}};
     return {Kind::PlaceTwo, {white.move, black.move}};
 }

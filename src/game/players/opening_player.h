@@ -21,7 +21,9 @@ class Random;
 
 // The answer `player` gives to the opening's step, on a board of the opening's size under
 // `rule`.  Always an answer the step takes (Opening::Give returns None for it).  `seed` varies
-// the master's choice between equal moves; `rng` the levels'.
+// the master's choice between equal moves; `rng` the levels'.  The master forgets the positions
+// it searched before (ComputerPlayer::NewGame), so that a node budget gives the same answer on
+// every run.
 OpeningAnswer ComputerOpeningAnswer(ComputerPlayer& player, const Opening& opening,
                                     std::int16_t rule, Random& rng, std::uint64_t seed = 0);
 
@@ -30,12 +32,14 @@ OpeningAnswer ComputerOpeningAnswer(ComputerPlayer& player, const Opening& openi
 ThreatBoard OpeningBoard(const std::vector<Point>& stones, int size, std::int16_t rule);
 
 // The master's judgement of an opening position (as OpeningBoard lays it) for the side to move,
-// as one of `parts` equal shares of the budget of the decision it is made for.  With more than
-// one part the positions are compared with each other: each is searched OpeningCompareDepth
-// plies, so that the scores come from searches of one depth (an odd depth favours the side
-// that moved last); one position alone OpeningJudgeDepth at most.  Both even: the side to move
-// and its opponent have both answered.
-using OpeningJudge = std::function<MasterResult(const std::vector<Point>& stones, int parts)>;
+// searched at most `maxDepth` plies, as one of `parts` equal shares of the budget of the
+// decision it is made for (0: no budget, `maxDepth` alone bounds it).  A position judged alone
+// is searched OpeningJudgeDepth plies at most; positions compared with each other
+// OpeningCompareDepth, each to that depth even past its share (a search one ply shallower
+// judges a position differently, not just worse).  Both depths are even: the side to move and
+// its opponent have both answered.
+using OpeningJudge =
+    std::function<MasterResult(const std::vector<Point>& stones, int parts, int maxDepth)>;
 inline constexpr int OpeningJudgeDepth = 4;
 inline constexpr int OpeningCompareDepth = 2;
 // A player's judge: `player` (the master) on `size` lines under `rule`.

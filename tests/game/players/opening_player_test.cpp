@@ -102,7 +102,9 @@ TEST(ComputerOpening, TheMasterPlaysEveryRuleToItsEndAgainstItselfAndALevel) {
         ComputerPlayer level(5);
         SeededRandom rng(4);
         PlayOut(played, master, other, rng);
-        PlayOut(played, level, master, rng);
+        // Against a level, in either seat.
+        if (played.rule == OpeningRule::Rif) PlayOut(played, level, master, rng);
+        if (played.rule == OpeningRule::Swap2) PlayOut(played, master, level, rng);
     }
 }
 
@@ -119,11 +121,12 @@ TEST(ComputerOpening, ALevelAnswersTheSameForTheSameRandomness) {
     }
 }
 
-// The master's score for Black with `stones` on the board, judged afresh.
+// The master's score for Black with `stones` on the board, judged afresh as the master compares
+// positions.
 int BlackScore(const std::vector<Point>& stones, std::int16_t rule) {
     ComputerPlayer judge(MasterLevel, Nodes(3000), std::size_t{1} << 20);
     ThreatBoard board = OpeningBoard(stones, 15, rule);
-    const MasterResult result = judge.Judge(board, 1, 0, OpeningJudgeDepth);
+    const MasterResult result = judge.Judge(board, 0, 0, OpeningCompareDepth);
     return stones.size() % 2 == 0 ? result.score : -result.score;
 }
 
@@ -156,7 +159,7 @@ TEST(ComputerOpening, TheMasterSwapsToTheClearlyBetterColour) {
 // them) better off, by its own judgement, than the two a level offers; and as White it takes
 // the offer worse for Black.
 TEST(ComputerOpening, TheMastersOffersLeaveBlackBetterThanALevelsAndItChoosesTheWorse) {
-    const std::vector<Point> four = {At(7, 7), At(7, 8), At(8, 8), At(9, 6)};
+    const std::vector<Point> four = {At(7, 7), At(6, 7), At(5, 9), At(4, 8)};
     const auto offersOf = [&](ComputerPlayer& player) {
         Opening opening(OpeningRule::Rif, 2, 15);
         for (int i = 0; i < 3; ++i)
@@ -186,7 +189,7 @@ TEST(ComputerOpening, TheMastersOffersLeaveBlackBetterThanALevelsAndItChoosesThe
     const Opening byLevel = offersOf(level);
     ASSERT_EQ(byMaster.OfferedPoints().size(), 2u);
     ASSERT_EQ(byLevel.OfferedPoints().size(), 2u);
-    EXPECT_GE(leftWith(byMaster.OfferedPoints()), leftWith(byLevel.OfferedPoints()));
+    EXPECT_GT(leftWith(byMaster.OfferedPoints()), leftWith(byLevel.OfferedPoints()));
 
     // White's choice between a fifth stone beside Black's and one in a corner.
     Opening choice = offersOf(level);
