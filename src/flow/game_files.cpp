@@ -6,6 +6,7 @@
 #include "email_game.h"
 #include "files/atomic_file.h"
 #include "files/move_string.h"
+#include "files/opening_text.h"
 #include "files/psq.h"
 #include "game/rules/sequence.h"
 #include "local_time_port.h"
@@ -252,6 +253,10 @@ LoadOutcome GameFiles::Load(TextBoardReader& reader, bool asPosition, bool isEma
     // a game goes on from no move after a five, and a game that ended in five is finished,
     // whatever its result line says.
     if (!reader.ReadMoves(BoardSizeOf(s_))) return Fail();
+    // An opening whose stones are not the game's first moves (or, while it runs, all of them)
+    // cannot be played on.
+    if (header.opening && !OpeningFitsMoves(*header.opening, reader.moves()))
+        return Fail("the moves do not agree with the opening's stones");
     std::vector<Point> points;
     for (const MoveEntry& m : reader.moves())
         points.push_back({m.X, m.Y});

@@ -476,6 +476,19 @@ TEST_F(OpeningWindow, ASavedGameNamesItsOpeningAndKeepsItWhenLoadedAndSavedAgain
     text = ReadWholeFile(again).value_or("");
     EXPECT_TRUE(Has(text, "Opening moves: b14 c14 d14 keep\r\n")) << text;
 
+    // A file whose opening's stones are not its first moves is refused.
+    std::string altered = text;
+    altered.replace(altered.find("d14 keep"), 8, "e14 keep");
+    const std::filesystem::path wrong = dir.path() / "wrong.txt";
+    WriteBytes(wrong, altered);
+    flow.EndGame();
+    dialogs.shown.clear();
+    fileDialogs.answers.push_back(wrong.string());
+    flow.RunMenuCommand(mnuGameLoadPosition);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_TRUE(Has(dialogs.shown.back().text, "The moves do not agree with the opening's stones."))
+        << dialogs.shown.back().text;
+
     // A new game without an opening rule saves none.
     flow.RunMenuCommand(mnuOptionsModeUserUser);
     Click(7, 7);
