@@ -565,6 +565,30 @@ INSTANTIATE_TEST_SUITE_P(
         ComputerCase{mnuOptionsModeUserPC, mnuOptionsRuleRenju, mnuOpeningTaraguchi, false},
         ComputerCase{mnuOptionsModeUserPC, mnuOptionsRuleNoRules, mnuOpeningSwap, false}));
 
+// PC vs USER: the computer, first, places stones 1 to 3; the user swaps and plays Black.
+TEST_F(OpeningWindow, TheUserSwapsAgainstTheComputerAndPlaysBlack) {
+    Start();
+    Rules(mnuOptionsRuleRenju, mnuOpeningRif);
+    dialogs.answers = {Answer::Yes};
+    flow.RunMenuCommand(mnuOptionsModePCUser);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown[0].title, "Swap");
+    EXPECT_TRUE(Has(dialogs.shown[0].text, "User, take Black?")) << dialogs.shown[0].text;
+    EXPECT_EQ(s.Player1.Side, Black);
+    EXPECT_EQ(s.UserSide, Black);
+    EXPECT_EQ(s.PcSide, White);
+    EXPECT_EQ(s.Player2.Side, White);
+    ASSERT_EQ(s.MoveTop, 3) << "then the computer, White now, placed stone 4";
+    EXPECT_EQ(Step().act, OpeningAct::Offer);
+    EXPECT_TRUE(Has(Status(), "Black (User): offer fifth stone 1 of 2")) << Status();
+    Click(0, 0);
+    Click(14, 0);  // not symmetric: the computer's stone 4 breaks every symmetry but perhaps one
+    if (Running()) Click(0, 14);
+    ASSERT_FALSE(Running());
+    EXPECT_EQ(s.MoveTop, 5) << "the computer chose stone 5 and played stone 6";
+    EXPECT_EQ(s.SideToMove, Black);
+}
+
 TEST_F(OpeningWindow, UndoAgainstTheComputerGoesBackToTheUsersLastStone) {
     Start();
     Rules(mnuOptionsRuleRenju, mnuOpeningRif);
