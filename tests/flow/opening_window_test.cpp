@@ -606,6 +606,28 @@ TEST_F(OpeningWindow, UndoAgainstTheComputerGoesBackToTheUsersLastStone) {
     EXPECT_EQ(s.UndoCount, 1);
 }
 
+TEST_F(OpeningWindow, UndoWhileTheMasterThinksOfItsAnswerCallsItOff) {
+    Start();
+    Rules(mnuOptionsRuleRenju, mnuOpeningRif);
+    flow.RunMenuCommand(mnuLevelMaster);
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    Click(7, 7);
+    Click(7, 8);
+    bool undone = false;
+    clock.After(10, [this, &undone] {
+        undone = true;
+        flow.RunMenuCommand(mnuToolsUndo);
+    });
+    Click(8, 8);  // the master thinks whether to swap; Undo meanwhile
+    ASSERT_TRUE(undone);
+    EXPECT_FALSE(thinker.thinks.empty());
+    EXPECT_TRUE(Running());
+    EXPECT_EQ(s.MoveTop, 1);
+    EXPECT_EQ(Step().stoneNumber, 3);
+    EXPECT_EQ(s.Player1.Side, Black);
+    EXPECT_EQ(Current().Answers().size(), 2u) << "nothing of the master's answer was given";
+}
+
 TEST_F(OpeningWindow, TheDemonstrationPlaysTheOpeningToo) {
     Start();
     Rules(mnuOptionsRuleRenju, mnuOpeningRif);
