@@ -52,6 +52,10 @@ OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
             settings.ShowForbidden = *value == 0 ? 0 : 1;
         } else if (key == "MOVENUMBERS") {
             settings.MoveNumbers = *value == 1 ? 1 : 0;
+        } else if (key == "OPENINGRULE") {
+            settings.OpeningRule = *value;
+        } else if (key == "OPENINGOFFERS") {
+            settings.OpeningOffers = *value;
         }
     }
     return OptionsRead::Ok;
@@ -95,6 +99,13 @@ bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& s
     if (settings.ShowForbidden != defaults.ShowForbidden)
         line("ShowForbidden", settings.ShowForbidden);
     if (settings.MoveNumbers != defaults.MoveNumbers) line("MoveNumbers", settings.MoveNumbers);
+    // The opening rule the same way: a file without one is read as before, and older copies
+    // pass over the two keys.
+    if (settings.OpeningRule != defaults.OpeningRule ||
+        settings.OpeningOffers != defaults.OpeningOffers) {
+        line("OpeningRule", settings.OpeningRule);
+        line("OpeningOffers", settings.OpeningOffers);
+    }
     return WriteFileAtomically(path, text, why);
 }
 
@@ -119,6 +130,8 @@ bool MergeOptionsFile(const std::filesystem::path& path, const std::optional<Kep
         keep(&SettingsRecord::EnginePath);
         keep(&SettingsRecord::ShowForbidden);
         keep(&SettingsRecord::MoveNumbers);
+        keep(&SettingsRecord::OpeningRule);
+        keep(&SettingsRecord::OpeningOffers);
         if (now.emailReminder == before->emailReminder) merged.emailReminder = onDisk.emailReminder;
     }
     return WriteOptionsFile(path, merged.settings, merged.emailReminder, why);

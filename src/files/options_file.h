@@ -1,8 +1,9 @@
 // The options file: the mode and a few options kept from one run to the next, as six
 // "Key=value" lines, two more for the master (whether it plays, and its think time) and two for
 // a chosen engine (whether it plays, and its program's path, taken as written to the line end),
-// and one for each of the board's marks (forbidden points, move numbers) once it is not its
-// default.  A copy that does not know a key passes over its line.
+// one for each of the board's marks (forbidden points, move numbers) once it is not its
+// default, and two for the opening rule (which, and its number of fifth stones).  A copy that
+// does not know a key passes over its line.
 #pragma once
 
 #include <cstdint>
@@ -52,7 +53,8 @@ bool MergeOptionsFile(const std::filesystem::path& path, const std::optional<Kep
 
 // Writes Mode, Rule, Remind, Sound, Music and EmailReminder, then Master and MasterSeconds
 // when either is not its default, Engine and EnginePath once an engine was chosen, and
-// ShowForbidden and MoveNumbers each when it is not its default; whole or not at all.
+// ShowForbidden and MoveNumbers each when it is not its default, OpeningRule and OpeningOffers
+// when either is not its default; whole or not at all.
 bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& settings,
                       std::int16_t emailReminder);
 // The same; on failure `why` holds the system's reason.

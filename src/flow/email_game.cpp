@@ -172,7 +172,8 @@ void EmailGame::CancelStart() {
 bool EmailGame::WriteTurn(std::int16_t flag) {
     std::error_code why = std::make_error_code(std::errc::invalid_argument);  // no file name
     if (!s_.EmailGameFile.empty() &&
-        WriteTextBoard(s_, true, s_.EmailGameFile, true, flag, main_.Files().SavedAtText(), why)) {
+        WriteTextBoard(s_, true, s_.EmailGameFile, true, flag, main_.Files().SavedAtText(), why,
+                       main_.GameOpening())) {
         return true;
     }
     dialogs_.Show({"Error",
@@ -217,6 +218,14 @@ void EmailGame::SendStone(int x, int y) {
     main_.EndGame();
     SendEmailGame();
     main_.RefreshPlayerPanels();
+}
+
+bool EmailGame::SendOpeningTurn() {
+    if (!WriteTurn(1)) return false;
+    main_.EndGame();
+    SendEmailGame();
+    main_.RefreshPlayerPanels();
+    return true;
 }
 
 void EmailGame::SendGiveUp() {
@@ -334,6 +343,8 @@ void EmailGame::ContinueAfterAddresses(const TextBoardHeader& header) {
             break;
         default:  // the local user now makes one move, on the local clock
             main_.SwitchClocks();
+            // or answers the opening's next step, and the steps after it that are theirs
+            if (header.opening && !header.opening->Done()) main_.TakeOpening(header.opening, true);
             break;
     }
 }

@@ -43,6 +43,10 @@ class EmailGame {
     // sent: the user is told and the board stays as it was, so the turn can be made again.
     // The board click's e-mail branch, after the local user's stone at (x, y) was placed.
     void SendStone(int x, int y);
+    // The local player's steps of the opening are done and the next is the remote player's
+    // (or, the opening over, the remote player's move): the file goes to them.  False when it
+    // could not be written.
+    bool SendOpeningTurn();
     // Panel 1's give-up, once the user has confirmed it.
     void SendGiveUp();
     // Panel 1's draw request.

@@ -41,6 +41,13 @@ constexpr MenuEntry kMenu[] = {
     {mnuOptionsRuleNoRules, "Rule - Free Rule", ""},
     {mnuOptionsRuleDisable3344, "Rule - Advanced (Restrict Black)", ""},
     {mnuOptionsRuleRenju, "Rule - Renju (International)", ""},
+    {mnuOptionsOpening, "Opening Rule", ""},
+    {mnuOpeningNone, "None", ""},
+    {mnuOpeningRif, "RIF", ""},
+    {mnuOpeningSoosorv, "Soos\u00f5rv-N...", ""},
+    {mnuOpeningTaraguchi, "Taraguchi-N...", ""},
+    {mnuOpeningSwap, "Swap", ""},
+    {mnuOpeningSwap2, "Swap2", ""},
     {mnuOptionsCross1, "-", ""},
     {mnuOptionsRuleRemind, "&Alert (Checking)", "Ctrl+A"},
     {mnuOptionsSound, "S&ound", "Ctrl+O"},
@@ -112,6 +119,14 @@ bool IsMenuItem(Control c) {
     return c <= mnuHelpAbout && !IsMenu(c);
 }
 
+bool IsSubmenu(Control c) {
+    return c == mnuOptionsOpening;
+}
+
+Control SubmenuOf(Control item) {
+    return item >= mnuOpeningNone && item <= mnuOpeningSwap2 ? mnuOptionsOpening : ControlCount;
+}
+
 bool IsSeparator(Control c) {
     return IsMenuItem(c) && ControlName(c).find("Cross") != std::string_view::npos;
 }
@@ -136,6 +151,7 @@ void InitForm(FormModel& form) {
     for (const MenuEntry& e : kMenu)
         form[e.item].Caption = std::string(e.caption);
     form[mnuOptionsModePCUser].Checked = true;
+    form[mnuOpeningNone].Checked = true;
     form[mnuToolsSwapSides].Enabled = false;
 
     struct Text {

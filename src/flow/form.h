@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/rules/types.h"
 
@@ -53,6 +54,10 @@ struct FormModel {
     std::array<Stone, BoardPoints> points{};
     int replaySpeed = 1;      // the slider's value, 1 (fast) to 5 (slow)
     int status2Width = 6000;  // lbStatus2's width in twips (15 to a pixel)
+    // While an opening rule's step applies: the side of the central square it allows stones in
+    // (0: no square drawn), and the fifth stones offered so far (point indexes, in order).
+    int openingArea = 0;
+    std::vector<int> openingOffers;
 
     ControlState& operator[](Control c) { return controls[c]; }
     const ControlState& operator[](Control c) const { return controls[c]; }
@@ -68,9 +73,12 @@ void InitForm(FormModel& form);
 // The shortcut of a menu item as Qt writes it ("F2", "Ctrl+S"), or "".
 std::string_view ShortcutOf(Control c);
 
-bool IsMenu(Control c);        // a top-level menu
-bool IsMenuItem(Control c);    // an item of a menu, separators included
-bool IsSeparator(Control c);   // a menu's separator line
+bool IsMenu(Control c);       // a top-level menu
+bool IsMenuItem(Control c);   // an item of a menu, separators included
+bool IsSeparator(Control c);  // a menu's separator line
+bool IsSubmenu(Control c);    // an item that opens a menu of its own (Options > Opening Rule)
+// The submenu an item sits in, or ControlCount for an item of a top-level menu.
+Control SubmenuOf(Control item);
 Control MenuOf(Control item);  // the top-level menu an item belongs to
 
 }  // namespace stonemark

@@ -6,6 +6,7 @@
 #include "email_game.h"
 #include "files/atomic_file.h"
 #include "files/move_string.h"
+#include "files/opening_text.h"
 #include "files/psq.h"
 #include "game/rules/sequence.h"
 #include "local_time_port.h"
@@ -116,8 +117,13 @@ void GameFiles::Save(bool position) {
     }
     // The file is written whole or not at all, so an old file of that name survives a failure.
     // The message says why: a read-only file, a full disk, a folder that is not there.
+    // The game's opening rule and answers go with it, unless the replay has not yet shown its
+    // stones.
+    const Opening* opening = main_.GameOpening();
+    if (opening && static_cast<std::size_t>(shown->MoveTop + 1) < opening->Stones().size())
+        opening = nullptr;
     std::error_code why;
-    if (!WriteTextBoard(*shown, position, name, false, 0, SavedAtText(), why)) {
+    if (!WriteTextBoard(*shown, position, name, false, 0, SavedAtText(), why, opening)) {
         ports_.dialogs.Show({"Error",
                              std::string(SaveFailedMessage) + "\r\n" + name + ": " + why.message(),
                              Buttons::Ok});
@@ -247,6 +253,10 @@ LoadOutcome GameFiles::Load(TextBoardReader& reader, bool asPosition, bool isEma
     // a game goes on from no move after a five, and a game that ended in five is finished,
     // whatever its result line says.
     if (!reader.ReadMoves(BoardSizeOf(s_))) return Fail();
+    // An opening whose stones are not the game's first moves (or, while it runs, all of them)
+    // cannot be played on.
+    if (header.opening && !OpeningFitsMoves(*header.opening, reader.moves()))
+        return Fail("the moves do not agree with the opening's stones");
     std::vector<Point> points;
     for (const MoveEntry& m : reader.moves())
         points.push_back({m.X, m.Y});
@@ -280,6 +290,9 @@ LoadOutcome GameFiles::Load(TextBoardReader& reader, bool asPosition, bool isEma
         PushMove(s_, m.X, m.Y, m.Side);
 
     RebuildBoard(header, replay, modeBefore);
+    // The file's opening is the game's now, to be saved with it; an e-mail game plays on in
+    // it (ContinuePosition).
+    main_.TakeOpening(header.opening, false);
     if (replay) {
         replay_.Run(header.playersLine);
         return ports_.waits.Closing() ? LoadOutcome::Closing : LoadOutcome::Replayed;
@@ -356,6 +369,10 @@ void GameFiles::ContinuePosition(const TextBoardHeader& header, bool isEmail) {
     s_.PcSide = last;
     s_.SideToMove = header.emailFlag == 2 ? last : static_cast<Stone>(-last);
     if (s_.Settings.Mode == GameMode::UserVsUser) s_.PcSide = Empty;
+    // An e-mail game in the middle of its opening: the receiver answers the next step, with
+    // the colour the opening gives that step's player.
+    if (header.addresses && header.opening && !header.opening->Done())
+        s_.SideToMove = header.opening->ColourOf(header.opening->Step().seat);
 
     if (header.addresses) {
         ContinueEmailGame(header);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/rules/renju.h"
@@ -21,6 +22,7 @@ inline std::string RuleName(std::int16_t rule) {
 }
 
 class EmailGame;
+class Opening;
 class GameFiles;
 class WriteNotice;
 struct RecordChange;
@@ -61,6 +63,13 @@ class GameTable {
     virtual void SaveOptions(bool whole) = 0;
     virtual void SaveRecord(const RecordChange& change) = 0;
     virtual WriteNotice& Writes() = 0;
+
+    // The opening rule the game began with (nullptr for none), as its file names it.
+    virtual const Opening* GameOpening() const = 0;
+    // A game file's opening (none: the file's game had no opening rule): kept for the game's
+    // file and, with `playOn` while it is not done, played on from its next step, which the
+    // local user answers.
+    virtual void TakeOpening(const std::optional<Opening>& opening, bool playOn) = 0;
 
     // The units beside the game that reach one another.
     virtual GameFiles& Files() = 0;

@@ -42,7 +42,11 @@ MainForm::MainForm(GameState& state, FormModel& form, Ports ports, Folders folde
       moveStrings_(std::make_unique<MoveStrings>(*this, state, ports)),
       master_(ports.thinker),
       engine_(ports.engine),
-      help_(ports.dialogs, ports.shell, ports.helpViewer, ports.aboutBox, folders_.program) {
+      help_(ports.dialogs, ports.shell, ports.helpViewer, ports.aboutBox, folders_.program),
+      opening_(*this, state, form, ports, master_,
+               OpeningHooks{[this] { SwapOpeningColours(); }, [this] { AfterOpening(); },
+                            [this] { return BetweenDemoMoves(); },
+                            [this] { return SendOpeningTurn(); }}) {
     InitForm(form_);
 }
 
@@ -117,6 +121,7 @@ void MainForm::Newgame() {
         }
     }
     ++game_;
+    opening_.End();
     form_[imgGameOver].Visible = false;
     form_[imgWebLink].Visible = false;
     form_[mnuGameSavePosition].Enabled = s_.Settings.Mode != GameMode::PcVsPc;
@@ -158,7 +163,9 @@ void MainForm::Newgame() {
 
     const int c = N(s_) / 2;
     const int centre = N(s_) * N(s_) / 2;
-    switch (s_.Settings.Mode) {
+    // An opening rule places the first stones itself, the computer's too.
+    const bool opening = OpeningPlay::Applies(s_);
+    switch (opening ? GameMode::UserVsUser : s_.Settings.Mode) {
         case GameMode::PcVsUser:
         case GameMode::PcVsPc:
             s_.Board[c][c] = Black;
@@ -187,6 +194,11 @@ void MainForm::Newgame() {
     form_[mnuLevel].Enabled = false;
     if (s_.Challenging) UpdateSettingsStatus();  // the series' game, not the menus' choice
 
+    if (opening) {
+        opening_.Begin();
+        return;
+    }
+    opening_.Forget();
     if (s_.Settings.Mode == GameMode::PcVsPc) {
         s_.PcSide = White;
         ComputerTurn(TurnRequest::Move);
@@ -197,6 +209,10 @@ void MainForm::picArray_MouseDown(int pointIndex, int button) {
     // A stone played during a hint ends the hint, and is played once the hint is over.
     if (s_.HintBusy) {
         if (!hintClick_ && button == LeftButton) hintClick_ = {pointIndex, game_, s_.MoveTop};
+        return;
+    }
+    if (opening_.Running()) {
+        if (button == LeftButton) opening_.Click(pointIndex);
         return;
     }
     if (s_.GameOver || s_.Settings.Mode == GameMode::PcVsPc ||
@@ -245,6 +261,7 @@ void MainForm::picArray_MouseDown(int pointIndex, int button) {
 void MainForm::EndGame() {
     ++game_;
     marks_.Unsay();
+    opening_.End();
     s_.GameOver = true;
     form_[imgGameOver].Visible = true;
     form_[imgWebLink].Visible = true;
@@ -598,6 +615,47 @@ bool MainForm::BetweenDemoMoves() {
     }
 }
 
+void MainForm::AfterOpening() {
+    SwitchClocks();
+    UpdateStatus();
+    // In an e-mail game the remote player's first move after the opening is theirs to make.
+    if (s_.Settings.Mode == GameMode::EmailGame) {
+        if (s_.SideToMove != s_.Player1.Side) SendOpeningTurn();
+        return;
+    }
+    if (s_.Settings.Mode == GameMode::PcVsPc) {
+        if (!BetweenDemoMoves()) return;
+        s_.PcSide = s_.SideToMove;
+        ComputerTurn(TurnRequest::Move);
+        return;
+    }
+    if (ComputerToMove()) ComputerTurn(TurnRequest::Move);
+    SwitchClocks();
+}
+
+bool MainForm::SendOpeningTurn() {
+    return email_.SendOpeningTurn();
+}
+
+void MainForm::TakeOpening(const std::optional<Opening>& opening, bool playOn) {
+    if (!opening) {
+        opening_.Forget();
+    } else if (playOn && !opening->Done()) {
+        // The remote player's stones cannot be played here, whatever colour moved last.
+        if (s_.Settings.Mode == GameMode::EmailGame) s_.PcSide = s_.Player2.Side;
+        opening_.Resume(*opening);
+    } else {
+        opening_.Keep(*opening);
+    }
+}
+
+void MainForm::SwapOpeningColours() {
+    if (s_.PcSide != Empty && s_.Settings.Mode != GameMode::PcVsPc) s_.PcSide = Opposite(s_.PcSide);
+    if (s_.UserSide != Empty) s_.UserSide = Opposite(s_.UserSide);
+    SwapSides();
+    UpdateStatus();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Names, clocks and status lines
 
@@ -739,6 +797,7 @@ void MainForm::UpdateStatus() {
         rule += "   User Level:" + std::to_string(s_.UserLevel) + "   PC Level:" + LevelText();
     }
     form_[lbStatus2].Caption = rule;
+    if (opening_.Running()) form_[lbStatus2].Caption = opening_.StepText();
 }
 
 void MainForm::ShowStatusLinesFor(bool gameRunning) {
@@ -766,6 +825,12 @@ void MainForm::UpdateSettingsStatus() {
     text += s_.Settings.Rule == 1           ? "    RULE: Advanced "
             : s_.Settings.Rule == RenjuRule ? "    RULE: Renju "
                                             : "    RULE: Free ";
+    if (s_.Settings.OpeningRule > 0 && s_.Settings.OpeningRule < OpeningRuleCount &&
+        !s_.Challenging)
+        text += "    OPENING: " +
+                OpeningRuleName(static_cast<OpeningRule>(s_.Settings.OpeningRule),
+                                s_.Settings.OpeningOffers) +
+                " ";
     text += "    LEVEL: User-" + std::to_string(s_.UserLevel) + " PC-" + LevelText();
     form_[lbStatus3].Caption = text;
 }

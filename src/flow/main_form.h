@@ -20,6 +20,7 @@
 #include "game_table.h"
 #include "help.h"
 #include "master_opponent.h"
+#include "opening_play.h"
 #include "ports.h"
 #include "user_files.h"
 #include "window_port.h"
@@ -112,6 +113,10 @@ class MainForm final : public GameTable {
     void mnuOptionsRuleRenju_Click();
     // Sets the rule the next game plays (0 free, 1 advanced, 3 renju) and ticks its item.
     void RuleCommand(std::int16_t rule);
+    // Options > Opening Rule: the rule new games begin with; Soosorv and Taraguchi ask for N.
+    void OpeningRuleCommand(OpeningRule rule);
+    // Ticks the opening rule's item and enables those that fit the rule, between games.
+    void ShowOpeningChoice();
     void mnuOptionsRuleRemind_Click();
     void mnuOptionsSound_Click();
     void mnuOptionsShowForbidden_Click();
@@ -171,6 +176,10 @@ class MainForm final : public GameTable {
 
     // Saving, loading and replaying game files.
     GameFiles& Files() override { return *files_; }
+    // The opening rule's steps at the start of a game.
+    OpeningPlay& OpeningSteps() { return opening_; }
+    const Opening* GameOpening() const override { return opening_.Played(); }
+    void TakeOpening(const std::optional<Opening>& opening, bool playOn) override;
     // Copying and pasting move strings.
     MoveStrings& MoveStringCommands() { return *moveStrings_; }
 
@@ -253,6 +262,12 @@ class MainForm final : public GameTable {
     std::string ComputerPanelName() const;
     // Waits between two stones of the demonstration; false when it has ended or was cancelled.
     bool BetweenDemoMoves();
+    // The opening is over: the game goes on, the computer playing where it is to move.
+    void AfterOpening();
+    // An opening's swap: the seats trade colours, the computer's and the user's with them.
+    void SwapOpeningColours();
+    // An e-mail game's opening has come to the remote player's step: the file goes to them.
+    bool SendOpeningTurn();
 
     GameState& s_;
     FormModel& form_;
@@ -268,6 +283,7 @@ class MainForm final : public GameTable {
     MasterOpponent master_;
     EngineOpponent engine_;
     HelpMenu help_;
+    OpeningPlay opening_;
     std::uint32_t game_ = 0;  // moves on with every game started or ended
     std::optional<HintClick> hintClick_;
     std::string statusBeforeHint_;  // the second status line the hint's thinking replaced

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "choice_port.h"
 #include "file_dialog_port.h"
 #include "files/options_file.h"
 #include "game/levels/levels.h"
@@ -43,9 +44,10 @@ void MainForm::UpdateNewGameMenu(bool enable) {
     }
     form_[mnuGameSavePosition].Enabled = !enable;
     for (Control c : {mnuOptionsRuleNoRules, mnuOptionsRuleDisable3344, mnuOptionsRuleRenju,
-                      mnuOptionLoadDefault, mnuLevel}) {
+                      mnuOptionLoadDefault, mnuLevel, mnuOptionsOpening}) {
         form_[c].Enabled = enable;
     }
+    ShowOpeningChoice();
 }
 
 void MainForm::UpdateCheckGameMenu() {
@@ -89,6 +91,46 @@ void MainForm::ApplyOptionsToMenus() {
     form_[mnuOptions].Enabled = !s_.Challenging;
     form_[mnuLevel].Enabled = !s_.Challenging;
     ShowMasterChoice();
+    ShowOpeningChoice();
+}
+
+namespace {
+
+constexpr Control kOpeningItems[] = {mnuOpeningNone,      mnuOpeningRif,  mnuOpeningSoosorv,
+                                     mnuOpeningTaraguchi, mnuOpeningSwap, mnuOpeningSwap2};
+
+}  // namespace
+
+void MainForm::ShowOpeningChoice() {
+    const std::int16_t chosen = s_.Settings.OpeningRule;
+    // Between games, as the rules are; each rule's own openings.
+    const bool between = form_[mnuOptionsOpening].Enabled;
+    for (int i = 0; i < OpeningRuleCount; ++i) {
+        const auto rule = static_cast<OpeningRule>(i);
+        form_[kOpeningItems[i]].Checked = chosen == i;
+        form_[kOpeningItems[i]].Enabled = between && OpeningRuleFits(rule, s_.Settings.Rule);
+    }
+}
+
+void MainForm::OpeningRuleCommand(OpeningRule rule) {
+    if (!OpeningRuleFits(rule, s_.Settings.Rule)) return;
+    int offers = s_.Settings.OpeningOffers;
+    if (offers < 1 || offers > MaxOpeningOffers) offers = DefaultOpeningOffers;
+    if ((rule == OpeningRule::Soosorv || rule == OpeningRule::Taraguchi) && ports_.choices) {
+        const std::string name = rule == OpeningRule::Soosorv ? "Soos\u00f5rv" : "Taraguchi";
+        const auto n =
+            ports_.choices->AskNumber("Opening Rule",
+                                      name + "-N: how many fifth stones does Black offer? (1 to " +
+                                          std::to_string(MaxOpeningOffers) + ")",
+                                      1, MaxOpeningOffers, offers);
+        if (!n) return;  // cancelled: the opening rule stays as it was
+        offers = std::clamp(*n, 1, MaxOpeningOffers);
+    }
+    s_.Settings.OpeningRule = static_cast<std::int16_t>(rule);
+    s_.Settings.OpeningOffers = static_cast<std::int16_t>(offers);
+    ShowOpeningChoice();
+    SaveOptionsIfRemembered();
+    UpdateSettingsStatus();
 }
 
 void MainForm::SaveOptionsIfRemembered() {
@@ -129,6 +171,13 @@ void MainForm::LoadOptions(bool defaultsOnly) {
         userFiles_.OptionsKeptAre(KeptOptions{OptionsToKeep(), s_.EmailReminder});
     }
     s_.PcLevel = s_.UserLevel;
+    // An opening rule this copy does not know, or one that does not fit the rule, is none.
+    SettingsRecord& kept = s_.Settings;
+    if (kept.OpeningOffers < 1 || kept.OpeningOffers > MaxOpeningOffers)
+        kept.OpeningOffers = DefaultOpeningOffers;
+    if (kept.OpeningRule < 0 || kept.OpeningRule >= OpeningRuleCount ||
+        !OpeningRuleFits(static_cast<OpeningRule>(kept.OpeningRule), kept.Rule))
+        kept.OpeningRule = 0;
     ApplyOptionsToMenus();
     UpdateCheckGameMenu();
     UpdateSettingsStatus();
@@ -337,6 +386,10 @@ void MainForm::RuleCommand(std::int16_t rule) {
     form_[mnuOptionsRuleNoRules].Checked = rule == 0;
     form_[mnuOptionsRuleDisable3344].Checked = rule == 1;
     form_[mnuOptionsRuleRenju].Checked = rule == RenjuRule;
+    // The opening rule goes with the rule: one that does not fit the new rule is none.
+    if (!OpeningRuleFits(static_cast<OpeningRule>(s_.Settings.OpeningRule), rule))
+        s_.Settings.OpeningRule = 0;
+    ShowOpeningChoice();
     SaveOptionsIfRemembered();
     UpdateSettingsStatus();
 }
@@ -418,6 +471,16 @@ void MainForm::TakeBackLastStone() {
 
 void MainForm::mnuToolsUndo_Click() {
     if (s_.Settings.Mode == GameMode::PcVsPc || s_.Winner != Empty) return;
+    // During the opening Undo takes back the user's last answer.
+    if (opening_.Running()) {
+        if (s_.UndoCount >= s_.Settings.UndoLimit || !opening_.Undo()) return;
+        CountOne(s_.UndoCount);
+        if (s_.UndoCount >= s_.Settings.UndoLimit) {
+            form_[mnuToolsUndo].Enabled = false;
+            form_[cmdPlayer1Undo].Enabled = false;
+        }
+        return;
+    }
     if (ComputerToMove()) {
         // While the master or an engine thinks, Undo takes back the user's stone it thinks
         // about, and so calls its thinking off: the engine is ended and started afresh for
@@ -461,7 +524,9 @@ void MainForm::cmdPlayer2Undo_Click() {
 }
 
 void MainForm::mnuToolsHint_Click() {
-    if (!s_.Settings.PcOpponent || s_.GameOver || s_.HintBusy || ComputerToMove()) return;
+    if (!s_.Settings.PcOpponent || s_.GameOver || s_.HintBusy || ComputerToMove() ||
+        opening_.Running())
+        return;
     s_.HintBusy = true;
     hintClick_.reset();
     ShowHint();
@@ -522,7 +587,7 @@ void MainForm::SwapSides() {
 }
 
 void MainForm::mnuToolsSwapSides_Click() {
-    if (ComputerToMove()) return;
+    if (ComputerToMove() || opening_.Running()) return;  // the opening has swaps of its own
     if (Ask("Swap Sides", "You are going to swap side, are you sure?", Buttons::YesNo) !=
         Answer::Yes) {
         return;
@@ -541,7 +606,8 @@ void MainForm::mnuToolsSwapSides_Click() {
 void MainForm::cmdPlayer1Draw_Click() {
     if (s_.GameOver || s_.Winner != Empty) return;
     if (s_.Settings.Mode == GameMode::EmailGame && s_.MoveTop == -1) return;
-    if (s_.Challenging) {  // granted at once, without asking the computer
+    if (opening_.Running()) return;  // no draw before the opening is over
+    if (s_.Challenging) {            // granted at once, without asking the computer
         Ask("Accepted", "Draw request accepted", Buttons::Ok);
         if (ports_.waits.Closing()) return;  // closed while the box was up
         CountDrawAndSaveRecord();
@@ -736,6 +802,14 @@ bool MainForm::RunMenuCommand(Control item) {
             return true;
         case mnuOptionsRuleRenju:
             mnuOptionsRuleRenju_Click();
+            return true;
+        case mnuOpeningNone:
+        case mnuOpeningRif:
+        case mnuOpeningSoosorv:
+        case mnuOpeningTaraguchi:
+        case mnuOpeningSwap:
+        case mnuOpeningSwap2:
+            OpeningRuleCommand(static_cast<OpeningRule>(item - mnuOpeningNone));
             return true;
         case mnuOptionsRuleRemind:
             mnuOptionsRuleRemind_Click();

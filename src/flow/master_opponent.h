@@ -10,6 +10,8 @@
 
 #include "game/levels/state.h"
 #include "game/master/master.h"
+#include "game/players/computer_player.h"
+#include "game/rules/opening.h"
 #include "think_port.h"
 
 namespace stonemark {
@@ -35,10 +37,23 @@ class MasterOpponent {
     std::optional<Point> Choose(const GameState& s, const std::function<bool()>& wanted);
     bool Thinking() const { return thinking_ > 0; }
 
+    // The computer's answer to the opening's step under the rule of `s`: the master's (when it
+    // plays) thinking through the ThinkPort as for a move, nullopt when that was called off;
+    // a level's (also for an engine, which knows no opening rules) at once.
+    std::optional<OpeningAnswer> OpeningAnswerFor(const GameState& s, const Opening& opening,
+                                                  Random& rng, const std::function<bool()>& wanted);
+
   private:
     ThinkPort* port_;
     std::unique_ptr<MasterPlayer> player_;  // made at the first move: its table is large
-    int thinking_ = 0;                      // searches under way, one inside another's wait
+    // The players of the opening's answers, made at the first: the master's thinks until the
+    // ThinkPort's stop (`stop_`, during the search) says so.
+    std::unique_ptr<ComputerPlayer> openingMaster_;
+    std::unique_ptr<ComputerPlayer> openingLevel_;
+    const StopCheck* stop_ = nullptr;
+    std::int64_t leap_ = 0;
+    std::uint64_t seed_ = 0;
+    int thinking_ = 0;  // searches under way, one inside another's wait
 };
 
 }  // namespace stonemark

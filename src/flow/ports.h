@@ -72,6 +72,7 @@ class WindowPort;
 struct EmailPorts;
 class ThinkPort;
 class EnginePort;
+class ChoicePort;
 
 // The ports the window's logic is given, each a reference or, where it may be missing, a pointer.
 struct Ports {
@@ -89,6 +90,7 @@ struct Ports {
     EmailPorts* email = nullptr;            // the mail program and the e-mail game's windows
     ThinkPort* thinker = nullptr;           // none: the master searches one depth, here
     EnginePort* engine = nullptr;           // none: no engine can be chosen
+    ChoicePort* choices = nullptr;          // none: each choice takes its first answer
 };
 
 }  // namespace stonemark

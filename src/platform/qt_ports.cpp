@@ -5,7 +5,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 
@@ -45,6 +47,39 @@ Answer QtDialogs::Show(const MessageBox& box) {
     if (parent_) parent_->activateWindow();  // back to the window, for its shortcuts
     if (!question) return Answer::Ok;
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+QtChoices::QtChoices(QWidget* parent, Refresh refresh, const WaitPort& waits)
+    : parent_(parent), refresh_(std::move(refresh)), waits_(waits) {}
+
+std::optional<int> QtChoices::Choose(const std::string& title, const std::string& text,
+                                     const std::vector<std::string>& buttons) {
+    if (waits_.Closing()) return std::nullopt;
+    if (refresh_) refresh_();
+    QMessageBox dialog(QMessageBox::Question, QString::fromStdString(title),
+                       QString::fromStdString(text), QMessageBox::NoButton, parent_);
+    dialog.setTextFormat(Qt::PlainText);
+    std::vector<QAbstractButton*> added;
+    for (const std::string& caption : buttons)
+        added.push_back(dialog.addButton(QString::fromStdString(caption), QMessageBox::AcceptRole));
+    if (!added.empty()) dialog.setDefaultButton(qobject_cast<QPushButton*>(added.front()));
+    dialog.exec();
+    if (parent_) parent_->activateWindow();
+    for (std::size_t i = 0; i < added.size(); ++i)
+        if (dialog.clickedButton() == added[i]) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+std::optional<int> QtChoices::AskNumber(const std::string& title, const std::string& text,
+                                        int least, int most, int value) {
+    if (waits_.Closing()) return std::nullopt;
+    if (refresh_) refresh_();
+    bool ok = false;
+    const int n = QInputDialog::getInt(parent_, QString::fromStdString(title),
+                                       QString::fromStdString(text), value, least, most, 1, &ok);
+    if (parent_) parent_->activateWindow();
+    if (!ok) return std::nullopt;
+    return n;
 }
 
 QtSounds::QtSounds(const QString& folder) : folder_(folder) {}

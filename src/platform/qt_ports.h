@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "flow/choice_port.h"
 #include "flow/ports.h"
 
 class QWidget;
@@ -24,6 +25,21 @@ class QtDialogs final : public DialogPort {
   public:
     QtDialogs(QWidget* parent, Refresh refresh, const WaitPort& waits);
     Answer Show(const MessageBox& box) override;
+
+  private:
+    QWidget* parent_;
+    Refresh refresh_;
+    const WaitPort& waits_;
+};
+
+// The opening rules' boxes: a question with a button per answer, and a number.
+class QtChoices final : public ChoicePort {
+  public:
+    QtChoices(QWidget* parent, Refresh refresh, const WaitPort& waits);
+    std::optional<int> Choose(const std::string& title, const std::string& text,
+                              const std::vector<std::string>& buttons) override;
+    std::optional<int> AskNumber(const std::string& title, const std::string& text, int least,
+                                 int most, int value) override;
 
   private:
     QWidget* parent_;

@@ -51,6 +51,7 @@ void BoardView::paintEvent(QPaintEvent* event) {
             PaintNumber(p, i, numberMarked && i == marked_);
         }
     }
+    PaintOpening(p);
     if (markerShown && !numberMarked) p.drawPixmap(MarkerRect(marked_).topLeft(), art_.Marker());
     if (form_[imgGameOver].Visible) p.drawPixmap(gameOver_.topLeft(), art_.GameOver());
     if (form_[imgWebLink].Visible) p.drawPixmap(webLink_.topLeft(), art_.WebLink());
@@ -81,6 +82,43 @@ void BoardView::PaintNumber(QPainter& p, int pointIndex, bool marked) const {
                        : QColor(0, 0, 0));
     // A pixel left and down, away from the stone's highlight.
     p.drawText(PointRect(pointIndex).translated(-1, 1), Qt::AlignCenter, text);
+    p.restore();
+}
+
+void BoardView::PaintOpening(QPainter& p) const {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    // The central square the step's stone goes in: a light outline around its points.
+    if (form_.openingArea > 0 && form_.openingArea < kLines) {
+        const int reach = (form_.openingArea - 1) / 2;
+        const int centre = kLines / 2;
+        const QRect first = PointRect((centre - reach) * kLines + centre - reach);
+        const QRect last = PointRect((centre + reach) * kLines + centre + reach);
+        const QRectF square = QRectF(first.topLeft(), last.bottomRight() + QPoint(1, 1))
+                                  .adjusted(2.5, 2.5, -2.5, -2.5);
+        p.setBrush(QColor(255, 255, 210, 40));
+        p.setPen(
+            QPen(QColor(255, 250, 200, 220), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawRect(square);
+        p.setPen(QPen(QColor(90, 60, 20, 160), 1.0, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(square.adjusted(-1.5, -1.5, 1.5, 1.5));
+    }
+    // The fifth stones offered: translucent black stones numbered in the order offered.
+    QFont font = p.font();
+    font.setPixelSize(PointPixels / 2);
+    font.setBold(true);
+    p.setFont(font);
+    for (std::size_t i = 0; i < form_.openingOffers.size(); ++i) {
+        const int index = form_.openingOffers[i];
+        if (index < 0 || index >= kLines * kLines) continue;
+        const QRectF stone = QRectF(PointRect(index)).adjusted(3, 3, -3, -3);
+        p.setPen(QPen(QColor(255, 255, 255, 200), 1.5));
+        p.setBrush(QColor(0, 0, 0, 120));
+        p.drawEllipse(stone);
+        p.setPen(QColor(255, 255, 255));
+        p.drawText(stone, Qt::AlignCenter, QString::number(i + 1));
+    }
     p.restore();
 }
 

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+class QPainter;
+
 #include "flow/form.h"
 #include "game/rules/forbidden_class.h"
 #include "layout.h"
@@ -49,6 +51,8 @@ class BoardView : public QWidget {
     void PaintCross(QPainter& p, const QRect& point) const;
     // The stone's number; the marked stone's in the marker's red, in place of the marker.
     void PaintNumber(QPainter& p, int pointIndex, bool marked) const;
+    // The opening's marks: the central square of its step and the fifth stones offered.
+    void PaintOpening(QPainter& p) const;
 
     const FormModel& form_;
     const Artwork& art_;

@@ -68,7 +68,7 @@ bool Checkable(Control c) {
            c == mnuOptionsRuleNoRules || c == mnuOptionsRuleDisable3344 ||
            c == mnuOptionsRuleRenju || c == mnuOptionsRuleRemind || c == mnuOptionsSound ||
            c == mnuOptionsShowForbidden || c == mnuOptionsMoveNumbers || c == mnuOptionRemember ||
-           (c >= mnuLevel1 && c <= mnuLevelEngine) ||
+           (c >= mnuLevel1 && c <= mnuLevelEngine) || SubmenuOf(c) == mnuOptionsOpening ||
            (c >= mnuOptionsThink1 && c <= mnuOptionsThink10);
 }
 
@@ -153,6 +153,8 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const Folders& folders
     waits_ = std::make_unique<QtWaits>([this] { Render(); });
     dialogs_ = std::make_unique<QtDialogs>(
         this, [this] { Render(); }, *waits_);
+    choices_ = std::make_unique<QtChoices>(
+        this, [this] { Render(); }, *waits_);
     sounds_ = std::make_unique<QtSounds>(QFile::decodeName(folders.program.string().c_str()));
     fileDialogs_ = std::make_unique<QtFileDialogs>(
         this, [this] { Render(); }, *waits_);
@@ -180,6 +182,7 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const Folders& folders
     ports.localTime = localTime_.get();
     ports.thinker = thinker_.get();
     ports.engine = engine_.get();
+    ports.choices = overrides.choices ? overrides.choices : choices_.get();
     ports.email = overrides.email ? overrides.email : emailPorts_.get();
     flow_ = std::make_unique<MainForm>(state_, form_, ports, folders);
     statistics_ = std::make_unique<QtStatisticsWindow>(this);
@@ -219,7 +222,15 @@ void MainWindow::BuildMenus() {
             actions_[c] = menu->menuAction();
             continue;
         }
-        QAction* action = IsSeparator(c) ? menu->addSeparator() : menu->addAction(caption);
+        if (IsSubmenu(c)) {
+            QMenu* sub = menu->addMenu(caption);
+            sub->setStyle(menuStyle_.get());
+            sub->setObjectName(QString::fromLatin1(ControlName(c).data(), ControlName(c).size()));
+            actions_[c] = sub->menuAction();
+            continue;
+        }
+        QMenu* in = SubmenuOf(c) != ControlCount ? actions_[SubmenuOf(c)]->menu() : menu;
+        QAction* action = IsSeparator(c) ? in->addSeparator() : in->addAction(caption);
         action->setObjectName(QString::fromLatin1(ControlName(c).data(), ControlName(c).size()));
         const auto shortcut = ShortcutOf(c);
         if (!shortcut.empty()) {

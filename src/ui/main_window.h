@@ -25,6 +25,7 @@ class BoardView;
 class QtClipboard;
 class HelpViewer;
 class QtDialogs;
+class QtChoices;
 class QtShell;
 class QtFileDialogs;
 class QtLocalTime;
@@ -46,6 +47,7 @@ struct PortOverrides {
     ShellPort* shell = nullptr;
     EmailPorts* email = nullptr;
     FileDialogPort* fileDialogs = nullptr;
+    ChoicePort* choices = nullptr;
 };
 
 class MainWindow : public QMainWindow, public WindowPort {
@@ -105,6 +107,7 @@ class MainWindow : public QMainWindow, public WindowPort {
     std::unique_ptr<QStyle> menuStyle_;
     std::unique_ptr<QtWaits> waits_;
     std::unique_ptr<QtDialogs> dialogs_;
+    std::unique_ptr<QtChoices> choices_;
     std::unique_ptr<QtSounds> sounds_;
     std::unique_ptr<QtClipboard> clipboard_;
     std::unique_ptr<QtShell> shell_;

@@ -815,5 +815,68 @@ TEST_F(ExchangeTest, TheRuleTravelsInTheFileAndReturnsWhenTheTurnEnds) {
     EXPECT_EQ(b.s.Settings.Rule, 0) << "EndGame puts the user's rule back";
 }
 
+// An opening rule travels in the file: each program plays its player's steps, and the file
+// goes to the other player whenever the next step is theirs.
+TEST_F(ExchangeTest, AnOpeningRuleIsPlayedStepByStepAcrossTheFiles) {
+    Program c;
+    c.s.Settings.Rule = RenjuRule;
+    c.s.Settings.OpeningRule = static_cast<std::int16_t>(OpeningRule::Rif);
+    c.Start("rif.qem", "Cleo", "cleo@example.com", "Ben", "ben@example.com");
+    ASSERT_TRUE(c.flow.OpeningSteps().Running());
+    c.Click(7, 7);
+    c.Click(6, 7);
+    EXPECT_TRUE(c.mail.sent.empty()) << "stones 1 to 3 are all Cleo's";
+    c.Click(9, 7);  // then Ben may swap: the file goes to him
+    ASSERT_EQ(c.mail.sent.size(), 1u);
+    EXPECT_TRUE(c.s.GameOver);
+    EXPECT_TRUE(HasLine(c.LastMail().contents, "Opening: RIF")) << c.LastMail().contents;
+    EXPECT_TRUE(HasLine(c.LastMail().contents, "Opening moves: h8 h9 h6")) << c.LastMail().contents;
+
+    b.dialogs.answers = {Answer::Yes};  // Ben takes Black
+    b.Receive(c.LastMail());
+    ASSERT_EQ(b.dialogs.shown.size(), 1u);
+    EXPECT_EQ(b.dialogs.shown[0].title, "Swap");
+    EXPECT_EQ(b.s.Player1.Name, "Ben");
+    EXPECT_EQ(b.s.Player1.Side, Black);
+    EXPECT_EQ(b.s.Board[6][7], White);
+    ASSERT_EQ(b.mail.sent.size(), 1u) << "stone 4 is White's, Cleo's now";
+    EXPECT_TRUE(HasLine(b.LastMail().contents, "Opening moves: h8 h9 h6 swap"))
+        << b.LastMail().contents;
+
+    c.Receive(b.LastMail());
+    EXPECT_EQ(c.s.Player1.Name, "Cleo");
+    EXPECT_EQ(c.s.Player1.Side, White);
+    EXPECT_EQ(c.s.SideToMove, White);
+    c.Click(3, 7);
+    ASSERT_EQ(c.mail.sent.size(), 2u);
+
+    b.Receive(c.LastMail());
+    EXPECT_EQ(b.s.Board[3][7], White);
+    b.Click(5, 5);
+    b.Click(5, 9);  // symmetric to the first offer: refused, nothing sent
+    EXPECT_EQ(b.mail.sent.size(), 1u);
+    b.Click(10, 10);
+    ASSERT_EQ(b.mail.sent.size(), 2u);
+
+    c.Receive(b.LastMail());
+    EXPECT_EQ(c.form.openingOffers, (std::vector<int>{5 * 15 + 5, 10 * 15 + 10}));
+    c.Click(10, 10);  // the opening is done; stone 6 is Cleo's too
+    EXPECT_EQ(c.mail.sent.size(), 2u);
+    EXPECT_FALSE(c.flow.OpeningSteps().Running());
+    EXPECT_EQ(c.s.Board[10][10], Black);
+    c.Click(0, 0);
+    ASSERT_EQ(c.mail.sent.size(), 3u);
+    EXPECT_TRUE(HasLine(c.LastMail().contents, "Opening moves: h8 h9 h6 swap h12 f10 k5 k5"))
+        << c.LastMail().contents;
+
+    b.Receive(c.LastMail());
+    EXPECT_FALSE(b.flow.OpeningSteps().Running());
+    EXPECT_EQ(b.s.MoveTop, 5);
+    EXPECT_EQ(b.s.SideToMove, Black);
+    EXPECT_EQ(b.s.Player1.Side, Black);
+    b.Click(1, 1);
+    EXPECT_EQ(b.mail.sent.size(), 3u);
+}
+
 }  // namespace
 }  // namespace stonemark

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "email_fakes.h"
+#include "fake_choices.h"
 #include "fake_clipboard.h"
 #include "fake_engine.h"
 #include "fake_file_dialog.h"
@@ -25,6 +26,7 @@ struct OptionalPorts {
     bool email = false;
     bool thinker = false;
     bool engine = false;
+    bool choices = false;
 };
 
 struct FakePorts {
@@ -43,6 +45,7 @@ struct FakePorts {
     EmailPorts emailPorts{mail, emailWindows};
     FakeThinker thinker{clock};
     FakeEngine engine;
+    FakeChoices choices;
 
     Ports MakePorts(Random& random, OptionalPorts with = {}) {
         return Ports{.dialogs = dialogs,
@@ -58,7 +61,8 @@ struct FakePorts {
                      .window = with.window ? &window : nullptr,
                      .email = with.email ? &emailPorts : nullptr,
                      .thinker = with.thinker ? &thinker : nullptr,
-                     .engine = with.engine ? &engine : nullptr};
+                     .engine = with.engine ? &engine : nullptr,
+                     .choices = with.choices ? &choices : nullptr};
     }
 };
 

@@ -162,6 +162,52 @@ class MainWindowTest : public QObject {
         QVERIFY(!w.window.Action(mnuGameSavePosition)->isEnabled());
     }
 
+    // Options > Opening Rule is a menu of its own; a RIF opening between two people is played
+    // with the mouse, its central square drawn and its offers marked on the board.
+    void playsAnOpeningRuleWithTheMouse() {
+        World w;
+        QMenu* openings = w.window.Action(mnuOptionsOpening)->menu();
+        QVERIFY(openings);
+        QCOMPARE(openings->actions().size(), 6);
+        QCOMPARE(openings->actions()[1], w.window.Action(mnuOpeningRif));
+        QVERIFY(w.window.Action(mnuOpeningNone)->isChecked());
+        QVERIFY(!w.window.Action(mnuOpeningRif)->isEnabled());  // not under the free rule
+        Choose(w.window.Action(mnuOptionsRuleRenju));
+        QVERIFY(w.window.Action(mnuOpeningRif)->isEnabled());
+        Choose(w.window.Action(mnuOpeningRif));
+        QVERIFY(w.window.Action(mnuOpeningRif)->isChecked());
+        Choose(w.window.Action(mnuOptionsModeUserUser));
+        QCOMPARE(w.state.MoveTop, -1);
+
+        const auto pixel = [&w](QPoint p) {
+            const QImage board = w.window.Board()->grab().toImage();
+            return QColor(board.pixel(p * board.devicePixelRatio()));
+        };
+        // The centre point's square: a light outline inside the point.
+        const QRect centre = BoardView::PointRect(112);
+        QVERIFY2(pixel(centre.topLeft() + QPoint(2, 7)).green() > 200, "the square's outline");
+        QTest::mouseClick(w.window.Board(), Qt::LeftButton, {}, Centre(0));  // off the centre
+        QCOMPARE(w.state.MoveTop, -1);
+        QCOMPARE(w.sounds.Count(Sound::Wrong), 1);
+        for (int point : {112, 7 * 15 + 8, 9 * 15 + 9})  // then the swap: the fake says Yes
+            QTest::mouseClick(w.window.Board(), Qt::LeftButton, {}, Centre(point));
+        QCOMPARE(w.state.MoveTop, 2);
+        QVERIFY(!w.dialogs.shown.empty());
+        QCOMPARE(w.dialogs.shown.back().title, std::string("Swap"));
+        QTest::mouseClick(w.window.Board(), Qt::LeftButton, {}, Centre(2 * 15 + 2));  // stone 4
+        const QColor before = pixel(Centre(4 * 15 + 4) + QPoint(-7, 5));
+        QTest::mouseClick(w.window.Board(), Qt::LeftButton, {}, Centre(4 * 15 + 4));  // an offer
+        QCOMPARE(w.state.MoveTop, 3);
+        QVERIFY2(pixel(Centre(4 * 15 + 4) + QPoint(-7, 5)).lightness() < before.lightness() - 40,
+                 "the offer is a dark mark");
+        QTest::mouseClick(w.window.Board(), Qt::LeftButton, {}, Centre(10 * 15 + 12));
+        QTest::mouseClick(w.window.Board(), Qt::LeftButton, {}, Centre(4 * 15 + 4));  // chosen
+        QCOMPARE(w.state.MoveTop, 4);
+        QCOMPARE(w.state.Board[4][4], Black);
+        QCOMPARE(pixel(Centre(4 * 15 + 4) + QPoint(-7, 5)), QColor(Qt::black));
+        QCOMPARE(pixel(Centre(10 * 15 + 12) + QPoint(-7, 5)), before);  // the other offer goes
+    }
+
     void playsAGameWithTheMouse() {
         World w;
         Choose(w.window.Action(mnuOptionsModeUserPC));

@@ -67,6 +67,10 @@ struct SettingsRecord {
     // (under the advanced and the renju rule, while Black is to move), 1 to number the stones.
     std::int16_t ShowForbidden = 1;
     std::int16_t MoveNumbers = 0;
+    // The opening rule new games begin with (game/rules/opening.h's OpeningRule: 0 none, 1 RIF,
+    // 2 Soosorv-N, 3 Taraguchi-N, 4 Swap, 5 Swap2) and its N, the fifth stones offered.
+    std::int16_t OpeningRule = 0;
+    std::int16_t OpeningOffers = 10;
     friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
 };
 
