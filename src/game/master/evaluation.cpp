@@ -12,29 +12,36 @@ constexpr int kMyBestAt = 2 * ComboCount;
 constexpr int kTheirBestAt = kMyBestAt + 8;
 constexpr int kTermsAt = kTheirBestAt + 8;
 
+// The position terms that hold, as 0 or 1, from the number of points of each Threat.
+std::array<int, EvaluationTermCount> TermsOf(const std::array<int, 8>& myThreats,
+                                             const std::array<int, 8>& theirThreats) {
+    const auto mine = [&](Threat t) { return myThreats[static_cast<int>(t)]; };
+    const auto theirs = [&](Threat t) { return theirThreats[static_cast<int>(t)]; };
+    const bool myFours = mine(Threat::Four) + mine(Threat::FourThree) > 0;
+    const bool theirFours = theirs(Threat::Four) + theirs(Threat::FourThree) > 0;
+    const int theirOpenFours = theirs(Threat::OpenFour);
+    std::array<int, EvaluationTermCount> t{};
+    t[MyFourThree] = mine(Threat::FourThree) > 0;
+    t[MyDoubleThree] = mine(Threat::DoubleThree) > 0 && !theirFours;
+    t[TheirOpenFour] = theirOpenFours > 0 && !myFours;
+    t[TheirManyOpenFours] = theirOpenFours > 2 && !myFours;
+    t[TheirDoubles] = theirs(Threat::FourThree) + theirs(Threat::DoubleThree) > 1;
+    return t;
+}
+
+// The strongest Threat with a point, as a number (None where there is none).
+int Strongest(const std::array<int, 8>& threats) {
+    for (int t = 7; t > 0; --t)
+        if (threats[t] > 0) return t;
+    return 0;
+}
+
 // What both judgements look at: the points near the stones, for each side.
 struct Survey {
     std::array<int, 8> myThreats{};
     std::array<int, 8> theirThreats{};
-    int myBest = 0;  // the strongest Threat of each side, as a number
-    int theirBest = 0;
 
-    int Mine(Threat t) const { return myThreats[static_cast<int>(t)]; }
-    int Theirs(Threat t) const { return theirThreats[static_cast<int>(t)]; }
-
-    // The position terms that hold, as 0 or 1.
-    std::array<int, EvaluationTermCount> Terms() const {
-        const bool myFours = Mine(Threat::Four) + Mine(Threat::FourThree) > 0;
-        const bool theirFours = Theirs(Threat::Four) + Theirs(Threat::FourThree) > 0;
-        const int theirOpenFours = Theirs(Threat::OpenFour);
-        std::array<int, EvaluationTermCount> t{};
-        t[MyFourThree] = Mine(Threat::FourThree) > 0;
-        t[MyDoubleThree] = Mine(Threat::DoubleThree) > 0 && !theirFours;
-        t[TheirOpenFour] = theirOpenFours > 0 && !myFours;
-        t[TheirManyOpenFours] = theirOpenFours > 2 && !myFours;
-        t[TheirDoubles] = Theirs(Threat::FourThree) + Theirs(Threat::DoubleThree) > 1;
-        return t;
-    }
+    std::array<int, EvaluationTermCount> Terms() const { return TermsOf(myThreats, theirThreats); }
 };
 
 template <class PerPoint>
@@ -47,8 +54,6 @@ Survey Look(const ThreatBoard& b, PerPoint&& perPoint) {
         const int theirs = static_cast<int>(b.ThreatAt(p, op));
         ++s.myThreats[mine];
         ++s.theirThreats[theirs];
-        s.myBest = std::max(s.myBest, mine);
-        s.theirBest = std::max(s.theirBest, theirs);
         perPoint(p, me, op);
     });
     return s;
@@ -57,12 +62,17 @@ Survey Look(const ThreatBoard& b, PerPoint&& perPoint) {
 }  // namespace
 
 int Evaluate(const ThreatBoard& b, const EvaluationWeights& w) {
-    int score = 0;
+    int sum = 0;
     const Survey s = Look(b, [&](int p, Stone me, Stone op) {
-        score += w.mine[b.ComboAt(p, me)] - w.theirs[b.ComboAt(p, op)];
+        sum += w.mine[b.ComboAt(p, me)] - w.theirs[b.ComboAt(p, op)];
     });
-    score += w.myBest[s.myBest] + w.theirBest[s.theirBest];
-    const auto terms = s.Terms();
+    return EvaluateLook(sum, s.myThreats, s.theirThreats, w);
+}
+
+int EvaluateLook(int pointSum, const std::array<int, 8>& myThreats,
+                 const std::array<int, 8>& theirThreats, const EvaluationWeights& w) {
+    int score = pointSum + w.myBest[Strongest(myThreats)] + w.theirBest[Strongest(theirThreats)];
+    const auto terms = TermsOf(myThreats, theirThreats);
     for (int t = 0; t < EvaluationTermCount; ++t)
         score += terms[t] * w.terms[t];
     return score;
@@ -77,8 +87,8 @@ void Features(const ThreatBoard& b, std::vector<Feature>& out) {
     });
     for (int i = 0; i < 2 * ComboCount; ++i)
         if (counts[i] != 0) out.push_back({static_cast<std::uint16_t>(i), counts[i]});
-    out.push_back({static_cast<std::uint16_t>(kMyBestAt + s.myBest), 1});
-    out.push_back({static_cast<std::uint16_t>(kTheirBestAt + s.theirBest), 1});
+    out.push_back({static_cast<std::uint16_t>(kMyBestAt + Strongest(s.myThreats)), 1});
+    out.push_back({static_cast<std::uint16_t>(kTheirBestAt + Strongest(s.theirThreats)), 1});
     const auto terms = s.Terms();
     for (int t = 0; t < EvaluationTermCount; ++t)
         if (terms[t] != 0) out.push_back({static_cast<std::uint16_t>(kTermsAt + t), 1});

@@ -42,6 +42,11 @@ extern const EvaluationWeights FittedWeights;
 
 // The score of the side to move of `b`.
 int Evaluate(const ThreatBoard& b, const EvaluationWeights& w);
+// The same from what a look over the points near the stones gathered: the sum of their weights
+// (mine for the side to move's combinations less theirs for the opponent's), and how many points
+// of each Threat each side has there.  For a search that looks over the points for more.
+int EvaluateLook(int pointSum, const std::array<int, 8>& myThreats,
+                 const std::array<int, 8>& theirThreats, const EvaluationWeights& w);
 
 // The same sum, as the fitting program sees it: the weights' places (Feature) with the number of
 // times each counts, mine first, then theirs, myBest, theirBest and the terms.
