@@ -63,11 +63,14 @@ constexpr const char* kUsage =
     "                           first's score, its margin and Elo are printed at the end;\n"
     "                           --sprt stops once the first is ELO0 or ELO1 stronger)\n"
     "                           [--opening-rule RIF|Soosorv-N|Taraguchi-N|Swap|Swap2]\n"
-    "                           (each game begins with the rule's opening, the black side\n"
-    "                           first, both sides computer players; the colours are as the\n"
-    "                           opening leaves them, and the first's score is printed at the\n"
-    "                           end.  RIF, Soosorv and Taraguchi under --rule renju or\n"
-    "                           advanced, Swap and Swap2 under free or exact)\n"
+    "                           (each game begins with the rule's opening, both sides\n"
+    "                           computer players; the --black side is the first player in\n"
+    "                           odd games and the second in even ones, so give an even\n"
+    "                           --games for a fair score; the colours are as the opening\n"
+    "                           leaves them; each game's line gives each side's seat and\n"
+    "                           colour, and the --black side's score, its margin and Elo are\n"
+    "                           printed at the end.  RIF, Soosorv and Taraguchi under --rule\n"
+    "                           renju or advanced, Swap and Swap2 under free or exact)\n"
     "       stonemark-cli analyse ... --moves-string h8i9g9\n"
     "       stonemark-cli convert (FILE | --moves-string h8i9g9) --to moves|board|psq\n"
     "                             [--rule R] [--output FILE]\n"
@@ -649,15 +652,17 @@ std::string Fixed(double value, int decimals, bool sign = false) {
     return text;
 }
 
-// The lines that end a match over openings: the first player's results, its score with the
-// margin and the Elo difference.
-std::string OpeningsSummary(const MatchTally& first, const std::array<std::string, 2>& names) {
+// The lines that end a match over openings: the results of the black side of the command line
+// (`labels[0]`, against `labels[1]`), its score with the margin and the Elo difference.
+std::string OpeningsSummary(const MatchTally& first, const std::array<std::string, 2>& names,
+                            const std::array<std::string, 2>& labels) {
     const ScoreEstimate e = EstimateScore(first);
-    std::string text = "first (" + Printable(names[0]) + ") " + std::to_string(first.wins) +
-                       ", second (" + Printable(names[1]) + ") " + std::to_string(first.losses) +
-                       ", draws " + std::to_string(first.draws) + "\n";
-    text += "score of first: " + Fixed(100 * e.score, 1) + "% +/- " + Fixed(100 * e.margin, 1) +
-            "% (95%), " +
+    std::string text = labels[0] + " (" + Printable(names[0]) + ") " + std::to_string(first.wins) +
+                       ", " + labels[1] + " (" + Printable(names[1]) + ") " +
+                       std::to_string(first.losses) + ", draws " + std::to_string(first.draws) +
+                       "\n";
+    text += "score of " + labels[0] + ": " + Fixed(100 * e.score, 1) + "% +/- " +
+            Fixed(100 * e.margin, 1) + "% (95%), " +
             Fixed(static_cast<double>(first.wins) + static_cast<double>(first.draws) / 2, 1) +
             " of " + std::to_string(first.Games()) + " games\n";
     if (e.elo) {
@@ -726,16 +731,16 @@ std::optional<NamedOpeningRule> OpeningRuleOption(const Options& options, std::i
     return named;
 }
 
-// The opening of one game under `named`, played by the two computer players: sides[0] is the
-// first player.
-Opening PlayOpening(const NamedOpeningRule& named, std::array<MatchSide, 2>& sides,
+// The opening of one game under `named`, played by the two computer players: seats[0] is the
+// first player, seats[1] the second.
+Opening PlayOpening(const NamedOpeningRule& named, const std::array<ComputerPlayer*, 2>& seats,
                     std::int16_t rule, Random& rng, std::uint64_t seed) {
     Opening opening(named.rule, named.offers, 15);
-    for (MatchSide& side : sides)
-        side.computer->NewGame();
+    for (ComputerPlayer* player : seats)
+        player->NewGame();
     while (!opening.Done()) {
         const OpeningStep step = opening.Step();
-        ComputerPlayer& player = *sides[step.seat == Seat::First ? 0 : 1].computer;
+        ComputerPlayer& player = *seats[step.seat == Seat::First ? 0 : 1];
         const OpeningAnswer answer = ComputerOpeningAnswer(player, opening, rule, rng, seed);
         if (opening.Give(answer) != OpeningRefusal::None) {
             throw InputError("the computer's answer to step " +
@@ -840,11 +845,13 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
 
     // Without openings every game starts on an empty board, the black side always Black; with
     // them each opening is played twice, the sides swapping colours.  Under an opening rule the
-    // black side is the first player and the opening decides who plays which colour.
+    // black side is the first player in odd games and the second in even ones (the rule gives
+    // one seat the choice of colour, so each side has each seat as often over a pair), and the
+    // opening decides who plays which colour.
     const long long total =
         openings.empty() ? games : games * 2 * static_cast<long long>(openings.size());
     int blackWins = 0, whiteWins = 0, draws = 0;
-    MatchTally first;
+    MatchTally first;  // the black side's results over openings or an opening rule
     SprtVerdict verdict = SprtVerdict::Undecided;
     for (long long g = 1; g <= total && verdict == SprtVerdict::Undecided; ++g) {
         // Game g's opening, and whether the sides have swapped colours for it.
@@ -852,12 +859,18 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
             openings.empty() ? nullptr
                              : &openings[static_cast<std::size_t>((g - 1) / 2) % openings.size()];
         bool swapped = opening && g % 2 == 0;
+        // Under an opening rule: the side of the command line in the first seat (0 the black
+        // side, 1 the white side).
+        const int firstSeat = g % 2 == 1 ? 0 : 1;
         std::optional<Opening> ruled;
         std::vector<Point> stones = opening ? opening->points : std::vector<Point>{};
         if (openingRule) {
             ruled =
-                PlayOpening(*openingRule, sides, rule, *rng, seed + static_cast<std::uint64_t>(g));
-            swapped = ruled->BlackSeat() == Seat::Second;
+                PlayOpening(*openingRule,
+                            {sides[firstSeat].computer.get(), sides[1 - firstSeat].computer.get()},
+                            rule, *rng, seed + static_cast<std::uint64_t>(g));
+            const bool firstSeatBlack = ruled->BlackSeat() == Seat::First;
+            swapped = firstSeatBlack != (firstSeat == 0);
             stones = ruled->Stones();
         }
         const std::array<MatchSide*, 2> byColour = {&sides[swapped ? 1 : 0],
@@ -871,24 +884,35 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
         std::ostringstream line;
         line << "game " << g << ": ";
         if (opening || ruled) {
+            // The black side's colour in this game.
             const Stone firstColour = swapped ? White : Black;
+            const auto colourName = [](Stone colour) {
+                return colour == Black ? "Black" : "White";
+            };
             if (ruled) {
+                const auto seat = [&](int k) {
+                    const Stone colour = k == 0 ? firstColour : Opposite(firstColour);
+                    return std::string(k == 0 ? "--black" : "--white") + " (" +
+                           Printable(sides[k].name) + ") plays " + colourName(colour);
+                };
                 line << OpeningRuleText(ruled->Rule(), ruled->Offers()) << " "
-                     << FormatOpeningAnswers(*ruled) << ", first (" << Printable(sides[0].name)
-                     << ") plays " << (firstColour == Black ? "Black" : "White") << ": ";
+                     << FormatOpeningAnswers(*ruled) << ", first seat " << seat(firstSeat)
+                     << ", second seat " << seat(1 - firstSeat) << ": ";
             } else {
                 line << "opening " << opening->text << " (line " << opening->line
-                     << "), first plays " << (firstColour == Black ? "Black" : "White") << ": ";
+                     << "), first plays " << colourName(firstColour) << ": ";
             }
+            const char* const winners[2] = {ruled ? "--black wins" : "first wins",
+                                            ruled ? "--white wins" : "second wins"};
             if (game.Winner == Empty) {
                 ++first.draws;
                 line << "draw, the board is full";
             } else if (game.Winner == firstColour) {
                 ++first.wins;
-                line << "first wins";
+                line << winners[0];
             } else {
                 ++first.losses;
-                line << "second wins";
+                line << winners[1];
             }
         } else if (game.Winner == Black) {
             ++blackWins;
@@ -917,7 +941,9 @@ int Match(const std::vector<std::string>& args, std::ostream& out) {
                       ", draws " + std::to_string(draws) + "\n");
         return 0;
     }
-    Emit(out, OpeningsSummary(first, {sides[0].name, sides[1].name}));
+    Emit(out, OpeningsSummary(first, {sides[0].name, sides[1].name},
+                              openingRule ? std::array<std::string, 2>{"--black", "--white"}
+                                          : std::array<std::string, 2>{"first", "second"}));
     if (sprt) Emit(out, SprtLine(*sprt, first, verdict));
     return 0;
 }

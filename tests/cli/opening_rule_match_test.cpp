@@ -21,6 +21,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The black side of the command line is the first player in odd games and the second in even
+// ones; each game's line gives each side's seat and colour, and the match ends with the black
+// side's score.
 TEST(OpeningRuleMatch, EveryRuleIsPlayedToItsEndAndTheGameGoesOnWithItsColours) {
     struct Case {
         const char* name;  // as given
@@ -44,19 +47,37 @@ TEST(OpeningRuleMatch, EveryRuleIsPlayedToItsEndAndTheGameGoesOnWithItsColours) 
         ASSERT_EQ(r.status, 0) << r.err;
         const std::vector<std::string> lines = Lines(r.out);
         ASSERT_EQ(lines.size(), 2u + 3) << r.out;
-        const std::string blackName =
-            std::string(c.black) == "master" ? "Master" : std::string("PC") + c.black;
-        const std::string whiteName =
-            std::string(c.white) == "master" ? "Master" : std::string("PC") + c.white;
+        const auto nameOf = [](const char* level) {
+            return std::string(level) == "master" ? std::string("Master")
+                                                  : std::string("PC") + level;
+        };
+        // The two sides of the command line.
+        const std::string sides[2] = {"--black (" + nameOf(c.black) + ")",
+                                      "--white (" + nameOf(c.white) + ")"};
+        const std::string names[2] = {nameOf(c.black), nameOf(c.white)};
+        int blackSideWins = 0, whiteSideWins = 0, draws = 0;
         for (int g = 1; g <= 2; ++g) {
             const std::string& line = lines[static_cast<std::size_t>(g - 1)];
             const std::string prefix = "game " + std::to_string(g) + ": " + c.written + " ";
             ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+            // The side in the first seat: the black side in game 1, the white side in game 2.
+            const int first = g == 1 ? 0 : 1;
+            const int second = 1 - first;
             const bool firstIsBlack =
-                line.find("first (" + blackName + ") plays Black: ") != std::string::npos;
+                line.find(", first seat " + sides[first] + " plays Black, second seat " +
+                          sides[second] + " plays White: ") != std::string::npos;
             EXPECT_TRUE(firstIsBlack ||
-                        line.find("first (" + blackName + ") plays White: ") != std::string::npos)
+                        line.find(", first seat " + sides[first] + " plays White, second seat " +
+                                  sides[second] + " plays Black: ") != std::string::npos)
                 << line;
+            if (line.find(": --black wins in ") != std::string::npos) {
+                ++blackSideWins;
+            } else if (line.find(": --white wins in ") != std::string::npos) {
+                ++whiteSideWins;
+            } else {
+                EXPECT_NE(line.find(": draw, the board is full in "), std::string::npos) << line;
+                ++draws;
+            }
 
             // The game file names the players by colour as the opening left them, the rule, and
             // the opening's answers, which lay the game's first stones.
@@ -66,8 +87,8 @@ TEST(OpeningRuleMatch, EveryRuleIsPlayedToItsEndAndTheGameGoesOnWithItsColours) 
             ASSERT_TRUE(reader.Open(dir / "games" / name));
             ASSERT_TRUE(reader.ReadHeader(false)) << reader.problem();
             const TextBoardHeader& h = reader.header();
-            EXPECT_EQ(h.blackName, firstIsBlack ? blackName : whiteName);
-            EXPECT_EQ(h.whiteName, firstIsBlack ? whiteName : blackName);
+            EXPECT_EQ(h.blackName, names[firstIsBlack ? first : second]);
+            EXPECT_EQ(h.whiteName, names[firstIsBlack ? second : first]);
             ASSERT_TRUE(h.opening);
             EXPECT_TRUE(h.opening->Done());
             EXPECT_EQ(h.opening->BlackSeat() == Seat::First, firstIsBlack);
@@ -79,7 +100,10 @@ TEST(OpeningRuleMatch, EveryRuleIsPlayedToItsEndAndTheGameGoesOnWithItsColours) 
                 EXPECT_EQ(reader.moves()[i].Y, stones[i].Y);
             }
         }
-        EXPECT_EQ(lines[2].rfind("first (" + blackName + ") ", 0), 0u) << lines[2];
+        // The black side's score, whichever seat it had.
+        EXPECT_EQ(lines[2], sides[0] + " " + std::to_string(blackSideWins) + ", " + sides[1] + " " +
+                                std::to_string(whiteSideWins) + ", draws " + std::to_string(draws));
+        EXPECT_EQ(lines[3].rfind("score of --black: ", 0), 0u) << lines[3];
     }
 }
 

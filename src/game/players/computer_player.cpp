@@ -39,6 +39,7 @@ std::optional<Point> ComputerPlayer::Choose(const GameState& game, Random& rng,
         }
         ThreatBoard board = ThreatBoardOf(game);
         last_ = master_->Think(board, budget);
+        nodesSearched_ += last_.nodes;
         if (!last_.found) return std::nullopt;
         return last_.move;
     }
@@ -69,24 +70,27 @@ MasterResult ComputerPlayer::Judge(ThreatBoard& board, int parts, std::uint64_t 
     master_->SetSeed(seed);
     MasterBudget budget;
     budget.maxDepth = maxDepth;
-    if (parts <= 0) {
-        return master_->Think(board, budget);
-    }
+    // With no share, the whole of the player's time: its clock still stops the search (the
+    // caller makes it leap ahead to stop every search under way or to come).
+    const std::int64_t ms = parts > 0 ? budget_.ms / parts : budget_.ms;
     std::int64_t start = 0;
-    const std::int64_t ms = budget_.ms / parts;
     const StopCheck stop = [&] { return budget_.clockMs() - start >= ms; };
     const StopCheck enough = [&] { return budget_.clockMs() - start >= ms / 2; };
     if (budget_.ms > 0 && budget_.clockMs) {
         start = budget_.clockMs();
         budget.stop = &stop;
-        budget.enough = &enough;
+        if (parts > 0) budget.enough = &enough;
+    } else if (parts <= 0) {
+        // No share: the depth alone bounds it.
     } else if (budget_.nodes > 0) {
         budget.nodes =
             std::max<std::uint64_t>(budget_.nodes / static_cast<std::uint64_t>(parts), 1);
     } else {
         budget.maxDepth = 1;
     }
-    return master_->Think(board, budget);
+    MasterResult result = master_->Think(board, budget);
+    nodesSearched_ += result.nodes;
+    return result;
 }
 
 std::int32_t ComputerPlayer::PatternScore(const BoardGrid& board, int size, std::int16_t rule,

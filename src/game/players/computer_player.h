@@ -37,13 +37,16 @@ class ComputerPlayer {
     std::optional<Point> Choose(const GameState& game, Random& rng, std::uint64_t seed = 0);
     // The master's last search (empty for the pattern levels).
     const MasterResult& LastSearch() const { return last_; }
+    // The nodes the master has searched since it was made, over its moves and its judgements.
+    std::uint64_t NodesSearched() const { return nodesSearched_; }
     // A new game: the master forgets the positions it searched.
     void NewGame();
 
     const MoveBudget& Budget() const { return budget_; }
     // The master's judgement of `board` for its side to move, with one of `parts` equal shares
-    // of the player's budget (its nodes or its time; with `parts` 0 no limit) and at most
-    // `maxDepth` plies.  The master only.
+    // of the player's budget (its nodes or its time) and at most `maxDepth` plies.  With `parts`
+    // 0 no share: no limit on nodes, and the whole of its time, so that its clock still stops
+    // the search.  The master only.
     MasterResult Judge(ThreatBoard& board, int parts, std::uint64_t seed, int maxDepth);
     // The pattern score of a stone of `side` on the empty point `p` of `board` (`size` lines,
     // `rule` as Settings.Rule), by the level's own patterns over the four lines through it
@@ -57,6 +60,7 @@ class ComputerPlayer {
     GameState mind_;
     std::unique_ptr<MasterPlayer> master_;
     MasterResult last_;
+    std::uint64_t nodesSearched_ = 0;
 };
 
 // Plays `side`'s stone on `p` and looks at what it made: true when the game is over (a five,

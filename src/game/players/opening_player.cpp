@@ -13,8 +13,9 @@
 // shared over the positions the decision looks at, so that one decision costs about one move;
 // positions compared with each other are all searched two plies, past their share where they
 // need it, so that their scores compare (a limit on the budget may not make one position
-// shallower than the rest).  Each decision starts from an empty table, so that with a node
-// budget it is the same on every run and whatever was searched before.
+// shallower than the rest).  A decision stopped (its time up, or no longer wanted) goes by the
+// positions judged so far and judges no more.  Each decision starts from an empty table, so that
+// with a node budget it is the same on every run and whatever was searched before.
 //   Place    where the other player may swap after the stone (the first three stones of RIF,
 //            Soosorv, Swap and Swap2, every stone of Taraguchi), the stone that leaves the
 //            position nearest to even (the first three together, as Swap2's three are chosen:
@@ -235,17 +236,25 @@ OpeningAnswer LevelAnswer(ComputerPlayer& player, const Opening& opening, std::i
 // Positions judged to be compared: each searched OpeningCompareDepth plies, whatever the
 // budget, since a position searched one ply less is judged differently, not just worse (an odd
 // depth favours the side that moved last).  Each has its share of the budget first; one that
-// did not finish the depth in it is searched again to that depth with no other limit.
+// did not finish the depth in it is searched again to that depth with the whole budget.  When
+// even that search stops short (the time is up, or the caller has stopped the decision), the
+// positions after it are not judged (found false): the decision goes by those judged so far,
+// of which there is always one.
 std::vector<MasterResult> JudgeTogether(const OpeningJudge& judge,
                                         const std::vector<std::vector<Point>>& positions) {
     const int parts = static_cast<int>(std::max<std::size_t>(positions.size(), 1));
-    std::vector<MasterResult> results;
-    for (const std::vector<Point>& stones : positions) {
-        MasterResult result = judge(stones, parts, OpeningCompareDepth);
-        if (result.found && result.depth < OpeningCompareDepth && !IsWinScore(result.score) &&
-            !IsLossScore(result.score))
-            result = judge(stones, 0, OpeningCompareDepth);
-        results.push_back(std::move(result));
+    const auto deepEnough = [](const MasterResult& result) {
+        return !result.found || result.depth >= OpeningCompareDepth || IsWinScore(result.score) ||
+               IsLossScore(result.score);
+    };
+    std::vector<MasterResult> results(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        results[i] = judge(positions[i], parts, OpeningCompareDepth);
+        if (deepEnough(results[i])) continue;
+        MasterResult again = judge(positions[i], 0, OpeningCompareDepth);
+        const bool stopped = !deepEnough(again);
+        if (again.found && again.depth >= results[i].depth) results[i] = std::move(again);
+        if (stopped) break;
     }
     return results;
 }
@@ -291,7 +300,7 @@ std::vector<ScoredPoint> FifthScores(const Opening& opening, std::int16_t rule,
     const std::vector<MasterResult> judged = JudgeTogether(judge, positions);
     std::vector<ScoredPoint> scored;
     for (std::size_t i = 0; i < points.size(); ++i)
-        scored.push_back({points[i], judged[i].found ? -judged[i].score : 0});
+        if (judged[i].found) scored.push_back({points[i], -judged[i].score});
     std::stable_sort(scored.begin(), scored.end(),
                      [](const ScoredPoint& a, const ScoredPoint& b) { return a.score > b.score; });
     return scored;
@@ -346,6 +355,7 @@ std::vector<Point> BalancedThree(const std::vector<Point>& fixed, int size,
     int bestScore = 0;
     const std::vector<MasterResult> judged = JudgeTogether(judge, tries);
     for (std::size_t i = 0; i < tries.size(); ++i) {
+        if (!judged[i].found) continue;
         const int score = judged[i].score;
         if (best.empty() || std::abs(score) < std::abs(bestScore)) {
             best = tries[i];
@@ -391,13 +401,14 @@ Point MasterStone(const Opening& opening, std::int16_t rule, const OpeningJudge&
     std::optional<Point> best;
     int bestScore = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const int score = judged[i].found ? std::abs(judged[i].score) : 0;
+        if (!judged[i].found) continue;
+        const int score = std::abs(judged[i].score);
         if (!best || score < bestScore) {
             best = points[i];
             bestScore = score;
         }
     }
-    return *best;
+    return best.value_or(points.front());
 }
 
 OpeningAnswer MasterAnswer(ComputerPlayer& player, const Opening& opening, std::int16_t rule,
@@ -471,12 +482,14 @@ OpeningAnswer MasterAnswer(ComputerPlayer& player, const Opening& opening, std::
             std::optional<Point> best;
             int bestScore = 0;
             for (std::size_t i = 0; i < offered.size(); ++i) {
-                const int forBlack = judged[i].found ? -judged[i].score : 0;
+                if (!judged[i].found) continue;
+                const int forBlack = -judged[i].score;
                 if (!best || forBlack < bestScore) {
                     best = offered[i];
                     bestScore = forBlack;
                 }
             }
+            if (!best && !offered.empty()) best = offered.front();
             return {OpeningAct::Choose, best.value_or(Point{}), 0};
         }
         case OpeningAct::Done:

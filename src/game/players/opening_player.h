@@ -33,7 +33,8 @@ ThreatBoard OpeningBoard(const std::vector<Point>& stones, int size, std::int16_
 
 // The master's judgement of an opening position (as OpeningBoard lays it) for the side to move,
 // searched at most `maxDepth` plies, as one of `parts` equal shares of the budget of the
-// decision it is made for (0: no budget, `maxDepth` alone bounds it).  A position judged alone
+// decision it is made for (0: no share, `maxDepth` bounds it, and a stop the player is given
+// ends it still: its time up, or the decision no longer wanted).  A position judged alone
 // is searched OpeningJudgeDepth plies at most; positions compared with each other
 // OpeningCompareDepth, each to that depth even past its share (a search one ply shallower
 // judges a position differently, not just worse).  Both depths are even: the side to move and

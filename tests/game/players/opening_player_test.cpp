@@ -259,5 +259,40 @@ TEST(ComputerOpening, Swap2JudgementTakesBlackWhenWhiteStandsWorse) {
     ASSERT_EQ(white.points.size(), 1u);
 }
 
+// A master whose clock has run out at every look, as when the time is up or the answer is no
+// longer wanted (the window's opponent makes its clock leap ahead then): each decision still
+// gives an answer the step takes, and searches no further than it must to have one.
+TEST(ComputerOpening, AStoppedMasterStillAnswersEveryStepAndSearchesLittle) {
+    std::int64_t now = 0;
+    const MoveBudget stopped{.nodes = 0, .ms = 1000, .clockMs = [&now] {
+                                 now += std::int64_t{1} << 30;
+                                 return now;
+                             }};
+    for (const Played& played : Rules()) {
+        Opening opening(played.rule, played.offers, 15);
+        for (const OpeningAnswer& answer : played.script)
+            ASSERT_EQ(opening.Give(answer), OpeningRefusal::None);
+        ComputerPlayer master(MasterLevel, stopped, std::size_t{1} << 20);
+        SeededRandom rng(6);
+        for (int steps = 0; !opening.Done() && steps < 60; ++steps) {
+            const OpeningStep step = opening.Step();
+            const std::uint64_t before = master.NodesSearched();
+            const OpeningAnswer answer =
+                ComputerOpeningAnswer(master, opening, played.boardRule, rng, 3);
+            const std::uint64_t nodes = master.NodesSearched() - before;
+            // A stopped search still finishes its first depth: a few of those, not every
+            // position the decision compares two plies deep (over a hundred thousand nodes here).
+            EXPECT_LT(nodes, 10'000u)
+                << OpeningRuleName(played.rule, played.offers) << " step " << steps;
+            EXPECT_EQ(answer.act, step.act);
+            const OpeningRefusal refusal = opening.Give(answer);
+            ASSERT_EQ(refusal, OpeningRefusal::None)
+                << OpeningRuleName(played.rule, played.offers) << " step " << steps << ": "
+                << RefusalText(refusal, step);
+        }
+        EXPECT_TRUE(opening.Done()) << OpeningRuleName(played.rule, played.offers);
+    }
+}
+
 }  // namespace
 }  // namespace stonemark
