@@ -40,9 +40,9 @@ constexpr std::array<int, 4> kRazorMargin = {0, 400, 800, 0};
 constexpr std::array<int, 4> kReverseMargin = {0, 300, 700, 1200};
 constexpr std::array<int, 4> kFutilityMargin = {0, 250, 600, 1000};
 constexpr std::array<int, 4> kMoveCount = {0, 8, 14, 22};
-// How many of the best-ordered points a node below the root tries when nothing forces its hand
-// (the root tries every point).
-constexpr std::size_t kWidth = 20;
+// How many of the best-ordered points a node tries when nothing forces its hand.
+constexpr std::size_t kRootWidth = 32;
+constexpr std::size_t kWidth = 30;
 // Late-move reductions grow with the depth and the move's place: log(depth) log(place) / this.
 constexpr double kReductionDivisor = 1.8;
 // Move ordering: what a killer move adds to a point's ordering score (a counter-move, or the
@@ -207,6 +207,7 @@ MasterResult MasterPlayer::Think(ThreatBoard& board, const MasterBudget& budget)
     // threes were it to move now, the moves after which it still does are left out too.
     int forced = 0;
     Moves(0, rootMoves_, forced);
+    if (!forced && rootMoves_.size() > kRootWidth) rootMoves_.resize(kRootWidth);
     KeepSafeRootMoves(ThreatKind::Fours, kRootFourDepth, Share(budget.nodes, 16, kSafetyNodes));
     const std::uint64_t threatNodes = Share(budget.nodes, 15, kThreatNodes);
     if (rootMoves_.size() > 1 && OpponentThreatens(threatNodes))
@@ -237,11 +238,10 @@ MasterResult MasterPlayer::Think(ThreatBoard& board, const MasterBudget& budget)
             if (stopped_) break;
             if (score <= alpha && alpha > -kInfinity) {
                 delta *= 4;
-                alpha =
-                    delta > 4 * kAspiration * 4 ? -kInfinity : std::max(-kInfinity, score - delta);
+                alpha = delta > 16 * kAspiration ? -kInfinity : std::max(-kInfinity, score - delta);
             } else if (score >= beta && beta < kInfinity) {
                 delta *= 4;
-                beta = delta > 4 * kAspiration * 4 ? kInfinity : std::min(kInfinity, score + delta);
+                beta = delta > 16 * kAspiration ? kInfinity : std::min(kInfinity, score + delta);
             } else {
                 break;
             }
@@ -662,10 +662,6 @@ bool MasterPlayer::OpponentThreatens(std::uint64_t nodes) {
 
 // The position for the side to move: what each side's stones build on the empty points near
 // them, with the initiative worth more to the side that has the move.
-int MasterPlayer::Evaluate() const {
-    return Evaluate(Look());
-}
-
 int MasterPlayer::Evaluate(const Scan& s) {
     const auto count = [](const std::array<int, 8>& t, Threat at) {
         return t[static_cast<int>(at)];

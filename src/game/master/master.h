@@ -4,16 +4,16 @@
 // positions keyed by Zobrist keys, the root in an aspiration window.  Moves come from the
 // threat board (threat_board.h): only the block when the opponent has a four (at no cost in
 // depth), only the defences and our own fours when the opponent has an open three, otherwise
-// the points near the stones (every one at the root, the best-ordered 20 below it), ordered by
+// the best-ordered points near the stones (32 at the root, 30 below it), ordered by
 // the table's move, what each point builds and takes, two killer moves a ply, a counter-move to
-// the opponent's last move and a history of the moves that cut.  Later quiet moves are searched shallower (late-move reductions, searched
-// again in full when they beat alpha); near the horizon, late and hopeless quiet moves are
-// left out (move-count and futility pruning), nodes far above beta are cut and nodes far below
-// alpha go straight to the quiescence search (razoring).  Past the horizon an open three is
-// still answered, then the quiescence search scores the position: the side to move stands on
-// the evaluation or plays on with fours, the answers to them forced.  Before searching, the
-// threat solver (threat_solver.h) looks for a forced win by fours, then by fours and threes,
-// and for the opponent's wins that a root move must stop.  The budget is a number of nodes
+// the opponent's last move and a history of the moves that cut.  Later quiet moves are searched
+// shallower (late-move reductions, searched again in full when they beat alpha); near the horizon,
+// late and hopeless quiet moves are left out (move-count and futility pruning), nodes far above
+// beta are cut and nodes far below alpha go straight to the quiescence search (razoring).  Past the
+// horizon an open three is still answered, then the quiescence search scores the position: the side
+// to move stands on the evaluation or plays on with fours, the answers to them forced.  Before
+// searching, the threat solver (threat_solver.h) looks for a forced win by fours, then by fours and
+// threes, and for the opponent's wins that a root move must stop.  The budget is a number of nodes
 // (the same search on every run) or a stop check (a clock, or the user) with the share of the
 // time spent: the master then begins no further depth past about half the time, less when its
 // choice has stood for depths, more when it just changed or the score fell; it searches a few
@@ -118,7 +118,6 @@ class MasterPlayer {
     bool Enough(const MasterBudget& budget) const;
     void KeepSafeRootMoves(ThreatKind kind, int depth, std::uint64_t nodes);
     bool OpponentThreatens(std::uint64_t nodes);
-    int Evaluate() const;
     static int Evaluate(const Scan& s);
     bool Count();
     // The moves of a node, sorted best first; or, given `keys`, unsorted with their ordering
