@@ -469,15 +469,18 @@ Point Brain::MasterMove(Stone side) {
     const std::int64_t ms =
         MoveTimeMs(timeoutTurnMs_, timeLeftMs_, timeoutMatchMs_, static_cast<int>(placed_.size()));
     const StopCheck stop = [&] { return now() - start >= ms; };
-    // A further depth takes longer than all before it: none is begun past half the time.
-    const StopCheck enough = [&] { return now() - start >= ms / 2; };
+    // A further depth takes longer than all before it: the master begins none past about half
+    // the time, less when its choice is settled, more when it is not.
+    const std::function<double()> spent = [&] {
+        return static_cast<double>(now() - start) / static_cast<double>(ms);
+    };
     if (options_.nodes != 0) {
         budget.nodes = options_.nodes;
     } else if (ms == 0) {
         budget.maxDepth = 1;
     } else {
         budget.stop = &stop;
-        budget.enough = &enough;
+        budget.spent = &spent;
     }
     return master.Think(board, budget).move;
 }

@@ -29,10 +29,10 @@ std::optional<Point> MasterOpponent::Choose(const GameState& s,
     }
     // The search reads only its own copy of the board, never the game state, which the
     // window's events may change meanwhile.
-    const Search search = [&](const StopCheck& stop, const StopCheck& enough) {
+    const Search search = [&](const StopCheck& stop, const TimeSpent& spent) {
         MasterBudget budget;
         budget.stop = &stop;
-        budget.enough = &enough;
+        budget.spent = &spent;
         result = player_->Think(board, budget);
     };
     const int seconds = std::clamp<int>(s.Settings.MasterSeconds, 1, 60);

@@ -34,8 +34,10 @@ bool QtThinker::Think(const Search& search, int ms, const std::function<bool()>&
     };
     job->thread = std::thread([this, job, search, ms, elapsedMs] {
         const StopCheck stop = [&] { return job->stop.load() || elapsedMs() >= ms; };
-        const StopCheck enough = [&] { return job->stop.load() || elapsedMs() >= ms / 2; };
-        search(stop, enough);
+        const TimeSpent spent = [&] {
+            return job->stop.load() || ms <= 0 ? 1.0 : static_cast<double>(elapsedMs()) / ms;
+        };
+        search(stop, spent);
         job->done = true;
         // Wakes the wait below on the window's thread.
         QMetaObject::invokeMethod(

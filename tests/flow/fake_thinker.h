@@ -23,8 +23,10 @@ class FakeThinker final : public ThinkPort {
             calledOff = calledOff || clock_.closing || !wanted();
             return calledOff || clock_.nowMs - start >= ms;
         };
-        const StopCheck enough = [&] { return calledOff || clock_.nowMs - start >= ms / 2; };
-        search(stop, enough);
+        const TimeSpent spent = [&] {
+            return calledOff || ms <= 0 ? 1.0 : static_cast<double>(clock_.nowMs - start) / ms;
+        };
+        search(stop, spent);
         return !(calledOff || clock_.closing || !wanted());
     }
 

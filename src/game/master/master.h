@@ -1,19 +1,31 @@
 // The master: a computer player that looks ahead, above the ten pattern levels.
 //
 // It searches with iterative deepening alpha-beta (principal variation search) over a table of
-// positions keyed by Zobrist keys.  Moves come from the threat board (threat_board.h): only the
-// block when the opponent has a four, only the defences and our own fours when the opponent has
-// an open three, otherwise the best-scored points near the stones; past the last depth an open
-// three is still answered before the position is judged.  Before searching, and at every
-// leaf, the threat solver (threat_solver.h) looks for a forced win by fours; at the root also
-// by fours and threes, and for the opponent's wins that a root move must stop.  The budget is a
-// number of nodes (the same search on every run) or a stop check (a clock, or the user); the search
-// never stops before one full depth is done.  Every node budget is a bound: the root's checks
-// get shares of it (never none, which would mean no limit), and past it only the first depth
-// is finished.
+// positions keyed by Zobrist keys, the root in an aspiration window.  Moves come from the
+// threat board (threat_board.h): only the block when the opponent has a four (at no cost in
+// depth), only the defences and our own fours when the opponent has an open three, otherwise
+// the best-ordered points near the stones (32 at the root, 30 below it), ordered by
+// the table's move, what each point builds and takes, two killer moves a ply, a counter-move to
+// the opponent's last move and a history of the moves that cut.  Later quiet moves are searched
+// shallower (late-move reductions, searched again in full when they beat alpha); near the horizon,
+// late and hopeless quiet moves are left out (move-count and futility pruning), nodes far above
+// beta are cut and nodes far below alpha go straight to the quiescence search (razoring).  Past the
+// horizon an open three is still answered, then the quiescence search scores the position: the side
+// to move stands on the evaluation or plays on with fours, the answers to them forced.  Before
+// searching, the threat solver (threat_solver.h) looks for a forced win by fours, then by fours and
+// threes, and for the opponent's wins that a root move must stop.  The budget is a number of nodes
+// (the same search on every run) or a stop check (a clock, or the user) with the share of the
+// time spent: the master then begins no further depth past about half the time, less when its
+// choice has stood for depths, more when it just changed or the score fell; it searches a few
+// plies past a proved win to find a shorter one, and keeps the best move of an unfinished
+// depth.  The search never stops before one full depth is done.  Every node budget is a bound:
+// the root's checks get shares of it (never none, which would mean no limit), and past it only
+// the first depth is finished.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,6 +41,10 @@ struct MasterBudget {
     const StopCheck* stop = nullptr;  // asked now and then; true stops the search
     // Asked before each further depth; true keeps the depth finished last.
     const StopCheck* enough = nullptr;
+    // When given, the share of the move's time spent so far (1: all of it), asked before each
+    // further depth in place of `enough`: the master then judges for itself when to stop, by
+    // how settled its choice is.
+    const std::function<double()>* spent = nullptr;
     int maxDepth = 24;  // plies of the main search
 };
 
@@ -80,13 +96,37 @@ class MasterPlayer {
         std::uint8_t bound = 0;
     };
 
+    // What one look over the points near the stones finds for the side to move.
+    struct Scan {
+        int myFive = -1;
+        int myOpenFour = -1;
+        int opFive = -1;
+        int opFives = 0;
+        bool opOpenFour = false;
+        int mine = 0;                    // the side to move's points' scores, summed
+        int theirs = 0;                  // the opponent's
+        int myBest = 0;                  // the side to move's best point's score
+        int weighted = 0;                // the points' worth by the weights in use
+        std::array<int, 8> myThreats{};  // how many points make each threat
+        std::array<int, 8> theirThreats{};
+    };
+    static constexpr int kMaxPly = 128;
+
     int Search(int depth, int alpha, int beta, int ply, std::vector<int>& pv);
-    int Leaf(int ply);
+    int Quiesce(int alpha, int beta, int ply, int fours, std::vector<int>& pv);
+    Scan Look(std::vector<int>* fours = nullptr) const;
+    std::optional<int> Decided(const Scan& s, int ply, std::vector<int>& pv) const;
+    bool Probe(std::uint64_t key, int depth, int alpha, int beta, int ply, int& ttMove, int& score);
+    void Store(std::uint64_t key, int depth, int score, int move, int alphaIn, int beta, int ply);
+    // Whether to begin no further depth, by the budget and how settled the choice is.
+    bool Enough(const MasterBudget& budget) const;
     void KeepSafeRootMoves(ThreatKind kind, int depth, std::uint64_t nodes);
     bool OpponentThreatens(std::uint64_t nodes);
-    int Evaluate() const;
+    int Evaluate(const Scan& s) const;
     bool Count();
-    void Moves(int ply, std::vector<int>& out, int& forced);
+    // The moves of a node, sorted best first; or, given `keys`, unsorted with their ordering
+    // keys beside them.
+    void Moves(int ply, std::vector<int>& out, int& forced, std::vector<int>* keys = nullptr);
     Entry& Slot(std::uint64_t key) { return table_[key & (table_.size() - 1)]; }
 
     std::vector<Entry> table_;
@@ -100,6 +140,24 @@ class MasterPlayer {
     bool stopped_ = false;
     std::vector<std::int32_t> rootNoise_;
     std::vector<int> rootMoves_;
+    // The best root move of the depth being searched, once its score is known exactly.
+    int rootBest_ = -1;
+    bool rootForced_ = false;  // the opponent has a four: the block is the only move
+    int stable_ = 0;           // depths in a row that kept the best move
+    int scoreDrop_ = 0;        // how far the last depth's score fell below the one before
+    int rootScore_ = 0;
+    std::vector<int> rootLine_;
+    // Move ordering: two killers a ply, a counter-move to each point (by colour), and a
+    // history of cut-offs a point (by colour).
+    std::array<std::array<int, 2>, kMaxPly> killers_{};
+    std::array<std::vector<int>, 2> counters_;
+    std::array<std::vector<int>, 2> history_;
+    std::vector<int> keys_;
+    std::array<std::vector<int>, kMaxPly> moveLists_;
+    std::array<std::vector<int>, kMaxPly> keyLists_;
+    std::array<std::vector<int>, kMaxPly> childLines_;
+    std::array<std::vector<int>, kMaxPly> quietMoves_;
+    std::array<std::vector<int>, kMaxPly> quietLines_;
 };
 
 }  // namespace stonemark

@@ -29,11 +29,13 @@ std::optional<Point> ComputerPlayer::Choose(const GameState& game, Random& rng,
         budget.nodes = budget_.nodes;
         std::int64_t start = 0;
         const StopCheck stop = [&] { return budget_.clockMs() - start >= budget_.ms; };
-        const StopCheck enough = [&] { return budget_.clockMs() - start >= budget_.ms / 2; };
+        const std::function<double()> spent = [&] {
+            return static_cast<double>(budget_.clockMs() - start) / static_cast<double>(budget_.ms);
+        };
         if (budget_.ms > 0 && budget_.clockMs) {
             start = budget_.clockMs();
             budget.stop = &stop;
-            budget.enough = &enough;
+            budget.spent = &spent;
         } else if (budget_.nodes == 0) {
             budget.maxDepth = 1;
         }

@@ -249,6 +249,36 @@ TEST(Master, StopsWhenAskedButFinishesOneDepth) {
     EXPECT_TRUE(board.Legal(board.IndexOf(r.move.X, r.move.Y), White));
 }
 
+// Given the share of its time spent, the master begins no further depth once most of it is
+// gone, nor when its move is forced; with time to spare it goes deeper.
+TEST(Master, JudgesFromTheTimeSpentWhenToBeginAnotherDepth) {
+    struct Case {
+        const char* moves;
+        double spent;
+        bool deeper;
+    };
+    const Case cases[] = {
+        {"H8 I9 G9 I7 I8 G7 J8", 0.0, true},
+        {"H8 I9 G9 I7 I8 G7 J8", 0.9, false},
+        // White's four from H8 to K8 leaves Black only the block at L8.
+        {"G8 H8 A1 I8 A15 J8 O1 K8", 0.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.moves) + ", spent " + std::to_string(c.spent));
+        ThreatBoard board = BoardOf(FiveRule::Free, c.moves);
+        MasterPlayer master(std::size_t{1} << 20);
+        const std::function<double()> spent = [&] { return c.spent; };
+        MasterBudget budget{.nodes = 20000, .spent = &spent, .maxDepth = 4};
+        const MasterResult r = master.Think(board, budget);
+        ASSERT_TRUE(r.found);
+        if (c.deeper) {
+            EXPECT_GT(r.depth, 1);
+        } else {
+            EXPECT_EQ(r.depth, 1);
+        }
+    }
+}
+
 // Every node budget is a bound, however small: the parts of it the root's checks get never
 // round down to none, which would mean no limit.  Beyond the budget only the first depth is
 // finished, a few hundred nodes to a couple of thousand on these positions (how many hangs on
