@@ -110,7 +110,10 @@ std::string FormatTextBoard(const GameState& s, bool isPosition,
                        : s.Settings.Rule == RenjuRule ? "Renju"
                                                       : "";
     line(std::string("Rule: ") + rule);
-    if (opening && opening->Rule() != OpeningRule::None) {
+    // The opening is written only while its stones are the game's first moves: a file whose
+    // opening and moves disagree is refused when it is read.
+    std::vector<MoveEntry> moves(s.Moves.begin(), s.Moves.begin() + (s.MoveTop + 1));
+    if (opening && opening->Rule() != OpeningRule::None && OpeningFitsMoves(*opening, moves)) {
         line("Opening: " + OpeningRuleText(opening->Rule(), opening->Offers()));
         if (!opening->Answers().empty()) line("Opening moves: " + FormatOpeningAnswers(*opening));
     }

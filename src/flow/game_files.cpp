@@ -117,13 +117,11 @@ void GameFiles::Save(bool position) {
     }
     // The file is written whole or not at all, so an old file of that name survives a failure.
     // The message says why: a read-only file, a full disk, a folder that is not there.
-    // The game's opening rule and answers go with it, unless the replay has not yet shown its
-    // stones.
-    const Opening* opening = main_.GameOpening();
-    if (opening && static_cast<std::size_t>(shown->MoveTop + 1) < opening->Stones().size())
-        opening = nullptr;
+    // The game's opening rule and answers go with it, unless its stones are not the first of
+    // the file's moves (a replay that has not yet shown them).
     std::error_code why;
-    if (!WriteTextBoard(*shown, position, name, false, 0, SavedAtText(), why, opening)) {
+    if (!WriteTextBoard(*shown, position, name, false, 0, SavedAtText(), why,
+                        main_.GameOpening())) {
         ports_.dialogs.Show({"Error",
                              std::string(SaveFailedMessage) + "\r\n" + name + ": " + why.message(),
                              Buttons::Ok});

@@ -448,6 +448,101 @@ TEST_F(OpeningWindow, UndoTakesBackTheLastAnswerBetweenTwoPeople) {
     EXPECT_EQ(Step().stoneNumber, 4);
 }
 
+// Once the opening is over its stones stay: Undo takes back the stones played after them and
+// no more, and the game saved then loads again with its opening.
+TEST_F(OpeningWindow, UndoAfterTheOpeningStopsAtItsStonesBetweenTwoPeople) {
+    Start();
+    Rules(mnuOptionsRuleRenju, mnuOpeningRif);
+    flow.RunMenuCommand(mnuOptionsModeUserUser);
+    dialogs.answers = {Answer::No};
+    for (const auto& [x, y] : {std::pair{7, 7}, {6, 7}, {9, 7}, {3, 7}, {5, 5}, {10, 10}, {10, 10}})
+        Click(x, y);
+    ASSERT_FALSE(Running());
+    const std::vector<Point> opened = Played();
+    ASSERT_EQ(opened.size(), 5u);
+    Click(0, 0);  // White's stone 6
+    ASSERT_EQ(s.MoveTop, 5);
+    flow.RunMenuCommand(mnuToolsUndo);
+    EXPECT_EQ(s.MoveTop, 4);
+    EXPECT_EQ(s.SideToMove, White);
+    for (int i = 0; i < 3; ++i)
+        flow.RunMenuCommand(mnuToolsUndo);
+    EXPECT_EQ(Played(), opened) << "the opening's stones are not taken back";
+    EXPECT_EQ(s.Board[10][10], Black);
+    EXPECT_EQ(form.points[10 * 15 + 10], Black);
+    EXPECT_EQ(s.SideToMove, White);
+
+    dialogs.shown.clear();
+    const std::filesystem::path saved = dir.path() / "undone.txt";
+    fileDialogs.answers.push_back(saved.string());
+    flow.RunMenuCommand(mnuGameSaveGame);
+    const std::string text = ReadWholeFile(saved).value_or("");
+    EXPECT_TRUE(Has(text, "Opening moves: h8 h9 h6 keep h12 f10 k5 k5\r\n")) << text;
+    flow.EndGame();
+    dialogs.answers = {Answer::Yes};  // go on from the position
+    fileDialogs.answers.push_back(saved.string());
+    flow.RunMenuCommand(mnuGameLoadPosition);
+    for (const auto& shown : dialogs.shown)
+        EXPECT_NE(shown.title, "Error") << shown.text;
+    EXPECT_EQ(Played(), opened);
+    ASSERT_NE(flow.GameOpening(), nullptr);
+    EXPECT_TRUE(flow.GameOpening()->Done());
+}
+
+TEST_F(OpeningWindow, UndoAfterTheOpeningStopsAtItsStonesAgainstTheComputer) {
+    Start();
+    Rules(mnuOptionsRuleNoRules, mnuOpeningSwap);
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    UserPlaysOn();
+    ASSERT_EQ(s.SideToMove, s.UserSide);
+    const std::vector<Point> before = Played();
+    // Undo now would take back stone 3 with the stone after it, or stones 2 and 3.
+    flow.RunMenuCommand(mnuToolsUndo);
+    EXPECT_EQ(Played(), before);
+    EXPECT_EQ(s.UndoCount, 0);
+    // A stone of the user's and the computer's answer are taken back, and no more.
+    for (int x = 0; x < 15 && s.MoveTop + 1 == static_cast<int>(before.size()); ++x)
+        for (int y = 0; y < 15 && s.MoveTop + 1 == static_cast<int>(before.size()); ++y)
+            if (s.Board[x][y] == Empty && x + y < 6) Click(x, y);
+    ASSERT_EQ(s.MoveTop + 1, static_cast<int>(before.size()) + 2);
+    flow.RunMenuCommand(mnuToolsUndo);
+    EXPECT_EQ(Played(), before);
+    flow.RunMenuCommand(mnuToolsUndo);
+    EXPECT_EQ(Played(), before);
+    EXPECT_EQ(s.UndoCount, 1);
+    EXPECT_EQ(s.SideToMove, s.UserSide);
+}
+
+// A game whose moves no longer agree with its opening is saved without it, so that the
+// program reads its own file.
+TEST_F(OpeningWindow, AGameWhoseMovesLeftItsOpeningIsSavedWithoutIt) {
+    Start();
+    Rules(mnuOptionsRuleNoRules, mnuOpeningSwap);
+    flow.RunMenuCommand(mnuOptionsModeUserUser);
+    dialogs.answers = {Answer::No};
+    Click(1, 1);
+    Click(1, 2);
+    Click(1, 3);
+    ASSERT_FALSE(Running());
+    // The stones changed under the opening (as an Undo past it once did).
+    s.Board[1][3] = Empty;
+    s.Moves[2] = {4, 4, Black};
+    s.Board[4][4] = Black;
+    const std::filesystem::path saved = dir.path() / "left.txt";
+    fileDialogs.answers.push_back(saved.string());
+    flow.RunMenuCommand(mnuGameSaveGame);
+    const std::string text = ReadWholeFile(saved).value_or("");
+    EXPECT_FALSE(Has(text, "Opening")) << text;
+    flow.EndGame();
+    dialogs.shown.clear();
+    dialogs.answers = {Answer::Yes};
+    fileDialogs.answers.push_back(saved.string());
+    flow.RunMenuCommand(mnuGameLoadPosition);
+    for (const auto& shown : dialogs.shown)
+        EXPECT_NE(shown.title, "Error") << shown.text;
+    EXPECT_EQ(s.MoveTop, 2);
+}
+
 TEST_F(OpeningWindow, ASavedGameNamesItsOpeningAndKeepsItWhenLoadedAndSavedAgain) {
     Start();
     Rules(mnuOptionsRuleNoRules, mnuOpeningSwap);
