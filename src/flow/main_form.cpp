@@ -641,8 +641,18 @@ void MainForm::TakeOpening(const std::optional<Opening>& opening, bool playOn) {
     if (!opening) {
         opening_.Forget();
     } else if (playOn && !opening->Done()) {
-        // The remote player's stones cannot be played here, whatever colour moved last.
-        if (s_.Settings.Mode == GameMode::EmailGame) s_.PcSide = s_.Player2.Side;
+        const std::int16_t mode = s_.Settings.Mode;
+        const bool against = mode == GameMode::PcVsUser || mode == GameMode::UserVsPc;
+        if (mode == GameMode::EmailGame || against) {
+            // The remote player's stones, or the computer's, are not played by the user,
+            // whatever colour moved last.
+            s_.PcSide = s_.Player2.Side;
+            if (against) s_.UserSide = s_.Player1.Side;
+        } else if (mode != GameMode::UserVsUser) {
+            // No one here plays the opening's steps: the game goes on without it.
+            opening_.Forget();
+            return;
+        }
         opening_.Resume(*opening);
     } else {
         opening_.Keep(*opening);

@@ -93,7 +93,11 @@ void OpeningPlay::Keep(const Opening& opening) {
 
 void OpeningPlay::Resume(const Opening& opening) {
     Keep(opening);
-    firstIsPlayer1_ = opening_.Step().seat == Seat::First;
+    // An e-mail game's next step is the local user's; a game file's panels hold the colours
+    // its seats hold now.
+    firstIsPlayer1_ = s_.Settings.Mode == GameMode::EmailGame
+                          ? opening_.Step().seat == Seat::First
+                          : s_.Player1.Side == opening_.ColourOf(Seat::First);
     turnStart_ = opening_.Answers().size();
     running_ = !opening_.Done();
     if (running_) Continue();
@@ -354,13 +358,14 @@ bool OpeningPlay::Undo() {
     // Back to the user's last stone (or, with none, the user's last answer), with whatever
     // the computer answered after it.
     std::optional<std::size_t> target;
-    for (std::size_t i = answers.size(); i-- > 0 && !target;) {
+    // The answers read from a file stay: who gave them is not known.
+    for (std::size_t i = answers.size(); i-- > turnStart_ && !target;) {
         const OpeningAct act = answers[i].act;
         const bool point =
             act == OpeningAct::Place || act == OpeningAct::Offer || act == OpeningAct::Choose;
         if (!IsComputer(answeredBy_[i]) && point) target = i;
     }
-    for (std::size_t i = answers.size(); i-- > 0 && !target;)
+    for (std::size_t i = answers.size(); i-- > turnStart_ && !target;)
         if (!IsComputer(answeredBy_[i])) target = i;
     if (!target) return false;
     ++run_;  // a computer thinking meanwhile is called off

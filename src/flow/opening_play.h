@@ -54,8 +54,9 @@ class OpeningPlay {
     void Forget();
     // A game file's opening, played to its end or not: kept as the game's, to be saved with it.
     void Keep(const Opening& opening);
-    // An e-mail game's opening received: played on from its next step, which the local user
-    // (the first panel) answers.
+    // An opening played on from its next step: an e-mail game's received, which the local
+    // user (the first panel) answers, or a game file's loaded as a position, whose panels
+    // hold the colours the file gives them.
     void Resume(const Opening& opening);
     // The game's opening rule and its answers, nullptr when it has none.
     const Opening* Played() const {
@@ -101,7 +102,9 @@ class OpeningPlay {
     Opening opening_;
     std::vector<Seat> answeredBy_;  // the seat of each of the opening's answers
     bool firstIsPlayer1_ = true;    // which panel holds the first seat
-    std::size_t turnStart_ = 0;     // e-mail: the answers given when the local turn began
+    // The answers given when this copy took the game up (e-mail: when the local turn began):
+    // Undo takes none of them back.
+    std::size_t turnStart_ = 0;
     bool running_ = false;
     std::uint32_t run_ = 0;  // moves on whenever answers are taken back or the opening ends
 };

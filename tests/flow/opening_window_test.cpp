@@ -593,6 +593,104 @@ TEST_F(OpeningWindow, ASavedGameNamesItsOpeningAndKeepsItWhenLoadedAndSavedAgain
     EXPECT_FALSE(Has(ReadWholeFile(plain).value_or(""), "Opening"));
 }
 
+// A game saved in the middle of its opening and loaded as a position plays on in it, and is
+// saved and loaded again as often as wanted.
+TEST_F(OpeningWindow, APositionSavedDuringTheOpeningPlaysOnInIt) {
+    Start();
+    Rules(mnuOptionsRuleRenju, mnuOpeningRif);
+    flow.RunMenuCommand(mnuOptionsModeUserUser);
+    NoteFirst();
+    const std::string first = FirstPanel().Name;
+    Click(7, 7);
+    Click(6, 7);
+    auto saveAndLoad = [this](const std::string& name) {
+        const std::filesystem::path file = dir.path() / name;
+        fileDialogs.answers.push_back(file.string());
+        flow.RunMenuCommand(mnuGameSavePosition);
+        const std::string text = ReadWholeFile(file).value_or("");
+        flow.EndGame();
+        flow.RunMenuCommand(mnuOptionsRuleNoRules);  // the rule and the opening come from the file
+        dialogs.shown.clear();
+        fileDialogs.answers.push_back(file.string());
+        flow.RunMenuCommand(mnuGameLoadPosition);
+        for (const auto& shown : dialogs.shown)
+            EXPECT_NE(shown.title, "Error") << shown.text << "\n" << text;
+        return text;
+    };
+    std::string text = saveAndLoad("mid.txt");
+    EXPECT_TRUE(Has(text, "Opening: RIF\r\nOpening moves: h8 h9\r\n")) << text;
+    ASSERT_TRUE(Running()) << "the opening goes on";
+    EXPECT_EQ(s.MoveTop, 1);
+    EXPECT_EQ(Step().stoneNumber, 3);
+    EXPECT_EQ(form.openingArea, 5);
+    EXPECT_EQ(Status(), "Black (" + first + "): place stone 3 in the central 5 x 5 square");
+    Click(11, 7);  // outside the square: still refused
+    EXPECT_EQ(s.MoveTop, 1);
+
+    dialogs.answers = {Answer::No};
+    Click(9, 7);  // stone 3, and the second keeps White
+    EXPECT_EQ(Step().stoneNumber, 4);
+    text = saveAndLoad("again.txt");
+    EXPECT_TRUE(Has(text, "Opening moves: h8 h9 h6 keep\r\n")) << text;
+    ASSERT_TRUE(Running());
+    EXPECT_EQ(Step().act, OpeningAct::Place);
+    EXPECT_EQ(Step().stoneNumber, 4);
+    EXPECT_EQ(Step().seat, Seat::Second);
+    Click(3, 7);
+    Click(5, 5);
+    text = saveAndLoad("offers.txt");
+    ASSERT_TRUE(Running());
+    EXPECT_EQ(form.openingOffers, std::vector<int>{5 * 15 + 5}) << "the offer made is shown";
+    EXPECT_EQ(Step().act, OpeningAct::Offer);
+    Click(10, 10);
+    Click(10, 10);
+    ASSERT_FALSE(Running());
+    EXPECT_EQ(Played(), (std::vector<Point>{{7, 7}, {6, 7}, {9, 7}, {3, 7}, {10, 10}}));
+    Click(0, 0);  // White's stone 6
+    text = saveAndLoad("after.txt");
+    EXPECT_TRUE(Has(text, "Opening moves: h8 h9 h6 keep h12 f10 k5 k5\r\n")) << text;
+    EXPECT_FALSE(Running());
+    EXPECT_EQ(s.MoveTop, 5);
+    EXPECT_EQ(s.SideToMove, Black);
+}
+
+// Against the computer the loaded opening's steps are the computer's and the user's as the
+// panels say; a file saved before the first stone begins the opening again.
+TEST_F(OpeningWindow, APositionSavedDuringTheOpeningAgainstTheComputerPlaysOn) {
+    Start();
+    Rules(mnuOptionsRuleRenju, mnuOpeningRif);
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    const std::filesystem::path empty = dir.path() / "empty.txt";
+    fileDialogs.answers.push_back(empty.string());
+    flow.RunMenuCommand(mnuGameSavePosition);
+    Click(7, 7);
+    Click(6, 7);
+    const std::filesystem::path file = dir.path() / "mid.txt";
+    fileDialogs.answers.push_back(file.string());
+    flow.RunMenuCommand(mnuGameSavePosition);
+    for (const std::filesystem::path& saved : {file, empty}) {
+        SCOPED_TRACE(saved.filename().string());
+        flow.EndGame();
+        flow.RunMenuCommand(mnuOptionsRuleNoRules);
+        dialogs.shown.clear();
+        fileDialogs.answers.push_back(saved.string());
+        flow.RunMenuCommand(mnuGameLoadPosition);
+        for (const auto& shown : dialogs.shown)
+            EXPECT_NE(shown.title, "Error") << shown.text;
+        ASSERT_TRUE(Running());
+        EXPECT_EQ(s.Player1.Side, Black);
+        EXPECT_EQ(s.PcSide, White);
+        EXPECT_EQ(Step().seat, Seat::First);
+        EXPECT_EQ(Step().stoneNumber, saved == file ? 3 : 1);
+        UserPlaysOn();
+        ASSERT_FALSE(s.GameOver);
+        EXPECT_TRUE(Current().Done());
+        EXPECT_EQ(s.Player2.Side, s.PcSide);
+        EXPECT_EQ(s.Player1.Side, s.UserSide);
+        EXPECT_EQ(s.SideToMove, s.UserSide) << "where the computer was to move, it moved";
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Against the computer
 
