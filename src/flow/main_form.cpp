@@ -618,11 +618,9 @@ bool MainForm::BetweenDemoMoves() {
 void MainForm::AfterOpening() {
     SwitchClocks();
     UpdateStatus();
-    // In an e-mail game the remote player's first move after the opening is theirs to make.
-    if (s_.Settings.Mode == GameMode::EmailGame) {
-        if (s_.SideToMove != s_.Player1.Side) SendOpeningTurn();
-        return;
-    }
+    // In an e-mail game the local user moves on (the opening has sent a turn that ends with
+    // the remote player to move).
+    if (s_.Settings.Mode == GameMode::EmailGame) return;
     if (s_.Settings.Mode == GameMode::PcVsPc) {
         if (!BetweenDemoMoves()) return;
         s_.PcSide = s_.SideToMove;

@@ -229,26 +229,36 @@ void OpeningPlay::Continue() {
     const auto still = [this, run] {
         return run_ == run && running_ && !s_.GameOver && !ports_.waits.Closing();
     };
+    // The local turn is over: the file goes to the other player.  One that cannot be written
+    // takes the turn's answers back, so that it can be played again; false then.
+    const auto sent = [this] {
+        if (!hooks_.sendTurn || hooks_.sendTurn()) return true;
+        while (opening_.Answers().size() > turnStart_) {
+            opening_.TakeBack();
+            answeredBy_.pop_back();
+        }
+        Sync();
+        return false;
+    };
     while (still()) {
         if (opening_.Done()) {
+            const Stone next = opening_.Stones().size() % 2 == 0 ? Black : White;
+            s_.SideToMove = next;
+            // In an e-mail game the other player's first move after the opening is theirs.
+            const Seat mover = opening_.ColourOf(Seat::First) == next ? Seat::First : Seat::Second;
+            if (IsRemote(mover)) {
+                const std::size_t answered = opening_.Answers().size();
+                if (!sent() && opening_.Answers().size() < answered) continue;
+                return;
+            }
             End();
-            s_.SideToMove = opening_.Stones().size() % 2 == 0 ? Black : White;
             if (hooks_.done) hooks_.done();
             return;
         }
         ShowStep();
         const OpeningStep step = opening_.Step();
         if (IsRemote(step.seat)) {
-            // The local turn is over: the file goes to the other player.  One that cannot be
-            // written takes the turn's answers back, so that it can be played again.
-            if (hooks_.sendTurn && !hooks_.sendTurn()) {
-                while (opening_.Answers().size() > turnStart_) {
-                    opening_.TakeBack();
-                    answeredBy_.pop_back();
-                }
-                Sync();
-                continue;
-            }
+            if (!sent()) continue;
             return;
         }
         if (!IsComputer(step.seat)) {

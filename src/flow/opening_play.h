@@ -30,8 +30,9 @@ struct OpeningHooks {
     std::function<void()> done;
     // Between two of the demonstration's steps: false when it has ended or was cancelled.
     std::function<bool()> betweenDemoSteps;
-    // An e-mail game came to the remote player's step: the file is written and sent, and the
-    // game ends here; false when the file could not be written.
+    // An e-mail game came to the remote player's step, or its opening ended with the remote
+    // player to move: the file is written and sent, and the game ends here; false when the
+    // file could not be written (the local turn's answers are then taken back).
     std::function<bool()> sendTurn;
 };
 
