@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "fake_ports.h"
 #include "files/atomic_file.h"
 #include "files/options_file.h"
+#include "files/text.h"
 #include "flow/main_form.h"
 #include "game/rules/random.h"
 #include "game/rules/renju.h"
@@ -160,12 +162,39 @@ TEST_F(OpeningWindow, TheOpeningRuleIsRememberedAndOlderFilesReadAsBefore) {
     EXPECT_EQ(again.Settings.OpeningOffers, 7);
     EXPECT_TRUE(againForm[mnuOpeningTaraguchi].Checked);
 
-    // A copy from before opening rules passes over the two keys: every key it knows is an
-    // integer it reads, and no other is looked at.
+    // A copy from before opening rules reads a line "KEY=value" by its key: EnginePath takes
+    // any text, every other value must be a whole number that fits 16 bits (or the file is
+    // not read), and a key it does not know is passed over.  The keys it knew:
+    const std::set<std::string> olderKeys = {
+        "ENGINEPATH", "MODE",          "SOUND",  "REMIND",        "RULE",       "EMAILREMINDER",
+        "MASTER",     "MASTERSECONDS", "ENGINE", "SHOWFORBIDDEN", "MOVENUMBERS"};
+    std::vector<std::string> unknown;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 2;
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = UpperAscii(line.substr(0, equals));
+        if (key != "ENGINEPATH") {
+            EXPECT_TRUE(ToInt16(LeadingValue(line.substr(equals + 1)))) << line;
+        }
+        if (olderKeys.count(key) == 0) unknown.push_back(line);
+    }
+    // Music is written as it always was, and passed over as ever; the opening rule's two
+    // lines are the only others.
+    EXPECT_EQ(unknown, (std::vector<std::string>{"Music=0", "OpeningRule=3", "OpeningOffers=7"}));
+    // Without them the file is as a copy from before would write it, and reads as such.
+    std::string without = text;
+    without.erase(without.find("OpeningRule=3\r\nOpeningOffers=7\r\n"),
+                  std::string("OpeningRule=3\r\nOpeningOffers=7\r\n").size());
     SettingsRecord read;
     std::int16_t reminder = 1;
-    ASSERT_EQ(ReadOptionsText(text, read, reminder), OptionsRead::Ok);
+    ASSERT_EQ(ReadOptionsText(without, read, reminder), OptionsRead::Ok);
     EXPECT_EQ(read.Rule, RenjuRule);
+    EXPECT_EQ(read.OpeningRule, 0);
 }
 
 TEST_F(OpeningWindow, AnOlderOrForeignOptionsFileStartsWithoutAnOpening) {
@@ -313,7 +342,14 @@ TEST_F(OpeningWindow, Swap2BetweenTwoPeopleEachOfItsThreeChoices) {
         EXPECT_FALSE(Running());
         EXPECT_EQ(s.MoveTop + 1, c.stones);
         EXPECT_EQ(FirstPanel().Side == Black, c.firstBlack);
-        EXPECT_EQ(s.SideToMove, c.stones == 3 ? White : White);
+        // White plays next, stone 4 or stone 6, and that is the seat that ends up White.
+        EXPECT_EQ(s.SideToMove, White);
+        EXPECT_EQ((c.firstBlack ? SecondPanel() : FirstPanel()).Side, s.SideToMove);
+        EXPECT_TRUE(form[(c.firstBlack ? SecondPanel() : FirstPanel()).Side == s.Player1.Side
+                             ? TimerPlayer1
+                             : TimerPlayer2]
+                        .Enabled)
+            << "the clock of the one to move runs";
         EXPECT_EQ(SecondPanel().Side, Opposite(FirstPanel().Side));
         flow.EndGame();
     }
