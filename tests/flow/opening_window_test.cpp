@@ -857,6 +857,30 @@ TEST_F(OpeningWindow, UndoWhileTheMasterThinksOfItsAnswerCallsItOff) {
     EXPECT_EQ(Current().Answers().size(), 2u) << "nothing of the master's answer was given";
 }
 
+// Undo while the master thinks of its first move after the opening takes back no stone of it.
+TEST_F(OpeningWindow, UndoWhileTheMasterThinksAfterTheOpeningKeepsItsStones) {
+    Start();
+    Rules(mnuOptionsRuleNoRules, mnuOpeningSwap);
+    flow.RunMenuCommand(mnuLevelMaster);
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    bool undone = false;
+    // Every ten milliseconds while it thinks: once the opening is over, Undo.
+    for (int t = 10; t <= 20'000; t += 10)
+        clock.After(t, [this, &undone] {
+            if (undone || Running() || s.SideToMove != s.PcSide || s.MoveTop != 2) return;
+            undone = true;
+            flow.RunMenuCommand(mnuToolsUndo);
+        });
+    dialogs.answers = {Answer::No};
+    Click(0, 0);  // three stones apart: the computer keeps White and thinks of stone 4
+    Click(14, 14);
+    Click(0, 14);
+    ASSERT_TRUE(undone) << "the computer did not think after the opening";
+    EXPECT_EQ(s.Board[0][14], Black) << "stone 3 stays";
+    EXPECT_GE(s.MoveTop, 2);
+    EXPECT_EQ(s.UndoCount, 0);
+}
+
 TEST_F(OpeningWindow, TheDemonstrationPlaysTheOpeningToo) {
     Start();
     Rules(mnuOptionsRuleRenju, mnuOpeningRif);
