@@ -110,7 +110,10 @@ std::string FormatTextBoard(const GameState& s, bool isPosition,
                        : s.Settings.Rule == RenjuRule ? "Renju"
                                                       : "";
     line(std::string("Rule: ") + rule);
-    if (opening && opening->Rule() != OpeningRule::None) {
+    // The opening is written only while its stones are the game's first moves: a file whose
+    // opening and moves disagree is refused when it is read.
+    std::vector<MoveEntry> moves(s.Moves.begin(), s.Moves.begin() + (s.MoveTop + 1));
+    if (opening && opening->Rule() != OpeningRule::None && OpeningFitsMoves(*opening, moves)) {
         line("Opening: " + OpeningRuleText(opening->Rule(), opening->Offers()));
         if (!opening->Answers().empty()) line("Opening moves: " + FormatOpeningAnswers(*opening));
     }
@@ -205,6 +208,7 @@ bool TextBoardReader::Fail(std::string problem) {
 bool TextBoardReader::ReadHeader(bool isEmail) {
     TextBoardHeader& h = header_;
     bool ended = false;
+    bool unknownOpening = false;  // a later copy's opening rule: passed over with its moves
     std::string_view line;
     while (!ended && NextLine(line)) {
         if (Has(line, "won") && Has(line, "Game")) {
@@ -218,14 +222,22 @@ bool TextBoardReader::ReadHeader(bool isEmail) {
         } else if (Has(line, "Renju") && Has(line, "Rule:")) {
             h.rule = RenjuRule;
         } else if (line.substr(0, 15) == "Opening moves: ") {
+            if (unknownOpening) continue;
             if (!h.openingRule) return Fail("opening moves with no opening rule before them");
             OpeningAnswersResult read =
                 ReadOpeningAnswers(line.substr(15), h.openingRule->rule, h.openingRule->offers, 15);
             if (!read.problem.empty()) return Fail("the opening moves: " + read.problem);
             h.opening = std::move(read.opening);
         } else if (line.substr(0, 9) == "Opening: ") {
+            // An opening rule this copy does not know is passed over, as older copies pass
+            // over the line: the game is read as one without an opening.
             const auto named = ReadOpeningRuleName(TrimSpaces(line.substr(9)));
-            if (!named) return Fail("the opening rule in " + Quoted(line) + " is not known");
+            unknownOpening = !named;
+            if (!named) {
+                h.openingRule.reset();
+                h.opening.reset();
+                continue;
+            }
             h.openingRule = named;
             h.opening = Opening(named->rule, named->offers, 15);
         } else if (Has(line, "Mode: ")) {

@@ -117,13 +117,11 @@ void GameFiles::Save(bool position) {
     }
     // The file is written whole or not at all, so an old file of that name survives a failure.
     // The message says why: a read-only file, a full disk, a folder that is not there.
-    // The game's opening rule and answers go with it, unless the replay has not yet shown its
-    // stones.
-    const Opening* opening = main_.GameOpening();
-    if (opening && static_cast<std::size_t>(shown->MoveTop + 1) < opening->Stones().size())
-        opening = nullptr;
+    // The game's opening rule and answers go with it, unless its stones are not the first of
+    // the file's moves (a replay that has not yet shown them).
     std::error_code why;
-    if (!WriteTextBoard(*shown, position, name, false, 0, SavedAtText(), why, opening)) {
+    if (!WriteTextBoard(*shown, position, name, false, 0, SavedAtText(), why,
+                        main_.GameOpening())) {
         ports_.dialogs.Show({"Error",
                              std::string(SaveFailedMessage) + "\r\n" + name + ": " + why.message(),
                              Buttons::Ok});
@@ -283,15 +281,17 @@ LoadOutcome GameFiles::Load(TextBoardReader& reader, bool asPosition, bool isEma
 
     // A position goes on from its last move, so one without moves cannot be played; it fails
     // before anything on the board changes.
-    if (!replay && reader.moves().empty()) return Fail();
+    // A game saved before its opening's first stone plays its opening from the start.
+    const bool openingRuns = header.opening && !header.opening->Done();
+    if (!replay && reader.moves().empty() && !openingRuns) return Fail();
     ResetMoves(s_);
     s_.MoveTop = -1;
     for (const MoveEntry& m : reader.moves())
         PushMove(s_, m.X, m.Y, m.Side);
 
     RebuildBoard(header, replay, modeBefore);
-    // The file's opening is the game's now, to be saved with it; an e-mail game plays on in
-    // it (ContinuePosition).
+    // The file's opening is the game's now, to be saved with it; a position in the middle of
+    // it plays on in it (ContinuePosition).
     main_.TakeOpening(header.opening, false);
     if (replay) {
         replay_.Run(header.playersLine);
@@ -365,7 +365,7 @@ void GameFiles::ContinuePosition(const TextBoardHeader& header, bool isEmail) {
 
     // The user moves next: the computer takes the side that made the last move.  After a draw
     // request (flag 2) the side that asked, which did not move, is to move again.
-    const Stone last = s_.Moves[s_.MoveTop].Side;
+    const Stone last = s_.MoveTop >= 0 ? s_.Moves[s_.MoveTop].Side : White;
     s_.PcSide = last;
     s_.SideToMove = header.emailFlag == 2 ? last : static_cast<Stone>(-last);
     if (s_.Settings.Mode == GameMode::UserVsUser) s_.PcSide = Empty;
@@ -380,6 +380,8 @@ void GameFiles::ContinuePosition(const TextBoardHeader& header, bool isEmail) {
     }
     s_.RuleFromFile = true;  // EndGame puts the user's rule back
     main_.SwitchClocks();
+    // The opening's steps go on where the file left them.
+    if (header.opening && !header.opening->Done()) main_.TakeOpening(header.opening, true);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -618,11 +618,9 @@ bool MainForm::BetweenDemoMoves() {
 void MainForm::AfterOpening() {
     SwitchClocks();
     UpdateStatus();
-    // In an e-mail game the remote player's first move after the opening is theirs to make.
-    if (s_.Settings.Mode == GameMode::EmailGame) {
-        if (s_.SideToMove != s_.Player1.Side) SendOpeningTurn();
-        return;
-    }
+    // In an e-mail game the local user moves on (the opening has sent a turn that ends with
+    // the remote player to move).
+    if (s_.Settings.Mode == GameMode::EmailGame) return;
     if (s_.Settings.Mode == GameMode::PcVsPc) {
         if (!BetweenDemoMoves()) return;
         s_.PcSide = s_.SideToMove;
@@ -641,8 +639,18 @@ void MainForm::TakeOpening(const std::optional<Opening>& opening, bool playOn) {
     if (!opening) {
         opening_.Forget();
     } else if (playOn && !opening->Done()) {
-        // The remote player's stones cannot be played here, whatever colour moved last.
-        if (s_.Settings.Mode == GameMode::EmailGame) s_.PcSide = s_.Player2.Side;
+        const std::int16_t mode = s_.Settings.Mode;
+        const bool against = mode == GameMode::PcVsUser || mode == GameMode::UserVsPc;
+        if (mode == GameMode::EmailGame || against) {
+            // The remote player's stones, or the computer's, are not played by the user,
+            // whatever colour moved last.
+            s_.PcSide = s_.Player2.Side;
+            if (against) s_.UserSide = s_.Player1.Side;
+        } else if (mode != GameMode::UserVsUser) {
+            // No one here plays the opening's steps: the game goes on without it.
+            opening_.Forget();
+            return;
+        }
         opening_.Resume(*opening);
     } else {
         opening_.Keep(*opening);

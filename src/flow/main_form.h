@@ -268,6 +268,8 @@ class MainForm final : public GameTable {
     void SwapOpeningColours();
     // An e-mail game's opening has come to the remote player's step: the file goes to them.
     bool SendOpeningTurn();
+    // Whether Undo may take back the last `stones` stones: never one of a finished opening's.
+    bool MayTakeBack(int stones) const;
 
     GameState& s_;
     FormModel& form_;

@@ -486,6 +486,7 @@ void MainForm::mnuToolsUndo_Click() {
         // about, and so calls its thinking off: the engine is ended and started afresh for
         // the next move, so that nothing it still sends is played.
         if (!(master_.Thinking() || engine_.Thinking()) || s_.GameOver || s_.MoveTop < 0) return;
+        if (!MayTakeBack(1)) return;
         TakeBackLastStone();
         s_.SideToMove = Opposite(s_.PcSide);
         CountOne(s_.UndoCount);
@@ -501,6 +502,7 @@ void MainForm::mnuToolsUndo_Click() {
     if (s_.GameOver) return;
     if (s_.MoveTop < 1) return;
     if (s_.Settings.Mode <= GameMode::UserVsPc) {
+        if (!MayTakeBack(2)) return;
         TakeBackLastStone();
         TakeBackLastStone();
         CountOne(s_.UndoCount);
@@ -509,9 +511,18 @@ void MainForm::mnuToolsUndo_Click() {
             form_[cmdPlayer1Undo].Enabled = false;
         }
     } else {
+        if (!MayTakeBack(1)) return;
         TakeBackLastStone();
         s_.SideToMove = Opposite(s_.SideToMove);
     }
+}
+
+bool MainForm::MayTakeBack(int stones) const {
+    // The opening's stones stay once it is over: the game was opened with them, and its file
+    // names them.
+    const Opening* opening = opening_.Played();
+    const int kept = opening ? static_cast<int>(opening->Stones().size()) : 0;
+    return s_.MoveTop + 1 - stones >= kept;
 }
 
 void MainForm::cmdPlayer1Undo_Click() {

@@ -93,7 +93,11 @@ void OpeningPlay::Keep(const Opening& opening) {
 
 void OpeningPlay::Resume(const Opening& opening) {
     Keep(opening);
-    firstIsPlayer1_ = opening_.Step().seat == Seat::First;
+    // An e-mail game's next step is the local user's; a game file's panels hold the colours
+    // its seats hold now.
+    firstIsPlayer1_ = s_.Settings.Mode == GameMode::EmailGame
+                          ? opening_.Step().seat == Seat::First
+                          : s_.Player1.Side == opening_.ColourOf(Seat::First);
     turnStart_ = opening_.Answers().size();
     running_ = !opening_.Done();
     if (running_) Continue();
@@ -225,26 +229,36 @@ void OpeningPlay::Continue() {
     const auto still = [this, run] {
         return run_ == run && running_ && !s_.GameOver && !ports_.waits.Closing();
     };
+    // The local turn is over: the file goes to the other player.  One that cannot be written
+    // takes the turn's answers back, so that it can be played again; false then.
+    const auto sent = [this] {
+        if (!hooks_.sendTurn || hooks_.sendTurn()) return true;
+        while (opening_.Answers().size() > turnStart_) {
+            opening_.TakeBack();
+            answeredBy_.pop_back();
+        }
+        Sync();
+        return false;
+    };
     while (still()) {
         if (opening_.Done()) {
+            const Stone next = opening_.Stones().size() % 2 == 0 ? Black : White;
+            s_.SideToMove = next;
+            // In an e-mail game the other player's first move after the opening is theirs.
+            const Seat mover = opening_.ColourOf(Seat::First) == next ? Seat::First : Seat::Second;
+            if (IsRemote(mover)) {
+                const std::size_t answered = opening_.Answers().size();
+                if (!sent() && opening_.Answers().size() < answered) continue;
+                return;
+            }
             End();
-            s_.SideToMove = opening_.Stones().size() % 2 == 0 ? Black : White;
             if (hooks_.done) hooks_.done();
             return;
         }
         ShowStep();
         const OpeningStep step = opening_.Step();
         if (IsRemote(step.seat)) {
-            // The local turn is over: the file goes to the other player.  One that cannot be
-            // written takes the turn's answers back, so that it can be played again.
-            if (hooks_.sendTurn && !hooks_.sendTurn()) {
-                while (opening_.Answers().size() > turnStart_) {
-                    opening_.TakeBack();
-                    answeredBy_.pop_back();
-                }
-                Sync();
-                continue;
-            }
+            if (!sent()) continue;
             return;
         }
         if (!IsComputer(step.seat)) {
@@ -354,13 +368,14 @@ bool OpeningPlay::Undo() {
     // Back to the user's last stone (or, with none, the user's last answer), with whatever
     // the computer answered after it.
     std::optional<std::size_t> target;
-    for (std::size_t i = answers.size(); i-- > 0 && !target;) {
+    // The answers read from a file stay: who gave them is not known.
+    for (std::size_t i = answers.size(); i-- > turnStart_ && !target;) {
         const OpeningAct act = answers[i].act;
         const bool point =
             act == OpeningAct::Place || act == OpeningAct::Offer || act == OpeningAct::Choose;
         if (!IsComputer(answeredBy_[i]) && point) target = i;
     }
-    for (std::size_t i = answers.size(); i-- > 0 && !target;)
+    for (std::size_t i = answers.size(); i-- > turnStart_ && !target;)
         if (!IsComputer(answeredBy_[i])) target = i;
     if (!target) return false;
     ++run_;  // a computer thinking meanwhile is called off

@@ -30,8 +30,9 @@ struct OpeningHooks {
     std::function<void()> done;
     // Between two of the demonstration's steps: false when it has ended or was cancelled.
     std::function<bool()> betweenDemoSteps;
-    // An e-mail game came to the remote player's step: the file is written and sent, and the
-    // game ends here; false when the file could not be written.
+    // An e-mail game came to the remote player's step, or its opening ended with the remote
+    // player to move: the file is written and sent, and the game ends here; false when the
+    // file could not be written (the local turn's answers are then taken back).
     std::function<bool()> sendTurn;
 };
 
@@ -54,8 +55,9 @@ class OpeningPlay {
     void Forget();
     // A game file's opening, played to its end or not: kept as the game's, to be saved with it.
     void Keep(const Opening& opening);
-    // An e-mail game's opening received: played on from its next step, which the local user
-    // (the first panel) answers.
+    // An opening played on from its next step: an e-mail game's received, which the local
+    // user (the first panel) answers, or a game file's loaded as a position, whose panels
+    // hold the colours the file gives them.
     void Resume(const Opening& opening);
     // The game's opening rule and its answers, nullptr when it has none.
     const Opening* Played() const {
@@ -101,7 +103,9 @@ class OpeningPlay {
     Opening opening_;
     std::vector<Seat> answeredBy_;  // the seat of each of the opening's answers
     bool firstIsPlayer1_ = true;    // which panel holds the first seat
-    std::size_t turnStart_ = 0;     // e-mail: the answers given when the local turn began
+    // The answers given when this copy took the game up (e-mail: when the local turn began):
+    // Undo takes none of them back.
+    std::size_t turnStart_ = 0;
     bool running_ = false;
     std::uint32_t run_ = 0;  // moves on whenever answers are taken back or the opening ends
 };

@@ -216,12 +216,33 @@ TEST(OpeningText, TheMovesOfAFileAgreeWithItsOpening) {
 }
 
 TEST(OpeningText, AGameFileWithABadOpeningFailsToLoad) {
-    for (const char* const lines : {"Opening: Renju-3\r\n", "Opening moves: h8\r\n",
-                                    "Opening: RIF\r\nOpening moves: a1\r\n"}) {
+    for (const char* const lines :
+         {"Opening moves: h8\r\n", "Opening: RIF\r\nOpening moves: a1\r\n",
+          "Opening: Yamaguchi\r\nOpening: RIF\r\nOpening moves: a1\r\n"}) {
         TextBoardReader reader;
         reader.OpenText(std::string("Rule: Advanced\r\n") + lines + "Eks Ohs\r\nA - B\r\n");
         EXPECT_FALSE(reader.ReadHeader(false)) << lines;
         EXPECT_FALSE(reader.problem().empty());
+    }
+}
+
+// An opening rule this copy does not know (a later copy's) is passed over with its moves, as
+// an older copy passes over both lines: the game reads as one without an opening.
+TEST(OpeningText, AnOpeningRuleNotKnownIsPassedOver) {
+    for (const char* const lines :
+         {"Opening: Renju-3\r\n", "Opening: Yamaguchi\r\nOpening moves: h8 h9 j10 tentative\r\n",
+          "Opening: RIF\r\nOpening: Sakata-5\r\nOpening moves: h8 h9 zz\r\n", "Opening: \r\n"}) {
+        SCOPED_TRACE(lines);
+        TextBoardReader reader;
+        reader.OpenText(std::string("Mode: 4\r\nRule: Advanced\r\n") + lines +
+                        "Eks Ohs\r\nAnn - Bob\r\n      1 H8     2 H9 \r\n");
+        ASSERT_TRUE(reader.ReadHeader(false)) << reader.problem();
+        EXPECT_FALSE(reader.header().openingRule);
+        EXPECT_FALSE(reader.header().opening);
+        EXPECT_EQ(reader.header().rule, 1);
+        EXPECT_EQ(reader.header().mode, GameMode::UserVsUser);
+        ASSERT_TRUE(reader.ReadMoves(15));
+        EXPECT_EQ(reader.moves().size(), 2u);
     }
 }
 

@@ -878,5 +878,49 @@ TEST_F(ExchangeTest, AnOpeningRuleIsPlayedStepByStepAcrossTheFiles) {
     EXPECT_EQ(b.mail.sent.size(), 3u);
 }
 
+// The opening's last answer leaves the remote player to move: a file that cannot be written
+// then takes the answer back, as at any other step, so that the turn can be played again.
+TEST_F(ExchangeTest, AnOpeningsEndThatCannotBeSentIsTakenBack) {
+    Program c;
+    c.s.Settings.Rule = 0;
+    c.s.Settings.OpeningRule = static_cast<std::int16_t>(OpeningRule::Swap);
+    c.Start("swap.qem", "Cleo", "cleo@example.com", "Ben", "ben@example.com");
+    c.Click(1, 1);
+    c.Click(1, 2);
+    c.Click(1, 3);  // then Ben may swap: the file goes to him
+    ASSERT_EQ(c.mail.sent.size(), 1u);
+
+    // Ben takes Black, so Cleo plays stone 4; his file cannot be written then.
+    std::string kept;
+    b.dialogs.onShow = [this, &kept](const MessageBox& box) {
+        if (box.title == "Swap" && kept.empty()) {
+            kept = b.s.EmailGameFile;
+            b.s.EmailGameFile = (b.dir / "no such folder" / "m.qem").string();
+        }
+    };
+    b.dialogs.answers = {Answer::Yes, Answer::Ok, Answer::No};
+    b.Receive(c.LastMail());
+    ASSERT_EQ(b.dialogs.shown.size(), 3u);
+    EXPECT_EQ(b.dialogs.shown[0].title, "Swap");
+    EXPECT_EQ(b.dialogs.shown[1].title, "Error");
+    EXPECT_EQ(b.dialogs.shown[2].title, "Swap") << "the swap is asked again";
+    EXPECT_TRUE(b.mail.sent.empty());
+    EXPECT_FALSE(b.s.GameOver);
+    // The second answer keeps White: stone 4 is Ben's, played here.
+    EXPECT_EQ(b.s.Player1.Name, "Ben");
+    EXPECT_EQ(b.s.Player1.Side, White);
+    EXPECT_EQ(b.s.Player2.Side, Black);
+    EXPECT_EQ(b.s.SideToMove, White);
+    EXPECT_EQ(b.s.MoveTop, 2);
+    ASSERT_NE(b.flow.GameOpening(), nullptr);
+    EXPECT_TRUE(b.flow.GameOpening()->Done());
+    EXPECT_EQ(b.flow.GameOpening()->BlackSeat(), Seat::First);
+    b.s.EmailGameFile = kept;
+    b.Click(2, 2);
+    ASSERT_EQ(b.mail.sent.size(), 1u);
+    EXPECT_TRUE(HasLine(b.LastMail().contents, "Opening moves: b14 c14 d14 keep"))
+        << b.LastMail().contents;
+}
+
 }  // namespace
 }  // namespace stonemark

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "fake_ports.h"
 #include "files/atomic_file.h"
 #include "files/options_file.h"
+#include "files/text.h"
 #include "flow/main_form.h"
 #include "game/rules/random.h"
 #include "game/rules/renju.h"
@@ -160,12 +162,39 @@ TEST_F(OpeningWindow, TheOpeningRuleIsRememberedAndOlderFilesReadAsBefore) {
     EXPECT_EQ(again.Settings.OpeningOffers, 7);
     EXPECT_TRUE(againForm[mnuOpeningTaraguchi].Checked);
 
-    // A copy from before opening rules passes over the two keys: every key it knows is an
-    // integer it reads, and no other is looked at.
+    // A copy from before opening rules reads a line "KEY=value" by its key: EnginePath takes
+    // any text, every other value must be a whole number that fits 16 bits (or the file is
+    // not read), and a key it does not know is passed over.  The keys it knew:
+    const std::set<std::string> olderKeys = {
+        "ENGINEPATH", "MODE",          "SOUND",  "REMIND",        "RULE",       "EMAILREMINDER",
+        "MASTER",     "MASTERSECONDS", "ENGINE", "SHOWFORBIDDEN", "MOVENUMBERS"};
+    std::vector<std::string> unknown;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 2;
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = UpperAscii(line.substr(0, equals));
+        if (key != "ENGINEPATH") {
+            EXPECT_TRUE(ToInt16(LeadingValue(line.substr(equals + 1)))) << line;
+        }
+        if (olderKeys.count(key) == 0) unknown.push_back(line);
+    }
+    // Music is written as it always was, and passed over as ever; the opening rule's two
+    // lines are the only others.
+    EXPECT_EQ(unknown, (std::vector<std::string>{"Music=0", "OpeningRule=3", "OpeningOffers=7"}));
+    // Without them the file is as a copy from before would write it, and reads as such.
+    std::string without = text;
+    without.erase(without.find("OpeningRule=3\r\nOpeningOffers=7\r\n"),
+                  std::string("OpeningRule=3\r\nOpeningOffers=7\r\n").size());
     SettingsRecord read;
     std::int16_t reminder = 1;
-    ASSERT_EQ(ReadOptionsText(text, read, reminder), OptionsRead::Ok);
+    ASSERT_EQ(ReadOptionsText(without, read, reminder), OptionsRead::Ok);
     EXPECT_EQ(read.Rule, RenjuRule);
+    EXPECT_EQ(read.OpeningRule, 0);
 }
 
 TEST_F(OpeningWindow, AnOlderOrForeignOptionsFileStartsWithoutAnOpening) {
@@ -313,7 +342,14 @@ TEST_F(OpeningWindow, Swap2BetweenTwoPeopleEachOfItsThreeChoices) {
         EXPECT_FALSE(Running());
         EXPECT_EQ(s.MoveTop + 1, c.stones);
         EXPECT_EQ(FirstPanel().Side == Black, c.firstBlack);
-        EXPECT_EQ(s.SideToMove, c.stones == 3 ? White : White);
+        // White plays next, stone 4 or stone 6, and that is the seat that ends up White.
+        EXPECT_EQ(s.SideToMove, White);
+        EXPECT_EQ((c.firstBlack ? SecondPanel() : FirstPanel()).Side, s.SideToMove);
+        EXPECT_TRUE(form[(c.firstBlack ? SecondPanel() : FirstPanel()).Side == s.Player1.Side
+                             ? TimerPlayer1
+                             : TimerPlayer2]
+                        .Enabled)
+            << "the clock of the one to move runs";
         EXPECT_EQ(SecondPanel().Side, Opposite(FirstPanel().Side));
         flow.EndGame();
     }
@@ -448,6 +484,101 @@ TEST_F(OpeningWindow, UndoTakesBackTheLastAnswerBetweenTwoPeople) {
     EXPECT_EQ(Step().stoneNumber, 4);
 }
 
+// Once the opening is over its stones stay: Undo takes back the stones played after them and
+// no more, and the game saved then loads again with its opening.
+TEST_F(OpeningWindow, UndoAfterTheOpeningStopsAtItsStonesBetweenTwoPeople) {
+    Start();
+    Rules(mnuOptionsRuleRenju, mnuOpeningRif);
+    flow.RunMenuCommand(mnuOptionsModeUserUser);
+    dialogs.answers = {Answer::No};
+    for (const auto& [x, y] : {std::pair{7, 7}, {6, 7}, {9, 7}, {3, 7}, {5, 5}, {10, 10}, {10, 10}})
+        Click(x, y);
+    ASSERT_FALSE(Running());
+    const std::vector<Point> opened = Played();
+    ASSERT_EQ(opened.size(), 5u);
+    Click(0, 0);  // White's stone 6
+    ASSERT_EQ(s.MoveTop, 5);
+    flow.RunMenuCommand(mnuToolsUndo);
+    EXPECT_EQ(s.MoveTop, 4);
+    EXPECT_EQ(s.SideToMove, White);
+    for (int i = 0; i < 3; ++i)
+        flow.RunMenuCommand(mnuToolsUndo);
+    EXPECT_EQ(Played(), opened) << "the opening's stones are not taken back";
+    EXPECT_EQ(s.Board[10][10], Black);
+    EXPECT_EQ(form.points[10 * 15 + 10], Black);
+    EXPECT_EQ(s.SideToMove, White);
+
+    dialogs.shown.clear();
+    const std::filesystem::path saved = dir.path() / "undone.txt";
+    fileDialogs.answers.push_back(saved.string());
+    flow.RunMenuCommand(mnuGameSaveGame);
+    const std::string text = ReadWholeFile(saved).value_or("");
+    EXPECT_TRUE(Has(text, "Opening moves: h8 h9 h6 keep h12 f10 k5 k5\r\n")) << text;
+    flow.EndGame();
+    dialogs.answers = {Answer::Yes};  // go on from the position
+    fileDialogs.answers.push_back(saved.string());
+    flow.RunMenuCommand(mnuGameLoadPosition);
+    for (const auto& shown : dialogs.shown)
+        EXPECT_NE(shown.title, "Error") << shown.text;
+    EXPECT_EQ(Played(), opened);
+    ASSERT_NE(flow.GameOpening(), nullptr);
+    EXPECT_TRUE(flow.GameOpening()->Done());
+}
+
+TEST_F(OpeningWindow, UndoAfterTheOpeningStopsAtItsStonesAgainstTheComputer) {
+    Start();
+    Rules(mnuOptionsRuleNoRules, mnuOpeningSwap);
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    UserPlaysOn();
+    ASSERT_EQ(s.SideToMove, s.UserSide);
+    const std::vector<Point> before = Played();
+    // Undo now would take back stone 3 with the stone after it, or stones 2 and 3.
+    flow.RunMenuCommand(mnuToolsUndo);
+    EXPECT_EQ(Played(), before);
+    EXPECT_EQ(s.UndoCount, 0);
+    // A stone of the user's and the computer's answer are taken back, and no more.
+    for (int x = 0; x < 15 && s.MoveTop + 1 == static_cast<int>(before.size()); ++x)
+        for (int y = 0; y < 15 && s.MoveTop + 1 == static_cast<int>(before.size()); ++y)
+            if (s.Board[x][y] == Empty && x + y < 6) Click(x, y);
+    ASSERT_EQ(s.MoveTop + 1, static_cast<int>(before.size()) + 2);
+    flow.RunMenuCommand(mnuToolsUndo);
+    EXPECT_EQ(Played(), before);
+    flow.RunMenuCommand(mnuToolsUndo);
+    EXPECT_EQ(Played(), before);
+    EXPECT_EQ(s.UndoCount, 1);
+    EXPECT_EQ(s.SideToMove, s.UserSide);
+}
+
+// A game whose moves no longer agree with its opening is saved without it, so that the
+// program reads its own file.
+TEST_F(OpeningWindow, AGameWhoseMovesLeftItsOpeningIsSavedWithoutIt) {
+    Start();
+    Rules(mnuOptionsRuleNoRules, mnuOpeningSwap);
+    flow.RunMenuCommand(mnuOptionsModeUserUser);
+    dialogs.answers = {Answer::No};
+    Click(1, 1);
+    Click(1, 2);
+    Click(1, 3);
+    ASSERT_FALSE(Running());
+    // The stones changed under the opening (as an Undo past it once did).
+    s.Board[1][3] = Empty;
+    s.Moves[2] = {4, 4, Black};
+    s.Board[4][4] = Black;
+    const std::filesystem::path saved = dir.path() / "left.txt";
+    fileDialogs.answers.push_back(saved.string());
+    flow.RunMenuCommand(mnuGameSaveGame);
+    const std::string text = ReadWholeFile(saved).value_or("");
+    EXPECT_FALSE(Has(text, "Opening")) << text;
+    flow.EndGame();
+    dialogs.shown.clear();
+    dialogs.answers = {Answer::Yes};
+    fileDialogs.answers.push_back(saved.string());
+    flow.RunMenuCommand(mnuGameLoadPosition);
+    for (const auto& shown : dialogs.shown)
+        EXPECT_NE(shown.title, "Error") << shown.text;
+    EXPECT_EQ(s.MoveTop, 2);
+}
+
 TEST_F(OpeningWindow, ASavedGameNamesItsOpeningAndKeepsItWhenLoadedAndSavedAgain) {
     Start();
     Rules(mnuOptionsRuleNoRules, mnuOpeningSwap);
@@ -496,6 +627,104 @@ TEST_F(OpeningWindow, ASavedGameNamesItsOpeningAndKeepsItWhenLoadedAndSavedAgain
     fileDialogs.answers.push_back(plain.string());
     flow.RunMenuCommand(mnuGameSaveGame);
     EXPECT_FALSE(Has(ReadWholeFile(plain).value_or(""), "Opening"));
+}
+
+// A game saved in the middle of its opening and loaded as a position plays on in it, and is
+// saved and loaded again as often as wanted.
+TEST_F(OpeningWindow, APositionSavedDuringTheOpeningPlaysOnInIt) {
+    Start();
+    Rules(mnuOptionsRuleRenju, mnuOpeningRif);
+    flow.RunMenuCommand(mnuOptionsModeUserUser);
+    NoteFirst();
+    const std::string first = FirstPanel().Name;
+    Click(7, 7);
+    Click(6, 7);
+    auto saveAndLoad = [this](const std::string& name) {
+        const std::filesystem::path file = dir.path() / name;
+        fileDialogs.answers.push_back(file.string());
+        flow.RunMenuCommand(mnuGameSavePosition);
+        const std::string text = ReadWholeFile(file).value_or("");
+        flow.EndGame();
+        flow.RunMenuCommand(mnuOptionsRuleNoRules);  // the rule and the opening come from the file
+        dialogs.shown.clear();
+        fileDialogs.answers.push_back(file.string());
+        flow.RunMenuCommand(mnuGameLoadPosition);
+        for (const auto& shown : dialogs.shown)
+            EXPECT_NE(shown.title, "Error") << shown.text << "\n" << text;
+        return text;
+    };
+    std::string text = saveAndLoad("mid.txt");
+    EXPECT_TRUE(Has(text, "Opening: RIF\r\nOpening moves: h8 h9\r\n")) << text;
+    ASSERT_TRUE(Running()) << "the opening goes on";
+    EXPECT_EQ(s.MoveTop, 1);
+    EXPECT_EQ(Step().stoneNumber, 3);
+    EXPECT_EQ(form.openingArea, 5);
+    EXPECT_EQ(Status(), "Black (" + first + "): place stone 3 in the central 5 x 5 square");
+    Click(11, 7);  // outside the square: still refused
+    EXPECT_EQ(s.MoveTop, 1);
+
+    dialogs.answers = {Answer::No};
+    Click(9, 7);  // stone 3, and the second keeps White
+    EXPECT_EQ(Step().stoneNumber, 4);
+    text = saveAndLoad("again.txt");
+    EXPECT_TRUE(Has(text, "Opening moves: h8 h9 h6 keep\r\n")) << text;
+    ASSERT_TRUE(Running());
+    EXPECT_EQ(Step().act, OpeningAct::Place);
+    EXPECT_EQ(Step().stoneNumber, 4);
+    EXPECT_EQ(Step().seat, Seat::Second);
+    Click(3, 7);
+    Click(5, 5);
+    text = saveAndLoad("offers.txt");
+    ASSERT_TRUE(Running());
+    EXPECT_EQ(form.openingOffers, std::vector<int>{5 * 15 + 5}) << "the offer made is shown";
+    EXPECT_EQ(Step().act, OpeningAct::Offer);
+    Click(10, 10);
+    Click(10, 10);
+    ASSERT_FALSE(Running());
+    EXPECT_EQ(Played(), (std::vector<Point>{{7, 7}, {6, 7}, {9, 7}, {3, 7}, {10, 10}}));
+    Click(0, 0);  // White's stone 6
+    text = saveAndLoad("after.txt");
+    EXPECT_TRUE(Has(text, "Opening moves: h8 h9 h6 keep h12 f10 k5 k5\r\n")) << text;
+    EXPECT_FALSE(Running());
+    EXPECT_EQ(s.MoveTop, 5);
+    EXPECT_EQ(s.SideToMove, Black);
+}
+
+// Against the computer the loaded opening's steps are the computer's and the user's as the
+// panels say; a file saved before the first stone begins the opening again.
+TEST_F(OpeningWindow, APositionSavedDuringTheOpeningAgainstTheComputerPlaysOn) {
+    Start();
+    Rules(mnuOptionsRuleRenju, mnuOpeningRif);
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    const std::filesystem::path empty = dir.path() / "empty.txt";
+    fileDialogs.answers.push_back(empty.string());
+    flow.RunMenuCommand(mnuGameSavePosition);
+    Click(7, 7);
+    Click(6, 7);
+    const std::filesystem::path file = dir.path() / "mid.txt";
+    fileDialogs.answers.push_back(file.string());
+    flow.RunMenuCommand(mnuGameSavePosition);
+    for (const std::filesystem::path& saved : {file, empty}) {
+        SCOPED_TRACE(saved.filename().string());
+        flow.EndGame();
+        flow.RunMenuCommand(mnuOptionsRuleNoRules);
+        dialogs.shown.clear();
+        fileDialogs.answers.push_back(saved.string());
+        flow.RunMenuCommand(mnuGameLoadPosition);
+        for (const auto& shown : dialogs.shown)
+            EXPECT_NE(shown.title, "Error") << shown.text;
+        ASSERT_TRUE(Running());
+        EXPECT_EQ(s.Player1.Side, Black);
+        EXPECT_EQ(s.PcSide, White);
+        EXPECT_EQ(Step().seat, Seat::First);
+        EXPECT_EQ(Step().stoneNumber, saved == file ? 3 : 1);
+        UserPlaysOn();
+        ASSERT_FALSE(s.GameOver);
+        EXPECT_TRUE(Current().Done());
+        EXPECT_EQ(s.Player2.Side, s.PcSide);
+        EXPECT_EQ(s.Player1.Side, s.UserSide);
+        EXPECT_EQ(s.SideToMove, s.UserSide) << "where the computer was to move, it moved";
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -626,6 +855,30 @@ TEST_F(OpeningWindow, UndoWhileTheMasterThinksOfItsAnswerCallsItOff) {
     EXPECT_EQ(Step().stoneNumber, 3);
     EXPECT_EQ(s.Player1.Side, Black);
     EXPECT_EQ(Current().Answers().size(), 2u) << "nothing of the master's answer was given";
+}
+
+// Undo while the master thinks of its first move after the opening takes back no stone of it.
+TEST_F(OpeningWindow, UndoWhileTheMasterThinksAfterTheOpeningKeepsItsStones) {
+    Start();
+    Rules(mnuOptionsRuleNoRules, mnuOpeningSwap);
+    flow.RunMenuCommand(mnuLevelMaster);
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    bool undone = false;
+    // Every ten milliseconds while it thinks: once the opening is over, Undo.
+    for (int t = 10; t <= 20'000; t += 10)
+        clock.After(t, [this, &undone] {
+            if (undone || Running() || s.SideToMove != s.PcSide || s.MoveTop != 2) return;
+            undone = true;
+            flow.RunMenuCommand(mnuToolsUndo);
+        });
+    dialogs.answers = {Answer::No};
+    Click(0, 0);  // three stones apart: the computer keeps White and thinks of stone 4
+    Click(14, 14);
+    Click(0, 14);
+    ASSERT_TRUE(undone) << "the computer did not think after the opening";
+    EXPECT_EQ(s.Board[0][14], Black) << "stone 3 stays";
+    EXPECT_GE(s.MoveTop, 2);
+    EXPECT_EQ(s.UndoCount, 0);
 }
 
 TEST_F(OpeningWindow, TheDemonstrationPlaysTheOpeningToo) {
