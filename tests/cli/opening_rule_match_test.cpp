@@ -9,17 +9,12 @@
 #include "cli_run.h"
 #include "files/text_board.h"
 #include "support/temp_dir.h"
+#include "support/text_lines.h"
 
 namespace stonemark {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testing::Lines;
 
 // The black side of the command line is the first player in odd games and the second in even
 // ones; each game's line gives each side's seat and colour, and the match ends with the black

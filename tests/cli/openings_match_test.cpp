@@ -11,17 +11,12 @@
 #include "files/move_string.h"
 #include "files/text_board.h"
 #include "support/temp_dir.h"
+#include "support/text_lines.h"
 
 namespace stonemark {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testing::Lines;
 
 bool Has(const std::string& text, const std::string& what) {
     return text.find(what) != std::string::npos;

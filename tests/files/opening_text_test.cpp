@@ -8,18 +8,12 @@
 #include "files/psq.h"
 #include "files/text_board.h"
 #include "support/boards.h"
+#include "support/text_lines.h"
 
 namespace stonemark {
 namespace {
 
-std::string CrLf(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    for (std::string_view line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
-}
+using testing::CrLf;
 
 // Each rule's answers written out, read back to the same opening, and written again alike.
 TEST(OpeningText, WritesAndReadsTheAnswersOfEveryRule) {

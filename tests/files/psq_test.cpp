@@ -8,18 +8,12 @@
 #include "game/rules/five.h"
 #include "support/boards.h"
 #include "support/temp_dir.h"
+#include "support/text_lines.h"
 
 namespace stonemark {
 namespace {
 
-std::string CrLf(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    for (std::string_view line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
-}
+using testing::CrLf;
 
 TEST(Psq, ReadsAManagersRecord) {
     const PsqRead read = ReadPsqText(CrLf({"Piskvorky 15x15, 11:11, 0", "8,8,0", "9,9,1250",

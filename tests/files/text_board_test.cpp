@@ -5,20 +5,14 @@
 #include "game/rules/renju.h"
 #include "support/boards.h"
 #include "support/temp_dir.h"
+#include "support/text_lines.h"
 
 namespace stonemark {
 namespace {
 
 using testing::TempDir;
 
-std::string CrLf(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    for (std::string_view line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
-}
+using testing::CrLf;
 
 void Play(GameState& s, std::initializer_list<std::pair<int, int>> points) {
     Stone side = Black;
