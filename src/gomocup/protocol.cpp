@@ -42,14 +42,6 @@ std::string_view FirstWord(std::string_view line) {
 
 }  // namespace
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string UpperCase(std::string_view text) {
     std::string upper(text);
     for (char& ch : upper)

@@ -21,13 +21,15 @@
 #include <string_view>
 #include <vector>
 
+#include "files/text.h"
 #include "game/rules/types.h"
 
 namespace stonemark::gomocup {
 
 // ---- Words: read in any case, with blanks (spaces and tabs) around them ----
 
-std::string_view TrimBlanks(std::string_view text);
+// Spaces and tabs dropped at both ends, as the file readers drop them.
+using stonemark::TrimBlanks;
 std::string UpperCase(std::string_view text);
 
 // ---- Points: "x,y", x the column from the left and y the row from the top, both from 0 ----
