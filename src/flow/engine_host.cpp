@@ -1,5 +1,7 @@
 #include "engine_host.h"
 
+#include <algorithm>
+
 #include "files/text.h"
 #include "game/rules/renju.h"
 #include "game/rules/rules.h"
@@ -80,10 +82,18 @@ bool EngineHost::Send(const std::string& line) {
     return port_.Send(line);
 }
 
-bool EngineHost::Drain(const std::function<bool()>& wanted, std::string& why) {
+bool EngineHost::Settle(const std::function<bool()>& wanted, std::string& why) {
+    if (!movedAt_) return true;
+    const std::int64_t until = *movedAt_ + EngineSettleMs;
+    movedAt_.reset();
+    return Drain(wanted, why, until);
+}
+
+bool EngineHost::Drain(const std::function<bool()>& wanted, std::string& why,
+                       std::optional<std::int64_t> until) {
     std::size_t bytes = 0;
     for (;;) {
-        const EngineRead read = port_.ReadLine(port_.NowMs(), wanted);
+        const EngineRead read = port_.ReadLine(std::max(port_.NowMs(), until.value_or(0)), wanted);
         if (read.status == EngineRead::Status::TooMuch) {
             why = TooMuchSaid();
             return false;
@@ -150,6 +160,7 @@ std::optional<std::string> EngineHost::Answer(Expect expect, std::int64_t deadli
 bool EngineHost::Launch(const std::function<bool()>& wanted) {
     Stop();
     known_.clear();
+    movedAt_.reset();
     takesBack_ = true;
     std::string why = port_.CannotRun(settings_.command.program);
     if (!why.empty()) {
@@ -202,7 +213,7 @@ bool EngineHost::NewGame(int boardSize, std::int16_t rule, const std::function<b
     problem_.clear();
     if (port_.Running() && boardSize == boardSize_ && rule == rule_) {
         std::string why;
-        if (Ask("RESTART", wanted, why)) {
+        if (Settle(wanted, why) && Ask("RESTART", wanted, why)) {
             bool calledOff = false;
             const auto ok =
                 Answer(Expect::Ok, port_.NowMs() + settings_.startMs, wanted, why, calledOff);
@@ -279,6 +290,7 @@ std::vector<std::string> EngineHost::Catchup(const GameState& s, Stone side) {
 
 EngineAnswer EngineHost::Move(const GameState& s, Stone side, const std::function<bool()>& wanted) {
     if (!port_.Running()) return Fault("is not running", 0);
+    if (std::string why; !Settle(wanted, why)) return Fault(why, 0);
     std::vector<std::string> commands = Catchup(s, side);
     const std::int64_t started = port_.NowMs();
     // A TAKEBACK is answered OK; one the engine does not take means the whole board instead.
@@ -345,6 +357,7 @@ EngineAnswer EngineHost::ReadMove(const GameState& s, Stone side, std::int64_t s
         }
     }
     known_.push_back({*p, true});
+    movedAt_ = port_.NowMs();
     EngineAnswer answer;
     answer.kind = EngineAnswer::Kind::Move;
     answer.at = *p;

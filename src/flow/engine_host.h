@@ -38,6 +38,12 @@ struct EngineAnswer {
 
 // How many of an engine's informational lines the log keeps (the oldest go first).
 inline constexpr std::size_t EngineLogLines = 500;
+// How long after an engine's move the host waits before its next command, reading what the
+// engine still says.  An engine may print its move while its search is still winding down, and
+// some take a command that comes in that moment for the search's own input, with the command's
+// rest left over as an unknown command (ERROR Unknown command: 7,7): a tournament manager's
+// pace never shows it, a program answering in no time does.
+inline constexpr int EngineSettleMs = 20;
 
 class EngineHost {
   public:
@@ -87,9 +93,13 @@ class EngineHost {
     std::optional<std::string> Answer(Expect expect, std::int64_t deadline,
                                       const std::function<bool()>& wanted, std::string& why,
                                       bool& calledOff);
-    // Takes in what the engine has said since its last answer, before a command is sent: it
-    // goes to the log.  False, with `why`, when that was too much.
-    bool Drain(const std::function<bool()>& wanted, std::string& why);
+    // Takes in what the engine has said since its last answer (and, given `until`, says until
+    // then), before a command is sent: it goes to the log.  False, with `why`, when that was too
+    // much.
+    bool Drain(const std::function<bool()>& wanted, std::string& why,
+               std::optional<std::int64_t> until = std::nullopt);
+    // Drains until EngineSettleMs after the engine's last move.
+    bool Settle(const std::function<bool()>& wanted, std::string& why);
     // Sends a command that wants an answer, the engine's earlier output drained first.
     bool Ask(const std::string& line, const std::function<bool()>& wanted, std::string& why);
     bool Send(const std::string& line);
@@ -106,9 +116,10 @@ class EngineHost {
     std::deque<std::string> log_;
     int boardSize_ = 15;
     std::int16_t rule_ = 0;
-    std::vector<Known> known_;  // the stones the engine knows, in order
-    bool takesBack_ = true;     // it answered TAKEBACK with OK (or was never asked)
-    bool told_ = false;         // name_ is ABOUT's
+    std::vector<Known> known_;             // the stones the engine knows, in order
+    bool takesBack_ = true;                // it answered TAKEBACK with OK (or was never asked)
+    std::optional<std::int64_t> movedAt_;  // when the engine's last move came
+    bool told_ = false;                    // name_ is ABOUT's
 };
 
 // What the player is told of an engine `program` that cannot be run, `why` being what the

@@ -109,6 +109,30 @@ TEST(EngineHost, PlaysAGameAndKeepsMessagesForTheLog) {
     EXPECT_EQ(fake.sent.back(), "TURN 9,6");
 }
 
+// An engine still winding its search down just after its move takes the next command's first
+// word for its own: the host leaves it a moment after each move, in the game and before the
+// next one.
+TEST(EngineHost, LeavesAnEngineAMomentAfterItsMoveBeforeTheNextCommand) {
+    FakeEngine fake;
+    fake.reply = Polite({"7,7", "8,8", "9,9", "7,8"});
+    fake.windDownMs = EngineSettleMs - 5;
+    EngineHost host(fake, Settings());
+    ASSERT_TRUE(host.NewGame(15, 0));
+    GameState s = Empty15();
+    for (const auto& [x, y] : {std::pair{7, 7}, std::pair{8, 8}, std::pair{9, 9}}) {
+        const EngineAnswer a = host.Move(s, Black);
+        ASSERT_EQ(a.kind, EngineAnswer::Kind::Move) << a.fault;
+        EXPECT_EQ(a.at, (Point{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}));
+        EXPECT_EQ(a.ms, 10) << "the moment is not the engine's time";
+        Play(s, x, y);
+        Play(s, x, y + 4);  // the user answers at once
+    }
+    ASSERT_TRUE(host.NewGame(15, 0));
+    EXPECT_EQ(fake.sent.back(), "RESTART");
+    EXPECT_EQ(host.Move(Empty15(), Black).kind, EngineAnswer::Kind::Move);
+    EXPECT_EQ(fake.starts.size(), 1u) << "RESTART was taken, not refused";
+}
+
 // Lines that answer no command (replies to INFO, which wants none, or anything an engine says
 // of its own accord) go to the log and are never taken for the answer of a later command.
 TEST(EngineHost, LinesThatAnswerNoCommandAreLoggedNeverTakenAsAnAnswer) {

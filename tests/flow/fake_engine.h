@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ class FakeEngine final : public EnginePort {
     bool dieAfterReplies = false;  // its output closes once the scripted lines are read
     // Once the scripted lines are read it has written more than the port keeps unread.
     bool tooMuchAfterReplies = false;
+    // For this long after each of its moves is read it is still winding its search down, and a
+    // command sent meanwhile loses its first word to it: the rest is an unknown command.
+    std::int64_t windDownMs = 0;
 
     // What CannotRun says of each program; of any other, nothing.
     std::map<std::string, std::string> cannotRun;
@@ -54,6 +58,13 @@ class FakeEngine final : public EnginePort {
     bool Send(const std::string& line) override {
         if (!running_) return false;
         sent.push_back(line);
+        if (lastRead_ && Now() < *lastRead_ + windDownMs) {
+            const auto space = line.find(' ');
+            pending_.push_back({Now(),
+                                {"ERROR Unknown command: " +
+                                 (space == std::string::npos ? line : line.substr(space + 1))}});
+            return true;
+        }
         if (reply) {
             for (Out out : reply(line)) {
                 const std::int64_t at =
@@ -93,6 +104,7 @@ class FakeEngine final : public EnginePort {
         read.line = pending_.front().second.line;
         read.tooLong = pending_.front().second.tooLong;
         pending_.pop_front();
+        if (IsMove(read.line)) lastRead_ = Now();
         return read;
     }
     std::int64_t NowMs() override { return Now(); }
@@ -108,6 +120,9 @@ class FakeEngine final : public EnginePort {
     std::function<void()> duringRead;
 
   private:
+    static bool IsMove(const std::string& line) {
+        return !line.empty() && line.front() >= '0' && line.front() <= '9';
+    }
     std::int64_t Now() const { return clock_ ? clock_->nowMs : now_; }
     EngineRead ReadOnClock(std::int64_t deadlineMs, const std::function<bool()>& wanted) {
         EngineRead read;
@@ -125,6 +140,7 @@ class FakeEngine final : public EnginePort {
                 read.line = pending_.front().second.line;
                 read.tooLong = pending_.front().second.tooLong;
                 pending_.pop_front();
+                if (IsMove(read.line)) lastRead_ = Now();
                 return read;
             }
             if (clock_->nowMs >= deadlineMs) {
@@ -141,6 +157,7 @@ class FakeEngine final : public EnginePort {
     VirtualClock* clock_ = nullptr;
     bool running_ = false;
     std::int64_t now_ = 1000;
+    std::optional<std::int64_t> lastRead_;
     std::deque<std::pair<std::int64_t, Out>> pending_;
 };
 
