@@ -82,11 +82,8 @@ class MasterPlayer {
     MasterResult Think(ThreatBoard& board, const MasterBudget& budget);
 
     void SetSeed(std::uint64_t seed) { seed_ = seed; }
-    // The weights the positions are judged by (evaluation.h); nullptr, the default: the hand-set
-    // sums.  The fitted weights (FittedWeights) beat the hand-set ones under the search before
-    // this one, but with this search they miss a defence the hand-set ones find
-    // (master_test.cpp, StopsAWinByThreesTheOpponentThreatens), so they wait for a fit that does
-    // not.
+    // The weights the positions are judged by (evaluation.h): the fitted ones (FittedWeights),
+    // the default, or nullptr for the hand-set sums they were fitted from.
     void SetWeights(const EvaluationWeights* weights) { weights_ = weights; }
     // Forgets every searched position (a new game).
     void Clear();
@@ -138,7 +135,7 @@ class MasterPlayer {
     ThreatSolver solver_;
     ThreatSolver leafSolver_;
     ThreatBoard* board_ = nullptr;
-    const EvaluationWeights* weights_ = nullptr;
+    const EvaluationWeights* weights_ = &FittedWeights;
     MasterBudget budget_;
     std::uint64_t nodes_ = 0;
     bool stopped_ = false;

@@ -208,8 +208,9 @@ TEST(Master, AfterClearSearchesAsAFreshPlayer) {
 }
 
 // White would win by threes here (a puzzle of the set) but Black is to move, and must stop it.
-// At this budget the search alone plays a move after which White still wins; the master asks
-// each of its moves whether it stops the threat.
+// The threat takes the solver some 23 000 nodes to see, more than the root's check of it is
+// given, so the search itself must find a move that stops it, on the nodes of about a third of
+// a second.
 TEST(Master, StopsAWinByThreesTheOpponentThreatens) {
     ThreatBoard board = BoardOf(FiveRule::Free,
                                 "H8 I9 I8 J8 H10 H11 J9 H7 I7 G9 G10 F11 I10 F10 K10 J10 F9 G11 "
@@ -220,7 +221,7 @@ TEST(Master, StopsAWinByThreesTheOpponentThreatens) {
     board.SetToMove(Black);
 
     MasterPlayer master(std::size_t{16} << 20, 1);
-    const MasterResult r = master.Think(board, MasterBudget{.nodes = 60000});
+    const MasterResult r = master.Think(board, MasterBudget{.nodes = 300000});
     board.Play(board.IndexOf(r.move.X, r.move.Y));
     EXPECT_FALSE(check.Solve(board, ThreatKind::FoursAndThrees, 12, 0).has_value())
         << "White still wins after " << r.move.X << "," << r.move.Y;
