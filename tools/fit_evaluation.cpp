@@ -1,22 +1,24 @@
 // Fits the master's evaluation weights to game results and writes them as a source file.
 //
 //   fit_evaluation [--games N] [--nodes K] [--seed S] [--threads T] [--rule free|renju|both]
-//                  [--pull P] [--positions FILE] [--out FILE]
+//                  [--from hand|fitted] [--pull P] [--positions FILE] [--out FILE]
 //
 // --positions keeps the positions of step 2 in FILE, or reads them from it when it exists (made
 // with the same options), so that fits with another --pull need not play the games again.
 //
 // 1. Plays N games of the master against itself, K nodes a move, from openings drawn from the
 //    seed (a stone on the centre and two to four more near it).  Game g depends only on the seed
-//    and g, so the same command gives the same games however many threads play them.
+//    and g, so the same command gives the same games however many threads play them.  The
+//    master judges by the weights --from names: the hand-set ones (the default), or the fitted
+//    ones this program was built with, for a second round of fitting from better games.
 // 2. Keeps every position after the opening where neither side can make five at once, with the
 //    result of its game for the side to move (1 won, 0 lost, 1/2 drawn), and what the evaluation
 //    sees there (evaluation.h: Features).
-// 3. Finds the scale K at which the hand-set evaluation best predicts the results as odds
-//    (1 / (1 + exp(-score / K))), so that the fitted weights keep its units and the search's
-//    margins keep their meaning.
+// 3. Finds the scale K at which the hand-set evaluation (with --from fitted, the fitted weights)
+//    best predicts the results as odds (1 / (1 + exp(-score / K))), so that the new weights keep
+//    its units and the search's margins keep their meaning.
 // 4. Fits the weights by logistic regression (Adam on the log loss, full batch), starting from
-//    and drawn towards the hand-set weights, so that combinations seldom seen keep their old
+//    and drawn towards the --from weights, so that combinations seldom seen keep their old
 //    worth.  One game in ten is held out to show that the fit predicts games it did not see.
 // 5. Writes the weights as FILE (src/game/master/evaluation_weights.cpp).
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <sstream>
@@ -47,8 +50,9 @@ struct Options {
     int threads = 2;
     std::string rule = "both";
     std::string out = "evaluation_weights.cpp";
-    std::string positions;  // where the positions are kept between runs
-    double pull = 0.01;     // how hard the weights are drawn towards the hand-set ones
+    std::string positions;    // where the positions are kept between runs
+    double pull = 0.01;       // how hard the weights are drawn towards the --from ones
+    bool fromFitted = false;  // --from fitted: play and start from FittedWeights
 };
 
 struct Sample {
@@ -98,7 +102,7 @@ std::vector<Sample> PlayGame(const Options& o, int game) {
         }
     }
     MasterPlayer master(std::size_t{4} << 20, state);
-    master.SetWeights(nullptr);
+    master.SetWeights(o.fromFitted ? &FittedWeights : nullptr);
     std::vector<Sample> samples;
     std::vector<Stone> movers;
     Stone winner = Empty;
@@ -232,7 +236,8 @@ double Loss(const std::vector<Sample>& samples, const std::vector<double>& w, do
     return n > 0 ? sum / n : 0;
 }
 
-double FitScale(const std::vector<Sample>& samples) {
+// The scale at which a judgement's scores, as odds, best predict the results: `loss` at k.
+double FitScale(const std::function<double(double)>& loss) {
     // The loss is smooth in log k: a golden-section search between 10 and 100 000.
     double lo = std::log(10.0);
     double hi = std::log(100000.0);
@@ -240,7 +245,7 @@ double FitScale(const std::vector<Sample>& samples) {
     for (int i = 0; i < 60; ++i) {
         const double a = hi - g * (hi - lo);
         const double b = lo + g * (hi - lo);
-        if (HandSetLoss(samples, std::exp(a), false) < HandSetLoss(samples, std::exp(b), false))
+        if (loss(std::exp(a)) < loss(std::exp(b)))
             hi = b;
         else
             lo = a;
@@ -302,7 +307,8 @@ void WriteWeights(const std::string& path, const EvaluationWeights& w, const Opt
     out << "// Written by tools/fit_evaluation: do not edit.  To make it again (the games take\n"
         << "// some minutes on two cores), from the build folder:\n"
         << "//   bin/fit_evaluation --games " << o.games << " --nodes " << o.nodes << " --seed "
-        << o.seed << " --rule " << o.rule << " --pull " << o.pull << "\n"
+        << o.seed << " --rule " << o.rule << (o.fromFitted ? " --from fitted" : "") << " --pull "
+        << o.pull << "\n"
         << "//       --positions positions.txt --out ../src/game/master/evaluation_weights.cpp\n"
         << "// " << samples << " positions; scale " << static_cast<long>(std::lround(k))
         << " (a score of that size is odds of e to 1).\n"
@@ -324,8 +330,8 @@ void WriteWeights(const std::string& path, const EvaluationWeights& w, const Opt
 
 int Usage() {
     std::cerr << "usage: fit_evaluation [--games N] [--nodes K] [--seed S] [--threads T]\n"
-                 "                      [--rule free|renju|both] [--pull P] [--positions FILE]\n"
-                 "                      [--out FILE]\n";
+                 "                      [--rule free|renju|both] [--from hand|fitted] [--pull P]\n"
+                 "                      [--positions FILE] [--out FILE]\n";
     return 2;
 }
 
@@ -352,6 +358,8 @@ int main(int argc, char** argv) {
             o.threads = static_cast<int>(number);
         else if (name == "--rule" && (value == "free" || value == "renju" || value == "both"))
             o.rule = value;
+        else if (name == "--from" && (value == "hand" || value == "fitted"))
+            o.fromFitted = value == "fitted";
         else if (name == "--out")
             o.out = value;
         else if (name == "--positions")
@@ -369,12 +377,17 @@ int main(int argc, char** argv) {
         if (!o.positions.empty()) WritePositions(o.positions, samples);
     }
     std::cerr << samples.size() << " positions\n";
-    const double k = FitScale(samples);
+    // The scale is the --from weights' own, so that the fit keeps their units; the hand-set
+    // evaluation, with its half of the best point's score, is not quite the hand-set weights.
+    const std::vector<double> prior = WeightRow(o.fromFitted ? FittedWeights : HandSetWeights());
+    const double k = FitScale([&](double k) {
+        return o.fromFitted ? Loss(samples, prior, k, false) : HandSetLoss(samples, k, false);
+    });
     std::cerr << "scale " << k << ": hand-set loss " << HandSetLoss(samples, k, false)
               << ", held out " << HandSetLoss(samples, k, true) << "\n";
-    const std::vector<double> prior = WeightRow(HandSetWeights());
-    std::cerr << "hand-set weights: loss " << Loss(samples, prior, k, false) << ", held out "
-              << Loss(samples, prior, k, true) << "\n";
+    std::cerr << (o.fromFitted ? "fitted" : "hand-set") << " weights: loss "
+              << Loss(samples, prior, k, false) << ", held out " << Loss(samples, prior, k, true)
+              << "\n";
     const std::vector<double> fitted = Fit(samples, k, prior, o.pull);
     WriteWeights(o.out, WeightsFromRow(fitted), o, k, samples.size());
     std::cerr << "wrote " << o.out << "\n";
