@@ -310,6 +310,7 @@ void WriteWeights(const std::string& path, const EvaluationWeights& w, const Opt
         << o.seed << " --rule " << o.rule << (o.fromFitted ? " --from fitted" : "") << " --pull "
         << o.pull << "\n"
         << "//       --positions positions.txt --out ../src/game/master/evaluation_weights.cpp\n"
+        << (o.fromFitted ? "// built with the weights this file replaced (see its history).\n" : "")
         << "// " << samples << " positions; scale " << static_cast<long>(std::lround(k))
         << " (a score of that size is odds of e to 1).\n"
         << "// clang-format off\n"
@@ -377,8 +378,9 @@ int main(int argc, char** argv) {
         if (!o.positions.empty()) WritePositions(o.positions, samples);
     }
     std::cerr << samples.size() << " positions\n";
-    // The scale is the --from weights' own, so that the fit keeps their units; the hand-set
-    // evaluation, with its half of the best point's score, is not quite the hand-set weights.
+    // The scale is fitted to the judgement the fit starts from, so that the weights keep its
+    // units: the fitted weights, or the hand-set evaluation itself (with its half of the best
+    // point's score, which the hand-set weights leave out).
     const std::vector<double> prior = WeightRow(o.fromFitted ? FittedWeights : HandSetWeights());
     const double k = FitScale([&](double k) {
         return o.fromFitted ? Loss(samples, prior, k, false) : HandSetLoss(samples, k, false);
