@@ -51,6 +51,16 @@ class OpeningWindow : public ::testing::Test, protected FakePorts {
     PlayerInfo& FirstPanel() { return firstIsPlayer1 ? s.Player1 : s.Player2; }
     PlayerInfo& SecondPanel() { return firstIsPlayer1 ? s.Player2 : s.Player1; }
     void NoteFirst() { firstIsPlayer1 = s.Player1.Side == Black; }
+    // Two people play the Swap opening's three stones (b14 c14 d14) and White keeps its colour.
+    void PeopleEndASwapOpening() {
+        Start();
+        Rules(mnuOptionsRuleNoRules, mnuOpeningSwap);
+        flow.RunMenuCommand(mnuOptionsModeUserUser);
+        dialogs.answers = {Answer::No};
+        Click(1, 1);
+        Click(1, 2);
+        Click(1, 3);
+    }
     // The user answers whatever point step is theirs with the first point the step takes,
     // from the centre out; boxes answer as the fakes are told.  Until the opening is done.
     void UserPlaysOn(int limit = 40) {
@@ -552,13 +562,7 @@ TEST_F(OpeningWindow, UndoAfterTheOpeningStopsAtItsStonesAgainstTheComputer) {
 // A game whose moves no longer agree with its opening is saved without it, so that the
 // program reads its own file.
 TEST_F(OpeningWindow, AGameWhoseMovesLeftItsOpeningIsSavedWithoutIt) {
-    Start();
-    Rules(mnuOptionsRuleNoRules, mnuOpeningSwap);
-    flow.RunMenuCommand(mnuOptionsModeUserUser);
-    dialogs.answers = {Answer::No};
-    Click(1, 1);
-    Click(1, 2);
-    Click(1, 3);
+    PeopleEndASwapOpening();
     ASSERT_FALSE(Running());
     // The stones changed under the opening (as an Undo past it once did).
     s.Board[1][3] = Empty;
@@ -580,13 +584,7 @@ TEST_F(OpeningWindow, AGameWhoseMovesLeftItsOpeningIsSavedWithoutIt) {
 }
 
 TEST_F(OpeningWindow, ASavedGameNamesItsOpeningAndKeepsItWhenLoadedAndSavedAgain) {
-    Start();
-    Rules(mnuOptionsRuleNoRules, mnuOpeningSwap);
-    flow.RunMenuCommand(mnuOptionsModeUserUser);
-    dialogs.answers = {Answer::No};
-    Click(1, 1);
-    Click(1, 2);
-    Click(1, 3);
+    PeopleEndASwapOpening();
     Click(2, 2);
     const std::filesystem::path saved = dir.path() / "swap.txt";
     fileDialogs.answers.push_back(saved.string());
