@@ -56,21 +56,27 @@ constexpr std::int64_t kOwnBytes = std::int64_t{24} << 20;
 
 }  // namespace
 
-std::int64_t MoveTimeMs(std::int64_t turnMs, std::int64_t leftMs, std::int64_t matchMs,
-                        int stones) {
+MoveTime MoveTimeFor(std::int64_t turnMs, std::int64_t leftMs, std::int64_t matchMs, int stones) {
     constexpr std::int64_t kUnlimited = 2147483647;
-    std::int64_t ms = turnMs < 0 ? 1000 : turnMs;  // a second a move when nobody says
-    if (ms == 0) return 0;
+    MoveTime time;
+    time.ms = turnMs < 0 ? 1000 : turnMs;  // a second a move when nobody says
+    if (time.ms == 0) return time;
     // The match's time shared over the moves still likely to come.
     const std::int64_t movesToCome = std::max(12, (60 - stones / 2) / 2);
+    std::int64_t share = time.ms;
     if (leftMs >= 0 && leftMs < kUnlimited) {
-        ms = std::min(ms, leftMs / movesToCome);
+        share = leftMs / movesToCome;
     } else if (matchMs > 0 && matchMs < kUnlimited) {
-        ms = std::min(ms, matchMs / (movesToCome * 2));
+        share = matchMs / (movesToCome * 2);
+    }
+    if (share < time.ms) {
+        time.ms = share;
+        time.fromMatch = true;
     }
     // A margin for starting and stopping the search and for the pipes.
-    ms -= std::max<std::int64_t>(ms / 8, 40);
-    return std::max<std::int64_t>(ms, 0);
+    time.ms -= std::max<std::int64_t>(time.ms / 8, 40);
+    time.ms = std::max<std::int64_t>(time.ms, 0);
+    return time;
 }
 
 Brain::Brain(const BrainOptions& options) : options_(options) {
@@ -466,11 +472,13 @@ Point Brain::MasterMove(Stone side) {
     ThreatBoard board = BoardOf(side);
 
     MasterBudget budget;
-    const std::int64_t ms =
-        MoveTimeMs(timeoutTurnMs_, timeLeftMs_, timeoutMatchMs_, static_cast<int>(placed_.size()));
+    const MoveTime time =
+        MoveTimeFor(timeoutTurnMs_, timeLeftMs_, timeoutMatchMs_, static_cast<int>(placed_.size()));
+    const std::int64_t ms = time.ms;
     const StopCheck stop = [&] { return now() - start >= ms; };
-    // A further depth takes longer than all before it: the master begins none past about half
-    // the time, less when its choice is settled, more when it is not.
+    // On the match's clock a further depth, which takes longer than all before it, is begun
+    // only in about the first half of the time, less when the choice is settled, more when it
+    // is not; a turn's time that would be lost is spent whole.
     const std::function<double()> spent = [&] {
         return static_cast<double>(now() - start) / static_cast<double>(ms);
     };
@@ -481,6 +489,7 @@ Point Brain::MasterMove(Stone side) {
     } else {
         budget.stop = &stop;
         budget.spent = &spent;
+        budget.spendAll = !time.fromMatch;
     }
     return master.Think(board, budget).move;
 }

@@ -65,10 +65,16 @@ struct BrainOptions {
     std::string setupProblem{};
 };
 
-// The master's thinking time for one move, in milliseconds, from what the manager said:
-// `turnMs` (timeout_turn, or -1 when not told), `leftMs` (time_left, or -1), `matchMs`
-// (timeout_match, or -1) and the stones on the board.  0 means: as fast as possible.
-std::int64_t MoveTimeMs(std::int64_t turnMs, std::int64_t leftMs, std::int64_t matchMs, int stones);
+// The master's thinking time for one move, from what the manager said: `turnMs`
+// (timeout_turn, or -1 when not told), `leftMs` (time_left, or -1), `matchMs` (timeout_match,
+// or -1) and the stones on the board.
+struct MoveTime {
+    std::int64_t ms = 0;  // 0: as fast as possible
+    // The time comes from the match's clock, which keeps what this move leaves for later ones;
+    // otherwise the turn's limit bounds it, and what is left of it is lost.
+    bool fromMatch = false;
+};
+MoveTime MoveTimeFor(std::int64_t turnMs, std::int64_t leftMs, std::int64_t matchMs, int stones);
 
 class Brain {
   public:

@@ -250,7 +250,7 @@ std::int64_t NowMs() {
 }
 
 // The master's budget a move: --nodes (the same moves on every run) or --time in
-// milliseconds; a second when neither is given.
+// milliseconds, all of it spent; a second when neither is given.
 MoveBudget BudgetOption(const Options& options) {
     if (options.count("--nodes") && options.count("--time")) {
         throw UsageError("give one of --nodes and --time");
@@ -260,6 +260,7 @@ MoveBudget BudgetOption(const Options& options) {
         NumberOption(options, "--nodes", 0, 1, std::numeric_limits<long long>::max()));
     budget.ms = NumberOption(options, "--time", budget.nodes ? 0 : 1000, 1, 3'600'000);
     budget.clockMs = NowMs;
+    budget.spendAll = true;
     return budget;
 }
 

@@ -28,24 +28,27 @@ TEST(BrainOptions, ReadsTheLevelAndTheSeed) {
 }
 
 // The master's time a move: the turn's limit, or a share of what is left of the match, less a
-// margin; never below zero.
+// margin; never below zero.  Only time from the match's clock is worth saving.
 TEST(MoveTime, SpendsTheTurnOrAShareOfTheMatchLessAMargin) {
     struct Case {
         std::int64_t turn, left, match;
         int stones;
         std::int64_t ms;
+        bool fromMatch;
     };
     for (const Case& c : {
-             Case{-1, -1, -1, 0, 875},               // nobody said: a second, less an eighth
-             Case{5000, -1, -1, 10, 4375},           // the turn's limit
-             Case{0, -1, -1, 10, 0},                 // as fast as possible
-             Case{30000, 60000, -1, 0, 1750},        // the match's time over 30 moves to come
-             Case{30000, 2147483647, -1, 0, 26250},  // no match limit
-             Case{30000, -1, 120000, 0, 1750},       // only timeout_match: half the share
-             Case{5000, 300, -1, 100, 0},            // almost out of time
+             Case{-1, -1, -1, 0, 875, false},        // nobody said: a second, less an eighth
+             Case{5000, -1, -1, 10, 4375, false},    // the turn's limit
+             Case{0, -1, -1, 10, 0, false},          // as fast as possible
+             Case{30000, 60000, -1, 0, 1750, true},  // the match's time over 30 moves to come
+             Case{30000, 2147483647, -1, 0, 26250, false},  // no match limit
+             Case{30000, -1, 120000, 0, 1750, true},        // only timeout_match: half the share
+             Case{1000, 600000, -1, 0, 875, false},         // plenty left: the turn bounds it
+             Case{5000, 300, -1, 100, 0, true},             // almost out of time
          }) {
-        EXPECT_EQ(MoveTimeMs(c.turn, c.left, c.match, c.stones), c.ms)
-            << c.turn << " " << c.left << " " << c.match;
+        const MoveTime time = MoveTimeFor(c.turn, c.left, c.match, c.stones);
+        EXPECT_EQ(time.ms, c.ms) << c.turn << " " << c.left << " " << c.match;
+        EXPECT_EQ(time.fromMatch, c.fromMatch) << c.turn << " " << c.left << " " << c.match;
     }
 }
 

@@ -53,9 +53,10 @@ constexpr int kHistoryCap = 1 << 14;
 // The root's first window around the last depth's score, when aspiration starts.
 constexpr int kAspiration = 120;
 constexpr int kAspirationDepth = 4;
-// Time: the share of a move's time after which no further depth is begun, as a rule; times
-// this when the same best move has stood for kSettledDepths depths or more, when the best
-// move just changed, and when the score fell by more than kScoreDrop; never past the latest.
+// Time, when what a move leaves unspent is saved for later ones: the share of the move's time
+// after which no further depth is begun, as a rule; times this when the same best move has stood
+// for kSettledDepths depths or more, when the best move just changed, and when the score fell by
+// more than kScoreDrop; never past the latest.
 constexpr double kTimeShare = 0.45;
 constexpr int kSettledDepths = 4;
 constexpr double kSettledFactor = 0.5;
@@ -626,6 +627,7 @@ int MasterPlayer::Quiesce(int alpha, int beta, int ply, int fours, std::vector<i
 bool MasterPlayer::Enough(const MasterBudget& budget) const {
     if (!budget.spent) return budget.enough && (*budget.enough)();
     if (rootForced_ || rootMoves_.size() <= 1) return true;  // nothing to choose
+    if (budget.spendAll) return false;
     // Half the time as a rule; less when the same move has stood for depths, more when the
     // best move just changed or the score fell; never a depth begun past most of it.
     double share = kTimeShare;

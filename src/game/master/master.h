@@ -45,6 +45,10 @@ struct MasterBudget {
     // further depth in place of `enough`: the master then judges for itself when to stop, by
     // how settled its choice is.
     const std::function<double()>* spent = nullptr;
+    // With `spent`: the time this move leaves unspent is lost (a fixed time a move, no clock
+    // carried over), so the master begins depth after depth until told to stop, unless its move
+    // is forced.
+    bool spendAll = false;
     int maxDepth = 24;  // plies of the main search
 };
 

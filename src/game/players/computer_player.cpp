@@ -36,6 +36,7 @@ std::optional<Point> ComputerPlayer::Choose(const GameState& game, Random& rng,
             start = budget_.clockMs();
             budget.stop = &stop;
             budget.spent = &spent;
+            budget.spendAll = budget_.spendAll;
         } else if (budget_.nodes == 0) {
             budget.maxDepth = 1;
         }

@@ -21,6 +21,9 @@ struct MoveBudget {
     std::uint64_t nodes = 0;
     std::int64_t ms = 0;
     std::function<std::int64_t()> clockMs;
+    // `ms` is a fixed time a move, none of it saved for later: the master spends it all unless
+    // its move is forced, in place of stopping early when its choice is settled.
+    bool spendAll = false;
 };
 
 class ComputerPlayer {

@@ -251,25 +251,30 @@ TEST(Master, StopsWhenAskedButFinishesOneDepth) {
 }
 
 // Given the share of its time spent, the master begins no further depth once most of it is
-// gone, nor when its move is forced; with time to spare it goes deeper.
+// gone, unless time left unspent is lost; never when its move is forced; with time to spare it
+// goes deeper.
 TEST(Master, JudgesFromTheTimeSpentWhenToBeginAnotherDepth) {
     struct Case {
         const char* moves;
         double spent;
+        bool spendAll;
         bool deeper;
     };
     const Case cases[] = {
-        {"H8 I9 G9 I7 I8 G7 J8", 0.0, true},
-        {"H8 I9 G9 I7 I8 G7 J8", 0.9, false},
+        {"H8 I9 G9 I7 I8 G7 J8", 0.0, false, true},
+        {"H8 I9 G9 I7 I8 G7 J8", 0.9, false, false},
+        {"H8 I9 G9 I7 I8 G7 J8", 0.9, true, true},
         // White's four from H8 to K8 leaves Black only the block at L8.
-        {"G8 H8 A1 I8 A15 J8 O1 K8", 0.0, false},
+        {"G8 H8 A1 I8 A15 J8 O1 K8", 0.0, false, false},
+        {"G8 H8 A1 I8 A15 J8 O1 K8", 0.0, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.moves) + ", spent " + std::to_string(c.spent));
+        SCOPED_TRACE(std::string(c.moves) + ", spent " + std::to_string(c.spent) +
+                     (c.spendAll ? ", spending all" : ""));
         ThreatBoard board = BoardOf(FiveRule::Free, c.moves);
         MasterPlayer master(std::size_t{1} << 20);
         const std::function<double()> spent = [&] { return c.spent; };
-        MasterBudget budget{.nodes = 20000, .spent = &spent, .maxDepth = 4};
+        MasterBudget budget{.nodes = 20000, .spent = &spent, .spendAll = c.spendAll, .maxDepth = 4};
         const MasterResult r = master.Think(board, budget);
         ASSERT_TRUE(r.found);
         if (c.deeper) {
