@@ -345,10 +345,12 @@ TEST(Analyse, TheMasterNamesItsMoveItsLineAndAForcedWin) {
     EXPECT_EQ(Cli({"analyse", "--level", "grandmaster"}).status, 2);
 }
 
+// The master wins against level 1; at 100 000 nodes always (at 20 000, about one game in ten
+// is lost as White: too little for its checks of the opponent's threats).
 TEST(Match, PlaysTheMasterOnEitherSide) {
     const std::vector<std::string> args = {"match",  "--black", "1", "--white",
                                            "master", "--games", "1", "--nodes",
-                                           "20000",  "--seed",  "2"};
+                                           "100000", "--seed",  "2"};
     const CliRun r = Cli(args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("game 1: White wins"), std::string::npos) << r.out;

@@ -324,23 +324,9 @@ void MasterPlayer::Moves(int ply, std::vector<int>& out, int& forced, std::vecto
         keys_[p] = key;
         if (keys) keys->push_back(key);
     }
-    if (keys) {
-        // Only the best-ordered points, when nothing forces the node's hand; the caller picks
-        // them in order as it goes, since most nodes are cut after a move or two.
-        if (!forced && out.size() > kWidth) {
-            for (std::size_t i = 0; i < kWidth; ++i) {
-                std::size_t top = i;
-                for (std::size_t j = i + 1; j < out.size(); ++j) {
-                    if ((*keys)[j] > (*keys)[top]) top = j;
-                }
-                std::swap(out[i], out[top]);
-                std::swap((*keys)[i], (*keys)[top]);
-            }
-            out.resize(kWidth);
-            keys->resize(kWidth);
-        }
-        return;
-    }
+    // With keys, the caller picks the points in order as it goes, since most nodes are cut
+    // after a move or two.
+    if (keys) return;
     std::stable_sort(out.begin(), out.end(), [&](int a, int c) { return keys_[a] > keys_[c]; });
 }
 
@@ -489,7 +475,9 @@ int MasterPlayer::Search(int depth, int alpha, int beta, int ply, std::vector<in
     int bestMove = moves.front();
     std::vector<int>& child = childLines_[ply];
     int searched = 0;
-    for (std::size_t i = 0; i < moves.size(); ++i) {
+    // Only the best-ordered points, when nothing forces the node's hand.
+    const std::size_t width = pick && !forced ? std::min(moves.size(), kWidth) : moves.size();
+    for (std::size_t i = 0; i < width; ++i) {
         if (pick) {
             std::size_t top = i;
             for (std::size_t j = i + 1; j < moves.size(); ++j) {
