@@ -345,8 +345,9 @@ TEST(Analyse, TheMasterNamesItsMoveItsLineAndAForcedWin) {
     EXPECT_EQ(Cli({"analyse", "--level", "grandmaster"}).status, 2);
 }
 
-// The master wins against level 1; at 100 000 nodes always (at 20 000, about one game in ten
-// is lost as White: too little for its checks of the opponent's threats).
+// The master beats level 1.  At 100 000 nodes a move it won 50 of 50 as White over two other
+// seeds; at 20 000 it lost about one game in ten as White, its checks of the opponent's threats
+// starved.
 TEST(Match, PlaysTheMasterOnEitherSide) {
     const std::vector<std::string> args = {"match",  "--black", "1", "--white",
                                            "master", "--games", "1", "--nodes",

@@ -120,6 +120,7 @@ void Match() {
     budget.nodes = settings.ms > 0 ? 0 : settings.nodes;
     budget.ms = settings.ms;
     budget.clockMs = NowMs;
+    budget.spendAll = true;  // as on the command line
     ComputerPlayer master(MasterLevel, budget, std::size_t{32} << 20);
     ComputerPlayer level(10);
     int wins = 0, losses = 0, draws = 0;

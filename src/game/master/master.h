@@ -16,11 +16,12 @@
 // threes, and for the opponent's wins that a root move must stop.  The budget is a number of nodes
 // (the same search on every run) or a stop check (a clock, or the user) with the share of the
 // time spent: the master then begins no further depth past about half the time, less when its
-// choice has stood for depths, more when it just changed or the score fell; it searches a few
-// plies past a proved win to find a shorter one, and keeps the best move of an unfinished
-// depth.  The search never stops before one full depth is done.  Every node budget is a bound:
-// the root's checks get shares of it (never none, which would mean no limit), and past it only
-// the first depth is finished.
+// choice has stood for depths, more when it just changed or the score fell, unless the time it
+// leaves would be lost (`spendAll`): then it thinks until the stop unless its move is forced.
+// It searches a few plies past a proved win to find a shorter one, and keeps the best move of
+// an unfinished depth.  The search never stops before one full depth is done.  Every node budget is
+// a bound: the root's checks get shares of it (never none, which would mean no limit), and past it
+// only the first depth is finished.
 #pragma once
 
 #include <array>

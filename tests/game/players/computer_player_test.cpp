@@ -34,5 +34,31 @@ TEST(ComputerPlayer, PlaysWholeGamesAgainstALevelUnderBothRules) {
     }
 }
 
+// With a fixed time a move and nothing to save it for, the master thinks until the stop;
+// otherwise it stops once most of its time is gone.  The clock stands still for the first few
+// depths, then shows three quarters of the time gone for far longer than the depth under way
+// needs to finish, then all of it.
+TEST(ComputerPlayer, SpendsAFixedTimeWholeOnlyWhenToldTo) {
+    for (const bool spendAll : {true, false}) {
+        SCOPED_TRACE(spendAll ? "spending all" : "stopping early");
+        int reads = 0;
+        std::int64_t shown = 0;
+        const auto clock = [&] {
+            ++reads;
+            shown = reads < 50 ? 0 : reads < 2000 ? 300 : 400;
+            return shown;
+        };
+        ComputerPlayer master(
+            MasterLevel, MoveBudget{.nodes = 0, .ms = 400, .clockMs = clock, .spendAll = spendAll},
+            std::size_t{1} << 20);
+        GameState game = testing::NewState(10, 0);
+        testing::Put(game, Black, {{7, 7}});
+        game.SideToMove = White;
+        SeededRandom random(1);
+        ASSERT_TRUE(master.Choose(game, random, 1).has_value());
+        EXPECT_EQ(shown, spendAll ? 400 : 300);
+    }
+}
+
 }  // namespace
 }  // namespace stonemark
