@@ -2,6 +2,7 @@
 
 #include "brain/options.h"
 #include "brain/protocol.h"
+#include "support/stalling_clock.h"
 
 namespace stonemark::brain {
 namespace {
@@ -54,9 +55,7 @@ TEST(MoveTime, SpendsTheTurnOrAShareOfTheMatchLessAMargin) {
 
 // Under a turn's limit alone the master thinks until the stop, since what it leaves is lost;
 // when the time comes from the match's clock, it stops once most of it is gone, saving the
-// rest.  Both turns come to 160 ms.  The clock stands still for the first few depths, then
-// shows three quarters of the time gone for far longer than the depth under way needs to
-// finish, then all of it.
+// rest.  Both turns come to 160 ms.
 TEST(Brain, SpendsAWholeTurnButSavesTheMatchsTime) {
     struct Case {
         const char* turn;
@@ -68,20 +67,14 @@ TEST(Brain, SpendsAWholeTurnButSavesTheMatchsTime) {
              Case{"INFO timeout_turn 1000000", "INFO time_left 6000", false},
          }) {
         SCOPED_TRACE(c.left);
-        int reads = 0;
-        std::int64_t shown = 0;
-        const auto clock = [&] {
-            ++reads;
-            shown = reads < 50 ? 0 : reads < 2000 ? 120 : 160;
-            return shown;
-        };
-        Brain brain(BrainOptions{.seed = 1, .clockMs = clock});
+        testing::StallingClock clock{.ms = 160};
+        Brain brain(BrainOptions{.seed = 1, .clockMs = clock.Reader()});
         ASSERT_EQ(brain.Handle({"START 15"}), "OK");
         brain.Handle({c.turn});
         brain.Handle({c.left});
-        reads = 0;
+        clock.reads = 0;
         ASSERT_TRUE(brain.Handle({"TURN 7,7"}).has_value());
-        EXPECT_EQ(shown, c.toTheStop ? 160 : 120);
+        EXPECT_EQ(clock.shown, c.toTheStop ? 160 : 120);
     }
 }
 

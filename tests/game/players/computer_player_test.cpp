@@ -7,6 +7,7 @@
 #include "game/rules/random.h"
 #include "game/rules/rules.h"
 #include "support/boards.h"
+#include "support/stalling_clock.h"
 
 namespace stonemark {
 namespace {
@@ -35,28 +36,21 @@ TEST(ComputerPlayer, PlaysWholeGamesAgainstALevelUnderBothRules) {
 }
 
 // With a fixed time a move and nothing to save it for, the master thinks until the stop;
-// otherwise it stops once most of its time is gone.  The clock stands still for the first few
-// depths, then shows three quarters of the time gone for far longer than the depth under way
-// needs to finish, then all of it.
+// otherwise it stops once most of its time is gone.
 TEST(ComputerPlayer, SpendsAFixedTimeWholeOnlyWhenToldTo) {
     for (const bool spendAll : {true, false}) {
         SCOPED_TRACE(spendAll ? "spending all" : "stopping early");
-        int reads = 0;
-        std::int64_t shown = 0;
-        const auto clock = [&] {
-            ++reads;
-            shown = reads < 50 ? 0 : reads < 2000 ? 300 : 400;
-            return shown;
-        };
+        testing::StallingClock clock{.ms = 400};
         ComputerPlayer master(
-            MasterLevel, MoveBudget{.nodes = 0, .ms = 400, .clockMs = clock, .spendAll = spendAll},
+            MasterLevel,
+            MoveBudget{.nodes = 0, .ms = 400, .clockMs = clock.Reader(), .spendAll = spendAll},
             std::size_t{1} << 20);
         GameState game = testing::NewState(10, 0);
         testing::Put(game, Black, {{7, 7}});
         game.SideToMove = White;
         SeededRandom random(1);
         ASSERT_TRUE(master.Choose(game, random, 1).has_value());
-        EXPECT_EQ(shown, spendAll ? 400 : 300);
+        EXPECT_EQ(clock.shown, spendAll ? 400 : 300);
     }
 }
 
