@@ -82,20 +82,26 @@ bool EngineHost::Send(const std::string& line) {
     return port_.Send(line);
 }
 
-bool EngineHost::Settle(const std::function<bool()>& wanted, std::string& why) {
+bool EngineHost::Settle(const std::function<bool()>& wanted, std::string& why, bool& calledOff) {
     if (!movedAt_) return true;
     const std::int64_t until = *movedAt_ + EngineSettleMs;
     movedAt_.reset();
-    return Drain(wanted, why, until);
+    return Drain(wanted, why, calledOff, until);
 }
 
-bool EngineHost::Drain(const std::function<bool()>& wanted, std::string& why,
+bool EngineHost::Drain(const std::function<bool()>& wanted, std::string& why, bool& calledOff,
                        std::optional<std::int64_t> until) {
+    calledOff = false;
     std::size_t bytes = 0;
     for (;;) {
         const EngineRead read = port_.ReadLine(std::max(port_.NowMs(), until.value_or(0)), wanted);
         if (read.status == EngineRead::Status::TooMuch) {
             why = TooMuchSaid();
+            return false;
+        }
+        if (read.status == EngineRead::Status::CalledOff) {
+            calledOff = true;
+            why = "was called off";
             return false;
         }
         if (read.status != EngineRead::Status::Line) return true;
@@ -113,9 +119,9 @@ bool EngineHost::Drain(const std::function<bool()>& wanted, std::string& why,
     }
 }
 
-bool EngineHost::Ask(const std::string& line, const std::function<bool()>& wanted,
-                     std::string& why) {
-    if (!Drain(wanted, why)) return false;
+bool EngineHost::Ask(const std::string& line, const std::function<bool()>& wanted, std::string& why,
+                     bool& calledOff) {
+    if (!Drain(wanted, why, calledOff)) return false;
     if (Send(line)) return true;
     why = "stopped running";
     return false;
@@ -178,8 +184,8 @@ bool EngineHost::Launch(const std::function<bool()>& wanted) {
         port_.Stop();
         return false;
     };
-    if (!Ask(gomocup::StartCommand(boardSize_), wanted, why)) return refuse(why);
     bool calledOff = false;
+    if (!Ask(gomocup::StartCommand(boardSize_), wanted, why, calledOff)) return refuse(why);
     const auto ok = Answer(Expect::Ok, port_.NowMs() + settings_.startMs, wanted, why, calledOff);
     if (!ok) return refuse(why);
     if (TrimBlanks(*ok) != "OK") {
@@ -197,7 +203,7 @@ bool EngineHost::Launch(const std::function<bool()>& wanted) {
     if (!infoSent) return refuse("stopped running");
     // INFO is answered by nothing, but some engines say something to it (an ERROR when a
     // value does not suit them): all that comes before ABOUT's answer and goes to the log.
-    if (!Ask("ABOUT", wanted, why)) return refuse(why);
+    if (!Ask("ABOUT", wanted, why, calledOff)) return refuse(why);
     const auto about =
         Answer(Expect::About, port_.NowMs() + settings_.startMs, wanted, why, calledOff);
     if (!about) return refuse(why);
@@ -213,8 +219,8 @@ bool EngineHost::NewGame(int boardSize, std::int16_t rule, const std::function<b
     problem_.clear();
     if (port_.Running() && boardSize == boardSize_ && rule == rule_) {
         std::string why;
-        if (Settle(wanted, why) && Ask("RESTART", wanted, why)) {
-            bool calledOff = false;
+        bool calledOff = false;
+        if (Settle(wanted, why, calledOff) && Ask("RESTART", wanted, why, calledOff)) {
             const auto ok =
                 Answer(Expect::Ok, port_.NowMs() + settings_.startMs, wanted, why, calledOff);
             if (ok && TrimBlanks(*ok) == "OK") {
@@ -233,6 +239,11 @@ bool EngineHost::NewGame(int boardSize, std::int16_t rule, const std::function<b
 
 void EngineHost::Stop() {
     if (port_.Running()) {
+        // END said while the engine winds its search down could be taken for the search's input
+        // and never seen: it would then have to be killed.
+        std::string why;
+        bool calledOff = false;
+        Settle([] { return true; }, why, calledOff);
         Send("END");
         port_.Stop();
     }
@@ -249,6 +260,12 @@ EngineAnswer EngineHost::Fault(std::string what, std::int64_t ms) {
     port_.Stop();
     known_.clear();
     return answer;
+}
+
+EngineAnswer EngineHost::CalledOff(std::int64_t ms) {
+    port_.StopNow();
+    known_.clear();
+    return {EngineAnswer::Kind::CalledOff, {}, "", ms};
 }
 
 // The commands that bring the engine from what it knows to `s`, with the engine playing `side`:
@@ -290,21 +307,20 @@ std::vector<std::string> EngineHost::Catchup(const GameState& s, Stone side) {
 
 EngineAnswer EngineHost::Move(const GameState& s, Stone side, const std::function<bool()>& wanted) {
     if (!port_.Running()) return Fault("is not running", 0);
-    if (std::string why; !Settle(wanted, why)) return Fault(why, 0);
+    bool calledOff = false;
+    if (std::string why; !Settle(wanted, why, calledOff))
+        return calledOff ? CalledOff(0) : Fault(why, 0);
     std::vector<std::string> commands = Catchup(s, side);
     const std::int64_t started = port_.NowMs();
     // A TAKEBACK is answered OK; one the engine does not take means the whole board instead.
     while (!commands.empty() && IsTakeBack(commands.front())) {
         std::string why;
-        if (!Ask(commands.front(), wanted, why)) return Fault(why, port_.NowMs() - started);
-        bool calledOff = false;
+        if (!Ask(commands.front(), wanted, why, calledOff)) {
+            return calledOff ? CalledOff(0) : Fault(why, port_.NowMs() - started);
+        }
         const auto ok =
             Answer(Expect::Ok, port_.NowMs() + settings_.startMs, wanted, why, calledOff);
-        if (calledOff) {
-            port_.StopNow();
-            known_.clear();
-            return {EngineAnswer::Kind::CalledOff, {}, "", 0};
-        }
+        if (calledOff) return CalledOff(0);
         if (!ok) return Fault(why, port_.NowMs() - started);
         commands.erase(commands.begin());
         if (TrimBlanks(*ok) != "OK") {
@@ -318,8 +334,8 @@ EngineAnswer EngineHost::Move(const GameState& s, Stone side, const std::functio
     }
     for (std::size_t i = 0; i < commands.size(); ++i) {
         std::string why = "stopped running";
-        if (!(i == 0 ? Ask(commands[i], wanted, why) : Send(commands[i]))) {
-            return Fault(why, port_.NowMs() - started);
+        if (!(i == 0 ? Ask(commands[i], wanted, why, calledOff) : Send(commands[i]))) {
+            return calledOff ? CalledOff(0) : Fault(why, port_.NowMs() - started);
         }
     }
     return ReadMove(s, side, port_.NowMs(), wanted);
@@ -332,12 +348,7 @@ EngineAnswer EngineHost::ReadMove(const GameState& s, Stone side, std::int64_t s
     const auto line = Answer(Expect::Move, started + settings_.turnMs + settings_.graceMs, wanted,
                              why, calledOff);
     const std::int64_t ms = port_.NowMs() - started;
-    if (calledOff) {
-        // The engine is still thinking about a position nobody wants: it is started afresh.
-        port_.StopNow();
-        known_.clear();
-        return {EngineAnswer::Kind::CalledOff, {}, "", ms};
-    }
+    if (calledOff) return CalledOff(ms);
     if (!line) return Fault(why, ms);
     if (gomocup::ReadAnswerKind(*line) == gomocup::AnswerKind::Error)
         return Fault("answered " + Shown(*line), ms);

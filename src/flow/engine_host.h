@@ -70,7 +70,7 @@ class EngineHost {
     // marked Empty).  Anything but a good move ends the process.
     EngineAnswer Move(
         const GameState& s, Stone side, const std::function<bool()>& wanted = [] { return true; });
-    // END and the end of the process.
+    // END (once the engine has had its moment after its last move) and the end of the process.
     void Stop();
 
     bool Running() const { return port_.Running(); }
@@ -95,13 +95,18 @@ class EngineHost {
                                       bool& calledOff);
     // Takes in what the engine has said since its last answer (and, given `until`, says until
     // then), before a command is sent: it goes to the log.  False, with `why`, when that was too
-    // much.
-    bool Drain(const std::function<bool()>& wanted, std::string& why,
+    // much, or with `calledOff` set when the wait was called off.
+    bool Drain(const std::function<bool()>& wanted, std::string& why, bool& calledOff,
                std::optional<std::int64_t> until = std::nullopt);
     // Drains until EngineSettleMs after the engine's last move.
-    bool Settle(const std::function<bool()>& wanted, std::string& why);
-    // Sends a command that wants an answer, the engine's earlier output drained first.
-    bool Ask(const std::string& line, const std::function<bool()>& wanted, std::string& why);
+    bool Settle(const std::function<bool()>& wanted, std::string& why, bool& calledOff);
+    // Sends a command that wants an answer, the engine's earlier output drained first; nothing
+    // is sent when the wait for that is called off.
+    bool Ask(const std::string& line, const std::function<bool()>& wanted, std::string& why,
+             bool& calledOff);
+    // A wait called off: the engine, which may be thinking about a position nobody wants or
+    // know one the host has lost track of, is ended, to be started afresh.
+    EngineAnswer CalledOff(std::int64_t ms);
     bool Send(const std::string& line);
     void Note(std::string line);
     EngineAnswer Fault(std::string what, std::int64_t ms);

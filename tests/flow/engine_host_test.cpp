@@ -133,6 +133,30 @@ TEST(EngineHost, LeavesAnEngineAMomentAfterItsMoveBeforeTheNextCommand) {
     EXPECT_EQ(fake.starts.size(), 1u) << "RESTART was taken, not refused";
 }
 
+// The moment is owed to END as well; and a wait called off in it sends nothing more (the
+// engine is ended, as any wait called off ends it).
+TEST(EngineHost, TheMomentAfterAMoveHoldsForEndAndForAWaitCalledOff) {
+    FakeEngine fake;
+    fake.reply = Polite({"7,7", "8,8"});
+    fake.windDownMs = EngineSettleMs - 5;
+    EngineHost host(fake, Settings());
+    ASSERT_TRUE(host.NewGame(15, 0));
+    GameState s = Empty15();
+    ASSERT_EQ(host.Move(s, Black).kind, EngineAnswer::Kind::Move);
+    host.Stop();
+    EXPECT_EQ(fake.sent.back(), "END");
+    EXPECT_EQ(fake.eaten, std::vector<std::string>{}) << "END came after the engine's moment";
+
+    ASSERT_TRUE(host.NewGame(15, 0));
+    ASSERT_EQ(host.Move(s, Black).kind, EngineAnswer::Kind::Move);
+    Play(s, 7, 7);
+    Play(s, 7, 11);
+    const std::size_t sent = fake.sent.size();
+    EXPECT_EQ(host.Move(s, Black, [] { return false; }).kind, EngineAnswer::Kind::CalledOff);
+    EXPECT_EQ(fake.sent.size(), sent) << "nothing is sent once the wait is called off";
+    EXPECT_FALSE(host.Running());
+}
+
 // Lines that answer no command (replies to INFO, which wants none, or anything an engine says
 // of its own accord) go to the log and are never taken for the answer of a later command.
 TEST(EngineHost, LinesThatAnswerNoCommandAreLoggedNeverTakenAsAnAnswer) {

@@ -38,6 +38,7 @@ class FakeEngine final : public EnginePort {
     // For this long after each of its moves is read it is still winding its search down, and a
     // command sent meanwhile loses its first word to it: the rest is an unknown command.
     std::int64_t windDownMs = 0;
+    std::vector<std::string> eaten;  // the commands it took for its search's input
 
     // What CannotRun says of each program; of any other, nothing.
     std::map<std::string, std::string> cannotRun;
@@ -59,6 +60,7 @@ class FakeEngine final : public EnginePort {
         if (!running_) return false;
         sent.push_back(line);
         if (lastRead_ && Now() < *lastRead_ + windDownMs) {
+            eaten.push_back(line);
             const auto space = line.find(' ');
             pending_.push_back({Now(),
                                 {"ERROR Unknown command: " +
