@@ -68,7 +68,9 @@ EngineHost::EngineHost(EnginePort& port, EngineSettings settings)
     : port_(port), settings_(std::move(settings)), name_(ProgramName(settings_.command.program)) {}
 
 EngineHost::~EngineHost() {
-    Stop();
+    // No moment here: the wait for it runs the window's events, and the window may be half gone.
+    // An engine that misses this END is ended by the port all the same.
+    End(false);
 }
 
 void EngineHost::Note(std::string line) {
@@ -238,12 +240,16 @@ bool EngineHost::NewGame(int boardSize, std::int16_t rule, const std::function<b
 }
 
 void EngineHost::Stop() {
+    End(true);
+}
+
+void EngineHost::End(bool settle) {
     if (port_.Running()) {
         // END said while the engine winds its search down could be taken for the search's input
         // and never seen: it would then have to be killed.
         std::string why;
         bool calledOff = false;
-        Settle([] { return true; }, why, calledOff);
+        if (settle) Settle([] { return true; }, why, calledOff);
         Send("END");
         port_.Stop();
     }

@@ -88,6 +88,8 @@ class EngineHost {
         bool own;
     };
     bool Launch(const std::function<bool()>& wanted);
+    // END, after the engine's moment when `settle`, and the end of the process.
+    void End(bool settle);
     // Reads lines up to `deadline` until the answer `expect` names comes; nullopt (with `why`)
     // when none came, with `calledOff` set when the wait was called off.
     std::optional<std::string> Answer(Expect expect, std::int64_t deadline,
