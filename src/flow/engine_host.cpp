@@ -245,11 +245,13 @@ void EngineHost::Stop() {
 
 void EngineHost::End(bool settle) {
     if (port_.Running()) {
-        // END said while the engine winds its search down could be taken for the search's input
-        // and never seen: it would then have to be killed.
-        std::string why;
-        bool calledOff = false;
-        if (settle) Settle([] { return true; }, why, calledOff);
+        if (settle) {
+            // END said while the engine winds its search down could be taken for the search's
+            // input and never seen: it would then have to be killed.
+            std::string why;
+            bool calledOff = false;
+            Settle([] { return true; }, why, calledOff);
+        }
         Send("END");
         port_.Stop();
     }
