@@ -1,7 +1,8 @@
 // Fits the master's evaluation weights to game results and writes them as a source file.
 //
 //   fit_evaluation [--games N] [--nodes K] [--seed S] [--threads T] [--rule free|renju|both]
-//                  [--from hand|fitted] [--pull P] [--positions FILE] [--out FILE]
+//                  [--from hand|fitted] [--pull P] [--records free|renju:FOLDER]...
+//                  [--positions FILE] [--out FILE]
 //
 // --positions keeps the positions of step 2 in FILE, or reads them from it when it exists (made
 // with the same options), so that fits with another --pull need not play the games again.
@@ -11,6 +12,10 @@
 //    and g, so the same command gives the same games however many threads play them.  The
 //    master judges by the weights --from names: the hand-set ones (the default), or the fitted
 //    ones this program was built with, for a second round of fitting from better games.
+//    With --records, the games are also (with --games 0, only) those recorded as PSQ files in
+//    each FOLDER, played under the rule named before it: the command line's matches against
+//    other engines (stonemark-cli match --psq FOLDER), for results of stronger play than the
+//    master's against itself.  A recorded game that ends without a five is left out.
 // 2. Keeps every position after the opening where neither side can make five at once, with the
 //    result of its game for the side to move (1 won, 0 lost, 1/2 drawn), and what the evaluation
 //    sees there (evaluation.h: Features).
@@ -36,6 +41,7 @@
 #include <thread>
 #include <vector>
 
+#include "files/psq.h"
 #include "game/master/evaluation.h"
 #include "game/master/master.h"
 #include "game/master/threat_board.h"
@@ -50,9 +56,14 @@ struct Options {
     int threads = 2;
     std::string rule = "both";
     std::string out = "evaluation_weights.cpp";
-    std::string positions;    // where the positions are kept between runs
-    double pull = 0.01;       // how hard the weights are drawn towards the --from ones
-    bool fromFitted = false;  // --from fitted: play and start from FittedWeights
+    std::string positions;  // where the positions are kept between runs
+    struct Records {
+        FiveRule rule;
+        std::string folder;
+    };
+    std::vector<Records> records;  // recorded games to learn from too
+    double pull = 0.01;            // how hard the weights are drawn towards the --from ones
+    bool fromFitted = false;       // --from fitted: play and start from FittedWeights
 };
 
 struct Sample {
@@ -161,6 +172,72 @@ std::vector<Sample> PlayGames(const Options& o) {
     for (auto& game : byGame)
         for (auto& s : game)
             all.push_back(std::move(s));
+    return all;
+}
+
+// The quiet positions of one recorded game past its first three stones, labelled with its
+// result; none when the game ends without a five (a forfeit, or a game cut short).
+std::vector<Sample> RecordedGame(const PsqGame& game, FiveRule rule, bool heldOut) {
+    ThreatBoard b(game.size, rule);
+    std::vector<Sample> samples;
+    std::vector<Stone> movers;
+    Stone winner = Empty;
+    for (const PsqMove& m : game.moves) {
+        const Stone side = b.ToMove();
+        if (b.StoneCount() >= 3 && Quiet(b)) {
+            Sample s;
+            Features(b, s.features);
+            s.handSet = HandSetEvaluate(b);
+            samples.push_back(std::move(s));
+            movers.push_back(side);
+        }
+        const int p = b.IndexOf(m.at.X, m.at.Y);
+        if (!b.Legal(p, side)) return {};
+        const bool five = b.ThreatAt(p, side) == Threat::Five;
+        b.Play(p);
+        if (five) {
+            winner = side;
+            break;
+        }
+    }
+    if (winner == Empty && b.EmptyCount() > 0) return {};
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i].result = winner == Empty ? 0.5 : winner == movers[i] ? 1.0 : 0.0;
+        samples[i].heldOut = heldOut;
+    }
+    return samples;
+}
+
+// Every recorded game of the folders, in the order of their names; one pair in ten held out.
+std::vector<Sample> ReadRecords(const Options& o) {
+    std::vector<Sample> all;
+    int games = 0;
+    for (const Options::Records& records : o.records) {
+        std::vector<std::filesystem::path> files;
+        std::error_code why;
+        for (std::filesystem::directory_iterator it(records.folder, why), end; !why && it != end;
+             it.increment(why))
+            if (it->is_regular_file()) files.push_back(it->path());
+        if (why) {
+            std::cerr << "fit_evaluation: cannot read " << records.folder << ": " << why.message()
+                      << "\n";
+            std::exit(1);
+        }
+        std::sort(files.begin(), files.end());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const PsqRead read = ReadPsqFile(files[i]);
+            if (!read.ok) continue;
+            // A match plays each opening twice in a row, the colours swapped: both games are
+            // held out together, or the held-out games would share their openings with fitted
+            // ones.
+            auto samples = RecordedGame(read.game, records.rule, i / 2 % 10 == 9);
+            if (samples.empty()) continue;
+            ++games;
+            for (auto& s : samples)
+                all.push_back(std::move(s));
+        }
+    }
+    std::cerr << games << " recorded games\n";
     return all;
 }
 
@@ -308,8 +385,11 @@ void WriteWeights(const std::string& path, const EvaluationWeights& w, const Opt
         << "// some minutes on two cores), from the build folder:\n"
         << "//   bin/fit_evaluation --games " << o.games << " --nodes " << o.nodes << " --seed "
         << o.seed << " --rule " << o.rule << (o.fromFitted ? " --from fitted" : "") << " --pull "
-        << o.pull << "\n"
-        << "//       --positions positions.txt --out ../src/game/master/evaluation_weights.cpp\n"
+        << o.pull << "\n";
+    for (const Options::Records& records : o.records)
+        out << "//       --records " << (records.rule == FiveRule::Free ? "free:" : "renju:")
+            << records.folder << "\n";
+    out << "//       --positions positions.txt --out ../src/game/master/evaluation_weights.cpp\n"
         << (o.fromFitted ? "// built with the weights this file replaced (see its history).\n" : "")
         << "// " << samples << " positions; scale " << static_cast<long>(std::lround(k))
         << " (a score of that size is odds of e to 1).\n"
@@ -332,6 +412,7 @@ void WriteWeights(const std::string& path, const EvaluationWeights& w, const Opt
 int Usage() {
     std::cerr << "usage: fit_evaluation [--games N] [--nodes K] [--seed S] [--threads T]\n"
                  "                      [--rule free|renju|both] [--from hand|fitted] [--pull P]\n"
+                 "                      [--records free|renju:FOLDER]...\n"
                  "                      [--positions FILE] [--out FILE]\n";
     return 2;
 }
@@ -349,7 +430,7 @@ int main(int argc, char** argv) {
         char* end = nullptr;
         const unsigned long long number = std::strtoull(value.c_str(), &end, 10);
         const bool whole = end != value.c_str() && *end == '\0';
-        if (name == "--games" && whole && number > 0)
+        if (name == "--games" && whole)
             o.games = static_cast<int>(number);
         else if (name == "--nodes" && whole && number > 0)
             o.nodes = number;
@@ -363,6 +444,10 @@ int main(int argc, char** argv) {
             o.fromFitted = value == "fitted";
         else if (name == "--out")
             o.out = value;
+        else if (name == "--records" && (value.starts_with("free:") || value.starts_with("renju:")))
+            o.records.push_back(
+                {value.starts_with("free:") ? FiveRule::Free : FiveRule::International,
+                 value.substr(value.find(':') + 1)});
         else if (name == "--positions")
             o.positions = value;
         else if (name == "--pull" && std::strtod(value.c_str(), &end) >= 0 && *end == '\0')
@@ -375,6 +460,8 @@ int main(int argc, char** argv) {
         samples = ReadPositions(o.positions);
     } else {
         samples = PlayGames(o);
+        for (auto& s : ReadRecords(o))
+            samples.push_back(std::move(s));
         if (!o.positions.empty()) WritePositions(o.positions, samples);
     }
     std::cerr << samples.size() << " positions\n";
