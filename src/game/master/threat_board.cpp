@@ -287,7 +287,7 @@ void ThreatBoard::Place(int index, Stone side) {
     for (int d = 0; d < 4; ++d) {
         for (int k = -ShapeReach; k <= ShapeReach; ++k) {
             const int q = index + k * steps_[d];
-            if (k != 0 && cells_[q] == Empty) RefreshLine(q, d, false);
+            if (k != 0 && cells_[q] == Empty) RefreshLine(q, d);
         }
     }
     if (!doubtfulPoints_.empty()) JudgeDoubtful();
@@ -306,12 +306,12 @@ void ThreatBoard::Refresh(int index) {
         return;
     }
     for (int d = 0; d < 4; ++d)
-        RefreshLine(index, d, true);
+        RefreshLine(index, d);
 }
 
 // A point's shapes and classes are kept packed, a byte a line, and changed in registers:
 // writing single bytes and reading them back whole would stall the processor on every change.
-void ThreatBoard::RefreshLine(int index, int d, bool always) {
+void ThreatBoard::RefreshLine(int index, int d) {
     const std::uint32_t key = keys_[index * 4 + d];
     const auto black = static_cast<std::uint64_t>(tables_.ShapeOf(counts_[0], 0, key));
     const auto white = static_cast<std::uint64_t>(tables_.ShapeOf(counts_[1], 1, key));
@@ -319,24 +319,16 @@ void ThreatBoard::RefreshLine(int index, int d, bool always) {
     const int high = 8 * (4 + d);
     const std::uint64_t shapes =
         (shapes_[index] & ~(0xFFull << low) & ~(0xFFull << high)) | black << low | white << high;
-    // Black's forbidden class is read only under the advanced rule, its international class
-    // only under that rule; where nothing the point's verdict reads has changed, nothing
-    // else about the point can have.
-    std::uint32_t classes = classes_[index];
-    if (rule_ == FiveRule::Renju)
-        classes = (classes & ~(0xFFu << low)) | std::uint32_t{tables_.BlackClass(key)} << low;
-    std::uint64_t lines = renju_[index];
-    if (rule_ == FiveRule::International)
-        lines = (lines & ~(0xFFFFull << (16 * d))) | std::uint64_t{tables_.RenjuClass(key)}
-                                                         << (16 * d);
-    if (!always && shapes == shapes_[index] && classes == classes_[index] && lines == renju_[index])
-        return;
+    const std::uint32_t classes =
+        (classes_[index] & ~(0xFFu << low)) | std::uint32_t{tables_.BlackClass(key)} << low;
     shapes_[index] = shapes;
     classes_[index] = classes;
-    renju_[index] = lines;
 
     bool forbidden = rule_ == FiveRule::Renju && ForbiddenByClasses(Unpack(classes));
     if (rule_ == FiveRule::International) {
+        const std::uint64_t lines = (renju_[index] & ~(0xFFFFull << (16 * d))) |
+                                    std::uint64_t{tables_.RenjuClass(key)} << (16 * d);
+        renju_[index] = lines;
         const RenjuMove verdict = RenjuByLines(
             {static_cast<std::uint16_t>(lines), static_cast<std::uint16_t>(lines >> 16),
              static_cast<std::uint16_t>(lines >> 32), static_cast<std::uint16_t>(lines >> 48)});

@@ -132,9 +132,8 @@ class ThreatBoard {
     void Place(int index, Stone side);
     // Looks again at an empty point's four lines (or zeroes an occupied point).
     void Refresh(int index);
-    // Looks again at one line of a point, the others being as they were; unless `always`,
-    // only as far as needed to see that the line is as it was.
-    void RefreshLine(int index, int direction, bool always);
+    // Looks again at one line of a point, the others being as they were.
+    void RefreshLine(int index, int direction);
     // Sets whether Black may play on an empty point, and Black's threat and score there from
     // its shapes.
     void SetForbidden(int index, bool forbidden, std::uint64_t shapes);
