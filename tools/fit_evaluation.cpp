@@ -90,6 +90,30 @@ bool Quiet(const ThreatBoard& b) {
     return quiet;
 }
 
+// The positions kept from one game as it is played, then labelled with its result for the side
+// that was to move in each.
+class GameSamples {
+  public:
+    void Keep(const ThreatBoard& b) {
+        Sample s;
+        Features(b, s.features);
+        s.handSet = HandSetEvaluate(b);
+        samples_.push_back(std::move(s));
+        movers_.push_back(b.ToMove());
+    }
+    std::vector<Sample> Labelled(Stone winner, bool heldOut) {
+        for (std::size_t i = 0; i < samples_.size(); ++i) {
+            samples_[i].result = winner == Empty ? 0.5 : winner == movers_[i] ? 1.0 : 0.0;
+            samples_[i].heldOut = heldOut;
+        }
+        return std::move(samples_);
+    }
+
+  private:
+    std::vector<Sample> samples_;
+    std::vector<Stone> movers_;
+};
+
 // One game of self-play, its positions labelled with the result.
 std::vector<Sample> PlayGame(const Options& o, int game) {
     std::uint64_t state = Mix(o.seed * 1'000'003 + static_cast<std::uint64_t>(game));
@@ -114,18 +138,11 @@ std::vector<Sample> PlayGame(const Options& o, int game) {
     }
     MasterPlayer master(std::size_t{4} << 20, state);
     master.SetWeights(o.fromFitted ? &FittedWeights : nullptr);
-    std::vector<Sample> samples;
-    std::vector<Stone> movers;
+    GameSamples samples;
     Stone winner = Empty;
     while (b.EmptyCount() > 0) {
         const Stone side = b.ToMove();
-        if (Quiet(b)) {
-            Sample s;
-            Features(b, s.features);
-            s.handSet = HandSetEvaluate(b);
-            samples.push_back(std::move(s));
-            movers.push_back(side);
-        }
+        if (Quiet(b)) samples.Keep(b);
         master.SetSeed(Mix(state + static_cast<std::uint64_t>(b.StoneCount())));
         MasterBudget budget;
         budget.nodes = o.nodes;
@@ -140,12 +157,7 @@ std::vector<Sample> PlayGame(const Options& o, int game) {
             break;
         }
     }
-    const bool heldOut = game % 10 == 9;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i].result = winner == Empty ? 0.5 : winner == movers[i] ? 1.0 : 0.0;
-        samples[i].heldOut = heldOut;
-    }
-    return samples;
+    return samples.Labelled(winner, game % 10 == 9);
 }
 
 std::vector<Sample> PlayGames(const Options& o) {
@@ -179,18 +191,11 @@ std::vector<Sample> PlayGames(const Options& o) {
 // result; none when the game ends without a five (a forfeit, or a game cut short).
 std::vector<Sample> RecordedGame(const PsqGame& game, FiveRule rule, bool heldOut) {
     ThreatBoard b(game.size, rule);
-    std::vector<Sample> samples;
-    std::vector<Stone> movers;
+    GameSamples samples;
     Stone winner = Empty;
     for (const PsqMove& m : game.moves) {
         const Stone side = b.ToMove();
-        if (b.StoneCount() >= 3 && Quiet(b)) {
-            Sample s;
-            Features(b, s.features);
-            s.handSet = HandSetEvaluate(b);
-            samples.push_back(std::move(s));
-            movers.push_back(side);
-        }
+        if (b.StoneCount() >= 3 && Quiet(b)) samples.Keep(b);
         const int p = b.IndexOf(m.at.X, m.at.Y);
         if (!b.Legal(p, side)) return {};
         const bool five = b.ThreatAt(p, side) == Threat::Five;
@@ -201,11 +206,7 @@ std::vector<Sample> RecordedGame(const PsqGame& game, FiveRule rule, bool heldOu
         }
     }
     if (winner == Empty && b.EmptyCount() > 0) return {};
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i].result = winner == Empty ? 0.5 : winner == movers[i] ? 1.0 : 0.0;
-        samples[i].heldOut = heldOut;
-    }
-    return samples;
+    return samples.Labelled(winner, heldOut);
 }
 
 // Every recorded game of the folders, in the order of their names; one pair in ten held out.
