@@ -224,7 +224,12 @@ std::vector<Sample> ReadRecords(const Options& o) {
                       << "\n";
             std::exit(1);
         }
-        std::sort(files.begin(), files.end());
+        // In the order the match numbered them: game-999 comes before game-1000.
+        std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+            const std::string x = a.filename().string();
+            const std::string y = b.filename().string();
+            return x.size() != y.size() ? x.size() < y.size() : x < y;
+        });
         for (std::size_t i = 0; i < files.size(); ++i) {
             const PsqRead read = ReadPsqFile(files[i]);
             if (!read.ok) continue;
@@ -463,9 +468,17 @@ int main(int argc, char** argv) {
         samples = PlayGames(o);
         for (auto& s : ReadRecords(o))
             samples.push_back(std::move(s));
+        if (samples.empty()) {
+            std::cerr << "fit_evaluation: no positions to fit (no games played, none recorded)\n";
+            return 1;
+        }
         if (!o.positions.empty()) WritePositions(o.positions, samples);
     }
     std::cerr << samples.size() << " positions\n";
+    if (samples.empty()) {
+        std::cerr << "fit_evaluation: " << o.positions << " holds no positions\n";
+        return 1;
+    }
     // The scale is fitted to the judgement the fit starts from, so that the weights keep its
     // units: the fitted weights, or the hand-set evaluation itself (with its half of the best
     // point's score, which the hand-set weights leave out).
