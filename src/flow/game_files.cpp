@@ -119,8 +119,11 @@ void GameFiles::Save(bool position) {
     // The message says why: a read-only file, a full disk, a folder that is not there.
     // The game's opening rule and answers go with it, unless its stones are not the first of
     // the file's moves (a replay that has not yet shown them).
+    // A game still being played is written as one that is not over, so that it loads and plays
+    // on: no draw was agreed.  Only a finished game gets its result.
+    const bool running = !s_.GameOver && s_.Settings.Mode != GameMode::Replay;
     std::error_code why;
-    if (!WriteTextBoard(*shown, position, name, false, 0, SavedAtText(), why,
+    if (!WriteTextBoard(*shown, position || running, name, false, 0, SavedAtText(), why,
                         main_.GameOpening())) {
         ports_.dialogs.Show({"Error",
                              std::string(SaveFailedMessage) + "\r\n" + name + ": " + why.message(),

@@ -27,7 +27,7 @@ class GameFilesCommands : public GameFilesTest {
     void Answer(const std::filesystem::path& path) { fileDialogs.answers.push_back(path.string()); }
 };
 
-TEST_F(GameFilesCommands, SaveGameWritesTheRunningGameAsATieInTheGamesFolder) {
+TEST_F(GameFilesCommands, SaveGameWritesTheRunningGameAsNotOverInTheGamesFolder) {
     PlaySomeMoves();
     Answer(Games() / "first");
     flow.RunMenuCommand(mnuGameSaveGame);
@@ -42,12 +42,43 @@ TEST_F(GameFilesCommands, SaveGameWritesTheRunningGameAsATieInTheGamesFolder) {
     EXPECT_EQ(r.filters[0].pattern, "*.txt");
     EXPECT_EQ(r.defaultSuffix, "txt");
 
+    // No draw was agreed: the game is written with the words Save Position writes.
     const std::string saved = ReadBytes(Games() / "first.txt");
-    EXPECT_EQ(saved, FormatTextBoard(s, false, std::nullopt, "12/11/2026 8:41:07 PM"));
-    EXPECT_NE(saved.find("\r\nGame was a tie.\r\n"), std::string::npos);
+    EXPECT_EQ(saved, FormatTextBoard(s, true, std::nullopt, "12/11/2026 8:41:07 PM"));
+    EXPECT_NE(saved.find("\r\nGame is not over yet.\r\n"), std::string::npos);
+    EXPECT_EQ(saved.find("tie"), std::string::npos);
+    EXPECT_EQ(saved.find("0.5-0.5"), std::string::npos);
     EXPECT_NE(saved.find("\r\nGame saved at: 12/11/2026 8:41:07 PM\r\n"), std::string::npos);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_FALSE(s.GameOver) << "saving leaves the game running";
+}
+
+TEST_F(GameFilesCommands, ARunningGameSavedAsAGameLoadsAndPlaysOn) {
+    PlaySomeMoves();
+    const GameState before = s;
+    Answer(Games() / "running");
+    flow.RunMenuCommand(mnuGameSaveGame);
+    flow.cmdPlayer1Giveup_Click();  // Yes
+    dialogs.shown.clear();
+
+    Answer(Games() / "running.txt");
+    flow.RunMenuCommand(mnuGameLoadPosition);
+    EXPECT_TRUE(dialogs.shown.empty()) << "not called a finished game";
+    EXPECT_FALSE(s.GameOver);
+    EXPECT_EQ(s.Board, before.Board);
+    EXPECT_EQ(s.SideToMove, Black);
+}
+
+TEST_F(GameFilesCommands, AFinishedGameIsSavedWithItsResult) {
+    PlaySomeMoves();
+    flow.cmdPlayer1Giveup_Click();  // Yes: the computer wins
+    ASSERT_TRUE(s.GameOver);
+    Answer(Games() / "lost");
+    flow.RunMenuCommand(mnuGameSaveGame);
+    const std::string saved = ReadBytes(Games() / "lost.txt");
+    EXPECT_EQ(saved, FormatTextBoard(s, false, std::nullopt, "12/11/2026 8:41:07 PM"));
+    EXPECT_NE(saved.find("\r\nGame won by PC1\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(" 0-1\r\n"), std::string::npos);
 }
 
 TEST_F(GameFilesCommands, SaveNamesGetTxtUnlessTheyEndInIt) {
@@ -164,15 +195,16 @@ TEST_F(GameFilesCommands, ASavedPositionLoadsBackAndGoesOn) {
 
 TEST_F(GameFilesCommands, ASavedGameReplaysAndFinishes) {
     PlaySomeMoves();
+    flow.cmdPlayer1Giveup_Click();  // Yes
+    dialogs.shown.clear();
     Answer(Games() / "game");
     flow.RunMenuCommand(mnuGameSaveGame);
-    flow.EndGame();
     Answer(Games() / "game.txt");
     flow.RunMenuCommand(mnuGameReplayGame);
     EXPECT_EQ(fileDialogs.requests.back().filters.size(), 3u);
     EXPECT_EQ(clock.secondWaits.size(), 6u);
-    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Finished replaying. User - PC1 0.5-0.5"});
-    EXPECT_EQ(form[lbStatus2].Caption, "Result: User - PC1 0.5-0.5");
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Finished replaying. User - PC1 0-1"});
+    EXPECT_EQ(form[lbStatus2].Caption, "Result: User - PC1 0-1");
 }
 
 TEST_F(GameFilesCommands, OpeningAFileThatIsNotThereSaysSo) {
