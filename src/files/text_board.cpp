@@ -66,6 +66,15 @@ std::string BoardRow(const GameState& s, int x) {
     return row;
 }
 
+// A rule as a sentence names it: "the free rule".
+std::string RuleWords(std::int16_t rule) {
+    return rule == 0           ? "the free rule"
+           : rule == 1         ? "the advanced rule"
+           : rule == 2         ? "the exact-five rule"
+           : rule == RenjuRule ? "the renju rule"
+                               : "rule " + std::to_string(rule);
+}
+
 }  // namespace
 
 std::string CellChar(Stone cell) {
@@ -330,6 +339,17 @@ bool TextBoardReader::ReadMoves(int boardSize) {
         }
         if (!ParseMove(TrimSpaces(white.substr(whiteSpace + 1)), White, boardSize)) return false;
     }
+    return true;
+}
+
+bool TextBoardReader::CheckOpening(std::int16_t rule) {
+    const TextBoardHeader& h = header_;
+    if (!h.openingRule || h.openingRule->rule == OpeningRule::None) return true;
+    const std::string name = OpeningRuleText(h.openingRule->rule, h.openingRule->offers);
+    if (!OpeningRuleFits(h.openingRule->rule, rule))
+        return Fail("the opening " + name + " is not played under " + RuleWords(rule));
+    if (h.opening && !OpeningFitsMoves(*h.opening, moves_))
+        return Fail("the moves do not agree with the stones of the opening " + name);
     return true;
 }
 

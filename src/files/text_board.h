@@ -98,6 +98,12 @@ class TextBoardReader {
     // off the board, a point taken twice and more moves than the game can hold.
     bool ReadMoves(int boardSize);
 
+    // Whether the file's opening may be played on: its opening rule is one played under `rule`
+    // (the file's rule, or where it names none the rule it is read under), and its stones are
+    // the game's first moves (while it runs, all of them).  Call after ReadMoves.  A file with
+    // no opening passes.
+    bool CheckOpening(std::int16_t rule);
+
     const TextBoardHeader& header() const { return header_; }
     const std::vector<MoveEntry>& moves() const { return moves_; }
     // What was wrong, for a command line or a log; the user is shown LoadFailedMessage.

@@ -168,7 +168,7 @@ LoadOutcome GameFiles::LoadTextBoard(bool asPosition, const std::filesystem::pat
                                      bool isEmail) {
     s_.SavedRule = s_.Settings.Rule;
     const auto text = ReadWholeFile(path);
-    if (!text) return Fail();
+    if (!text) return Fail("it cannot be read, or it is not a file of at most 4 MiB");
     if (!isEmail && LooksLikePsq(*text)) return LoadPsq(asPosition, *text);
     TextBoardReader reader;
     reader.OpenText(*text);
@@ -236,10 +236,8 @@ LoadOutcome GameFiles::Fail(std::string_view reason) {
 }
 
 void GameFiles::ApplyHeader(const TextBoardHeader& header) {
-    if (header.rule) {
-        s_.Settings.Rule = *header.rule;
-        form_[lbStatus2].Caption = RuleName(*header.rule);
-    }
+    // The status lines follow once the file is loaded: a file refused leaves them as they were.
+    if (header.rule) s_.Settings.Rule = *header.rule;
     if (header.mode) s_.Settings.Mode = *header.mode;
 }
 
@@ -248,16 +246,15 @@ LoadOutcome GameFiles::Load(TextBoardReader& reader, bool asPosition, bool isEma
     const bool headerRead = reader.ReadHeader(isEmail);
     const TextBoardHeader& header = reader.header();
     ApplyHeader(header);  // what was read stays applied, but for the rule, even on a failure
-    if (!headerRead) return Fail();
+    if (!headerRead) return Fail(reader.problem());
 
     // The moves are read, and played as the board would take them, before anything is asked:
     // a game goes on from no move after a five, and a game that ended in five is finished,
     // whatever its result line says.
-    if (!reader.ReadMoves(BoardSizeOf(s_))) return Fail();
-    // An opening whose stones are not the game's first moves (or, while it runs, all of them)
-    // cannot be played on.
-    if (header.opening && !OpeningFitsMoves(*header.opening, reader.moves()))
-        return Fail("the moves do not agree with the opening's stones");
+    if (!reader.ReadMoves(BoardSizeOf(s_))) return Fail(reader.problem());
+    // An opening of another rule, or whose stones are not the game's first moves, cannot be
+    // played on.
+    if (!reader.CheckOpening(s_.Settings.Rule)) return Fail(reader.problem());
     std::vector<Point> points;
     for (const MoveEntry& m : reader.moves())
         points.push_back({m.X, m.Y});
@@ -286,7 +283,8 @@ LoadOutcome GameFiles::Load(TextBoardReader& reader, bool asPosition, bool isEma
     // before anything on the board changes.
     // A game saved before its opening's first stone plays its opening from the start.
     const bool openingRuns = header.opening && !header.opening->Done();
-    if (!replay && reader.moves().empty() && !openingRuns) return Fail();
+    if (!replay && reader.moves().empty() && !openingRuns)
+        return Fail("there is no move to play on from");
     ResetMoves(s_);
     s_.MoveTop = -1;
     for (const MoveEntry& m : reader.moves())

@@ -515,7 +515,8 @@ TEST(ContinueEmailGame, AFileThatFailsToLoadEndsTheCommand) {
     b.flow.RunMenuCommand(mnuOptionsModeLoadEmail);
     ASSERT_EQ(b.dialogs.shown.size(), 1u);
     EXPECT_EQ(b.dialogs.shown[0].title, "Error");
-    EXPECT_EQ(b.dialogs.shown[0].text, "Fail to load game / position.");
+    EXPECT_EQ(b.dialogs.shown[0].text,
+              "Fail to load game / position.\r\nThe file ends before its players line.");
     EXPECT_TRUE(b.s.GameOver);
     EXPECT_TRUE(b.form[mnuGameNewGame].Enabled) << "the window is idle again";
     EXPECT_TRUE(b.form[mnuOptionsModeLoadEmail].Enabled) << "another file can be chosen";

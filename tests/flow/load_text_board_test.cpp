@@ -132,32 +132,62 @@ TEST_F(LoadTextBoardTest, TheQuestionsTurnPositionsIntoReplaysAndBack) {
     }
 }
 
-TEST_F(LoadTextBoardTest, EveryFailureSaysSoAndPutsTheRuleBack) {
+TEST_F(LoadTextBoardTest, EveryFailureSaysWhyAndPutsTheRuleBack) {
     const std::string header = "A(Black) vs B(White)\r\nMode: 4\r\nRule: Advanced\r\n";
     struct Case {
         const char* name;
         std::string text;
+        const char* reason;  // the second line of the box
     };
     const Case cases[] = {
-        {"no players line", header + "    ----- Text Board -----\r\n      Eks      Ohs\r\n"},
-        {"no text board at all", header + "     A - B\r\n      1 H8\r\n"},
-        {"a move without its number", GameFile(header, "     A - B", "H8\r\n")},
-        {"White's move without its number", GameFile(header, "     A - B", "  1 H8 I9\r\n")},
-        {"a move off the board", GameFile(header, "     A - B", "  1 H8     2 P9\r\n")},
-        {"a lower-case column", GameFile(header, "     A - B", "  1 h8\r\n")},
-        {"a row off the board", GameFile(header, "     A - B", "  1 H16\r\n")},
-        {"a position without moves", GameFile(header, "     A - B", "")},
-        {"a mode beyond 16 bits", GameFile(header + "Mode: 99999\r\n", "     A - B", "  1 H8\r\n")},
+        {"no players line", header + "    ----- Text Board -----\r\n      Eks      Ohs\r\n",
+         "The file ends before its players line."},
+        {"no text board at all", header + "     A - B\r\n      1 H8\r\n",
+         "The file ends before its players line."},
+        {"a move without its number", GameFile(header, "     A - B", "H8\r\n"),
+         "The move line \"H8\" has no number."},
+        {"White's move without its number", GameFile(header, "     A - B", "  1 H8 I9\r\n"),
+         "White's move in \"1 H8 I9\" has no number."},
+        {"a move off the board", GameFile(header, "     A - B", "  1 H8     2 P9\r\n"),
+         "The move \"P9\" is off the board."},
+        {"a lower-case column", GameFile(header, "     A - B", "  1 h8\r\n"),
+         "The move \"h8\" is off the board."},
+        {"a row off the board", GameFile(header, "     A - B", "  1 H16\r\n"),
+         "The move \"H16\" is off the board."},
+        {"a position without moves", GameFile(header, "     A - B", ""),
+         "There is no move to play on from."},
+        {"a mode beyond 16 bits", GameFile(header + "Mode: 99999\r\n", "     A - B", "  1 H8\r\n"),
+         "The mode in \"Mode: 99999\" is out of range."},
+        // An opening rule is played only under the rules the menus offer it with.
+        {"RIF under the free rule",
+         GameFile("A(Black) vs B(White)\r\nMode: 4\r\nRule: Free\r\nOpening: RIF\r\n", "     A - B",
+                  ""),
+         "The opening RIF is not played under the free rule."},
+        {"Swap2 under the renju rule",
+         GameFile("A(Black) vs B(White)\r\nMode: 4\r\nRule: Renju\r\nOpening: Swap2\r\n",
+                  "     A - B", ""),
+         "The opening Swap2 is not played under the renju rule."},
+        {"RIF with no rule line, read under the free rule",
+         GameFile("A(Black) vs B(White)\r\nMode: 4\r\nOpening: RIF\r\n", "     A - B", ""),
+         "The opening RIF is not played under the free rule."},
+        {"moves that are not the opening's stones",
+         GameFile(header + "Opening: RIF\r\nOpening moves: h8 h9\r\n", "     A - B",
+                  "  1 H8     2 I9\r\n"),
+         "The moves do not agree with the stones of the opening RIF."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
         s.Settings.Rule = 0;
+        flow.UpdateStatus();
+        const std::string statusBefore = form[lbStatus2].Caption;
         EXPECT_EQ(LoadText(true, c.text), LoadOutcome::Failed);
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].title, "Error");
-        EXPECT_EQ(dialogs.shown[0].text, "Fail to load game / position.");
+        EXPECT_EQ(dialogs.shown[0].text,
+                  std::string("Fail to load game / position.\r\n") + c.reason);
         EXPECT_EQ(s.Settings.Rule, 0);
+        EXPECT_EQ(form[lbStatus2].Caption, statusBefore) << "the status line names no rule read";
         EXPECT_EQ(s.Settings.Mode, GameMode::UserVsUser) << "the mode read stays";
         EXPECT_TRUE(s.GameOver) << "no game was started";
         EXPECT_TRUE(form[mnuGameNewGame].Enabled);
@@ -165,7 +195,9 @@ TEST_F(LoadTextBoardTest, EveryFailureSaysSoAndPutsTheRuleBack) {
 
     dialogs.shown.clear();
     EXPECT_EQ(Files().LoadTextBoard(true, dir / "missing.txt", false), LoadOutcome::Failed);
-    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Fail to load game / position."});
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{
+                                   "Fail to load game / position.\r\nIt cannot be read, or it is "
+                                   "not a file of at most 4 MiB."});
 }
 
 TEST_F(LoadTextBoardTest, WithoutAModeLineTheModeComesFromTheNames) {

@@ -615,7 +615,7 @@ TEST_F(OpeningWindow, ASavedGameNamesItsOpeningAndKeepsItWhenLoadedAndSavedAgain
     fileDialogs.answers.push_back(wrong.string());
     flow.RunMenuCommand(mnuGameLoadPosition);
     ASSERT_FALSE(dialogs.shown.empty());
-    EXPECT_TRUE(Has(dialogs.shown.back().text, "The moves do not agree with the opening's stones."))
+    EXPECT_TRUE(Has(dialogs.shown.back().text, "The moves do not agree with the stones of the opening Swap."))
         << dialogs.shown.back().text;
 
     // A new game without an opening rule saves none.
