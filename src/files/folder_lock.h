@@ -5,28 +5,37 @@
 
 #include <chrono>
 #include <filesystem>
+#include <system_error>
 
 namespace stonemark {
 
 // An advisory lock (flock) on the folder itself: no file is added beside the user's, and the
 // system lets it go should the copy holding it die.  Where the folder's file system gives no
-// such lock, or another copy keeps it longer than MaxWait (one stopped in a debugger), the
-// change is made without it, as it would be by a copy alone.
+// such lock, the change is made without it, as it would be by a copy alone.  Where another copy
+// keeps it longer than the wait (a slow disk, a copy stopped in a debugger), the lock is
+// `Busy()`: the change must not be written then, or one of the two copies' changes is lost.
 class FolderLock {
   public:
     static constexpr std::chrono::milliseconds MaxWait{2000};
 
-    explicit FolderLock(const std::filesystem::path& folder);
+    explicit FolderLock(const std::filesystem::path& folder,
+                        std::chrono::milliseconds wait = MaxWait);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
     bool Held() const { return held_; }
+    // Another copy held it for the whole wait.
+    bool Busy() const { return busy_; }
 
   private:
     int fd_ = -1;
     bool held_ = false;
+    bool busy_ = false;
 };
+
+// The error a write gives when the folder's lock was busy.
+std::error_code FolderBusyError();
 
 // The folder of a file's name, whose lock guards the file.
 std::filesystem::path FolderOfFile(const std::filesystem::path& file);

@@ -110,8 +110,13 @@ bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& s
 }
 
 bool MergeOptionsFile(const std::filesystem::path& path, const std::optional<KeptOptions>& before,
-                      const KeptOptions& now, std::error_code& why) {
-    const FolderLock lock(FolderOfFile(path));
+                      const KeptOptions& now, std::error_code& why,
+                      std::chrono::milliseconds lockWait) {
+    const FolderLock lock(FolderOfFile(path), lockWait);
+    if (lock.Busy()) {
+        why = FolderBusyError();
+        return false;
+    }
     KeptOptions merged = now;
     KeptOptions onDisk;  // a key the file leaves out has its default, as when it is loaded
     const auto text = before ? ReadWholeFile(path) : std::nullopt;

@@ -6,12 +6,14 @@
 // does not know a key passes over its line.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
+#include "folder_lock.h"
 #include "game/levels/state.h"
 
 namespace stonemark {
@@ -47,9 +49,11 @@ struct KeptOptions {
 // each key this copy has changed since takes its value from `now`, every other key keeps what
 // the file holds, so that each option is the user's last choice of it, in whichever copy it was
 // made.  Without `before`, and over a file that is missing or not a good option file, `now` is
-// written whole.
+// written whole.  A lock another copy keeps for longer than `lockWait` is a failed write
+// (FolderBusyError).
 bool MergeOptionsFile(const std::filesystem::path& path, const std::optional<KeptOptions>& before,
-                      const KeptOptions& now, std::error_code& why);
+                      const KeptOptions& now, std::error_code& why,
+                      std::chrono::milliseconds lockWait = FolderLock::MaxWait);
 
 // Writes Mode, Rule, Remind, Sound, Music and EmailReminder, then Master and MasterSeconds
 // when either is not its default, Engine and EnginePath once an engine was chosen, and

@@ -133,8 +133,13 @@ RecordRead ReadRecordFile(const std::filesystem::path& path, Record& record, std
 }
 
 bool UpdateRecordFile(const std::filesystem::path& path, const RecordChange& change,
-                      const Record& fallback, Random& rng, Record& written, std::error_code& why) {
-    const FolderLock lock(FolderOfFile(path));
+                      const Record& fallback, Random& rng, Record& written, std::error_code& why,
+                      std::chrono::milliseconds lockWait) {
+    const FolderLock lock(FolderOfFile(path), lockWait);
+    if (lock.Busy()) {
+        why = FolderBusyError();
+        return false;
+    }
     Record onDisk;
     const RecordRead read = ReadRecordFile(path, onDisk, why);
     if (read == RecordRead::Unreadable) return false;

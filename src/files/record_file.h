@@ -4,11 +4,14 @@
 // closed by two check records, so that an edited file is noticed; the three counts are plain.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "folder_lock.h"
 
 namespace stonemark {
 
@@ -83,9 +86,11 @@ RecordRead ReadRecordFile(const std::filesystem::path& path, Record& record, std
 // Makes `change` to the record the file holds, under its folder's lock, and writes it; `written`
 // is then what the file holds.  A file that holds no record to change (missing, or not a valid
 // record file) gets `fallback`, this copy's own values with the change already made to them.
-// A file that cannot be read is not written over: false, with the reason in `why`.
+// A file that cannot be read is not written over: false, with the reason in `why`.  A lock
+// another copy keeps for longer than `lockWait` is a failed write too (FolderBusyError).
 bool UpdateRecordFile(const std::filesystem::path& path, const RecordChange& change,
-                      const Record& fallback, Random& rng, Record& written, std::error_code& why);
+                      const Record& fallback, Random& rng, Record& written, std::error_code& why,
+                      std::chrono::milliseconds lockWait = FolderLock::MaxWait);
 
 // The same, from the file's bytes.
 RecordRead ReadRecordBytes(std::string_view bytes, Record& record);
