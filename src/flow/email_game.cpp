@@ -257,7 +257,13 @@ void EmailGame::SendEmailGame() {
         return;
     }
     if (s_.EmailReminder > 0) ports_->windows.ShowAttachmentWarning(warning_);
-    ports_->mail.Compose(s_.RemoteEmail, EmailSubject, s_.EmailGameFile);
+    if (!ports_->mail.Compose(s_.RemoteEmail, EmailSubject, s_.EmailGameFile)) {
+        dialogs_.Show({"Warning",
+                       "The game file was saved, but no mail program could be opened to send it. "
+                       "Please send \"" +
+                           s_.EmailGameFile + "\" to " + s_.RemoteEmail + " by hand.",
+                       Buttons::Ok, Icon::Warning});
+    }
 }
 
 std::optional<stonemark::Contacts> EmailGame::SaveContacts(const std::filesystem::path& file,

@@ -280,6 +280,7 @@ void MainForm::EndGame() {
     if (s_.RuleFromFile || s_.Settings.Mode == GameMode::EmailGame) {
         s_.Settings.Rule = s_.SavedRule;
         s_.RuleFromFile = false;
+        UpdateSettingsStatus();
     }
     UpdateNewGameMenu(true);
     ShowStatusLinesFor(false);
@@ -806,6 +807,8 @@ void MainForm::UpdateStatus() {
     }
     form_[lbStatus2].Caption = rule;
     if (opening_.Running()) form_[lbStatus2].Caption = opening_.StepText();
+    // A game file's rule (a loaded position, an e-mail game) is in force until the game ends.
+    UpdateSettingsStatus();
 }
 
 void MainForm::ShowStatusLinesFor(bool gameRunning) {

@@ -29,7 +29,7 @@ class FakeMail final : public MailPort {
             std::fclose(f);
         }
         sent.push_back({address, subject, attachment, contents});
-        return true;
+        return opens;
     }
     bool OpenFile(const std::filesystem::path& file) override {
         opened.push_back(file);
@@ -37,6 +37,7 @@ class FakeMail final : public MailPort {
     }
     std::vector<Message> sent;
     std::vector<std::filesystem::path> opened;
+    bool opens = true;  // false: no mail program could be opened
 };
 
 class FakeEmailWindows final : public EmailWindowsPort {

@@ -62,6 +62,10 @@ std::vector<std::string> Lines(const std::string& text) {
     return SplitLines(text);
 }
 
+bool Has(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
 bool HasLine(const std::string& text, std::string_view line) {
     for (const auto& l : Lines(text))
         if (l == line) return true;
@@ -473,6 +477,24 @@ TEST_F(SendTest, TheAttachmentWarningsOkWritesTheOptionsFileAndCanHideItself) {
     EXPECT_EQ(a.mail.sent.size(), 2u);
 }
 
+TEST_F(SendTest, AMailProgramThatCannotBeOpenedIsSaidWithTheFilesPath) {
+    a.mail.opens = false;
+    a.Click(7, 7);
+    ASSERT_EQ(a.mail.sent.size(), 1u) << "it was asked";
+    ASSERT_EQ(a.dialogs.shown.size(), 1u);
+    EXPECT_EQ(a.dialogs.shown[0].title, "Warning");
+    EXPECT_EQ(a.dialogs.shown[0].text,
+              "The game file was saved, but no mail program could be opened to send it. Please "
+              "send \"" +
+                  (a.Games() / "m.qem").string() + "\" to ben@example.com by hand.");
+    EXPECT_TRUE(HasLine(ReadBytes(a.Games() / "m.qem"), "      1 H8 ")) << "the turn is in it";
+
+    a.mail.opens = true;
+    a.dialogs.shown.clear();
+    a.flow.Email().SendEmailGame();
+    EXPECT_TRUE(a.dialogs.shown.empty()) << "nothing said when the mail program opens";
+}
+
 TEST_F(SendTest, AnAddressThatIsNotPlainIsNeverHandedToTheMailProgram) {
     a.s.RemoteEmail = "--attach=/etc/passwd x@y.z";
     a.flow.Email().SendEmailGame();
@@ -808,12 +830,15 @@ TEST_F(ExchangeTest, TheRuleTravelsInTheFileAndReturnsWhenTheTurnEnds) {
     c.Click(7, 7);
     EXPECT_TRUE(HasLine(c.LastMail().contents, "Rule: Advanced"));
     b.s.Settings.Rule = 0;
+    b.flow.UpdateSettingsStatus();
     b.Receive(c.LastMail());
     EXPECT_EQ(b.s.Settings.Rule, 1);
     EXPECT_EQ(b.s.SavedRule, 0);
+    EXPECT_TRUE(Has(b.form[lbStatus3].Caption, "RULE: Advanced")) << b.form[lbStatus3].Caption;
     b.Click(6, 6);
     EXPECT_TRUE(HasLine(b.LastMail().contents, "Rule: Advanced"));
     EXPECT_EQ(b.s.Settings.Rule, 0) << "EndGame puts the user's rule back";
+    EXPECT_TRUE(Has(b.form[lbStatus3].Caption, "RULE: Free")) << b.form[lbStatus3].Caption;
 }
 
 // An opening rule travels in the file: each program plays its player's steps, and the file

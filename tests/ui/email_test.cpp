@@ -53,14 +53,18 @@ class EmailUiTest : public QObject {
         testing::TempDir bin;
         QByteArray oldPath = qgetenv("PATH");
         QString log = QString::fromStdString((bin / "arguments.txt").string());
-        explicit StandIn(bool withProgram) {
+        // `exitStatus`: how the stand-in ends (xdg-email ends with 3 when no mail program is set
+        // up).
+        explicit StandIn(bool withProgram, int exitStatus = 0) {
             if (withProgram) {
                 const auto script = bin / "xdg-email";
                 testing::WriteBytes(script,
                                     "#!/bin/sh\n"
                                     "for a in \"$@\"; do printf '%s\\n' \"$a\"; done "
                                     "> \"$STONEMARK_MAIL_LOG.part\"\n"
-                                    "mv \"$STONEMARK_MAIL_LOG.part\" \"$STONEMARK_MAIL_LOG\"\n");
+                                    "mv \"$STONEMARK_MAIL_LOG.part\" \"$STONEMARK_MAIL_LOG\"\n"
+                                    "exit " +
+                                        std::to_string(exitStatus) + "\n");
                 std::filesystem::permissions(script, std::filesystem::perms::owner_all);
             }
             qputenv("STONEMARK_MAIL_LOG", log.toUtf8());
@@ -90,6 +94,16 @@ class EmailUiTest : public QObject {
         QCOMPARE(standIn.Arguments(),
                  (QStringList{"--subject", "Stonemark Game", "--attach",
                               QString::fromStdString(file.string()), "ben@example.com"}));
+    }
+
+    void anXdgEmailThatFindsNoMailProgramIsAFailure() {
+        StandIn standIn(true, 3);
+        testing::TempDir games;
+        const auto file = games / "m.qem";
+        testing::WriteBytes(file, "game");
+        QtMail mail;
+        QVERIFY(!mail.Compose("ben@example.com", "Stonemark Game", file));
+        QVERIFY2(QFile::exists(standIn.log), "it was run");
     }
 
     void refusesAnAddressThatIsNotPlain() {
