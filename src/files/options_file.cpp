@@ -9,16 +9,17 @@
 namespace stonemark {
 
 OptionsRead ReadOptionsFile(const std::filesystem::path& path, SettingsRecord& settings,
-                            std::int16_t& emailReminder) {
+                            std::int16_t& emailReminder, bool* remembered) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return OptionsRead::Missing;
     const auto text = ReadWholeFile(path);
     if (!text) return OptionsRead::Unrecognised;
-    return ReadOptionsText(*text, settings, emailReminder);
+    return ReadOptionsText(*text, settings, emailReminder, remembered);
 }
 
 OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
-                            std::int16_t& emailReminder) {
+                            std::int16_t& emailReminder, bool* remembered) {
+    if (remembered) *remembered = true;
     LineReader lines(text);
     std::string_view line;
     while (lines.Next(line)) {
@@ -40,6 +41,8 @@ OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
             settings.Remind = *value;
         } else if (key == "RULE") {
             settings.Rule = *value;
+        } else if (key == "REMEMBER") {
+            if (remembered) *remembered = *value != 0;
         } else if (key == "EMAILREMINDER") {
             emailReminder = *value;
         } else if (key == "MASTER") {
@@ -107,6 +110,12 @@ bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& s
         line("OpeningOffers", settings.OpeningOffers);
     }
     return WriteFileAtomically(path, text, why);
+}
+
+bool WriteReminderOnly(const std::filesystem::path& path, std::int16_t emailReminder,
+                       std::error_code& why) {
+    return WriteFileAtomically(
+        path, "Remember=0\r\nEmailReminder=" + std::to_string(emailReminder) + "\r\n", why);
 }
 
 bool MergeOptionsFile(const std::filesystem::path& path, const std::optional<KeptOptions>& before,

@@ -30,13 +30,15 @@ enum class OptionsRead {
 };
 
 // Reads the file into `settings` and `emailReminder`.  Keys are matched upper-cased; Music is
-// never read.  Nothing is validated: a mode or rule out of range is stored as it is.
+// never read.  Nothing is validated: a mode or rule out of range is stored as it is.  A file
+// written by WriteReminderOnly sets `remembered` (where given) to false: it keeps the attachment
+// reminder's choice and nothing else.
 OptionsRead ReadOptionsFile(const std::filesystem::path& path, SettingsRecord& settings,
-                            std::int16_t& emailReminder);
+                            std::int16_t& emailReminder, bool* remembered = nullptr);
 
 // The same, from the file's text.
 OptionsRead ReadOptionsText(std::string_view text, SettingsRecord& settings,
-                            std::int16_t& emailReminder);
+                            std::int16_t& emailReminder, bool* remembered = nullptr);
 
 // The options as the file keeps them.
 struct KeptOptions {
@@ -54,6 +56,12 @@ struct KeptOptions {
 bool MergeOptionsFile(const std::filesystem::path& path, const std::optional<KeptOptions>& before,
                       const KeptOptions& now, std::error_code& why,
                       std::chrono::milliseconds lockWait = FolderLock::MaxWait);
+
+// Keeps the attachment reminder's choice while the options are not remembered: a
+// "Remember=0" line, which this copy reads as "only the reminder is kept" (older copies pass
+// over it), and the EmailReminder line.  Whole or not at all.
+bool WriteReminderOnly(const std::filesystem::path& path, std::int16_t emailReminder,
+                       std::error_code& why);
 
 // Writes Mode, Rule, Remind, Sound, Music and EmailReminder, then Master and MasterSeconds
 // when either is not its default, Engine and EnginePath once an engine was chosen, and

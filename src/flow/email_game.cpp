@@ -280,7 +280,7 @@ std::optional<stonemark::Contacts> EmailGame::SaveContacts(const std::filesystem
 
 void EmailGame::SaveEmailReminder(bool show) {
     s_.EmailReminder = show ? 1 : 0;
-    main_.SaveOptions(false);
+    main_.SaveEmailReminder();
 }
 
 // ---------------------------------------------------------------------------------------------

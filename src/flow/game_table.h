@@ -61,6 +61,9 @@ class GameTable {
     virtual void LoadOptions(bool defaultsOnly) = 0;
     // `whole` writes every option, not only those this copy changed.
     virtual void SaveOptions(bool whole) = 0;
+    // Keeps the attachment reminder's choice: with the other options where they are remembered,
+    // alone where not (nothing the user did not turn on is turned on by it).
+    virtual void SaveEmailReminder() = 0;
     virtual void SaveRecord(const RecordChange& change) = 0;
     virtual WriteNotice& Writes() = 0;
 

@@ -379,6 +379,14 @@ void MainForm::SaveOptions(bool whole) {
     userFiles_.SaveOptions(KeptOptions{OptionsToKeep(), s_.EmailReminder}, whole);
 }
 
+void MainForm::SaveEmailReminder() {
+    if (form_[mnuOptionRemember].Checked) {
+        SaveOptions(false);
+    } else {
+        userFiles_.SaveReminderOnly(s_.EmailReminder);
+    }
+}
+
 bool MainForm::CheckFive(int x, int y) {
     s_.Winner = Empty;
     const auto five = FindFive(s_, x, y);

@@ -195,6 +195,7 @@ class MainForm final : public GameTable {
     // The options file gets the options this copy changed since it last read or wrote it, the
     // other keys staying as the file has them; `whole` writes every key from the state.
     void SaveOptions(bool whole) override;
+    void SaveEmailReminder() override;
     // What the window says when a file it writes by itself cannot be written.
     WriteNotice& Writes() override { return userFiles_.Writes(); }
 

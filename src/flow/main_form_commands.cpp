@@ -140,6 +140,8 @@ void MainForm::SaveOptionsIfRemembered() {
 SettingsRecord MainForm::OptionsToKeep() const {
     SettingsRecord kept = s_.Settings;
     if (kept.Mode == GameMode::Replay) kept.Mode = files_->ModeAfterReplay();
+    // An e-mail game is started from its file and its players, never from the options.
+    if (kept.Mode == GameMode::EmailGame) kept.Mode = ModeInForce();
     return kept;
 }
 
@@ -171,6 +173,11 @@ void MainForm::LoadOptions(bool defaultsOnly) {
         userFiles_.OptionsKeptAre(KeptOptions{OptionsToKeep(), s_.EmailReminder});
     }
     s_.PcLevel = s_.UserLevel;
+    // An e-mail game needs its file and its players: it is not a mode to start in.
+    if (s_.Settings.Mode == GameMode::EmailGame) {
+        s_.Settings.Mode = s_.DefaultSettings.Mode;
+        s_.Settings.PcOpponent = s_.DefaultSettings.PcOpponent;
+    }
     // An opening rule this copy does not know, or one that does not fit the rule, is none.
     SettingsRecord& kept = s_.Settings;
     if (kept.OpeningOffers < 1 || kept.OpeningOffers > MaxOpeningOffers)
@@ -440,7 +447,7 @@ void MainForm::mnuOptionRemember_Click() {
     if (ticked) {
         SaveOptions(true);
     } else {
-        userFiles_.ForgetOptions();
+        userFiles_.ForgetOptions(s_.EmailReminder);
     }
 }
 

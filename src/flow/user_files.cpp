@@ -74,7 +74,9 @@ std::optional<Record> UserFiles::SaveRecord(const RecordChange& change, const Re
 bool UserFiles::ReadOptions(KeptOptions& options) {
     std::error_code ec;
     if (!Kept() || !std::filesystem::exists(OptionsPath(), ec)) return false;
-    switch (ReadOptionsFile(OptionsPath(), options.settings, options.emailReminder)) {
+    const SettingsRecord defaults = options.settings;
+    bool remembered = true;
+    switch (ReadOptionsFile(OptionsPath(), options.settings, options.emailReminder, &remembered)) {
         case OptionsRead::Ok:
             break;
         case OptionsRead::Missing:
@@ -84,7 +86,8 @@ bool UserFiles::ReadOptions(KeptOptions& options) {
             Say("Error", std::string(OptionsUnrecognisedMessage));
             break;
     }
-    return true;
+    if (!remembered) options.settings = defaults;
+    return remembered;
 }
 
 void UserFiles::SaveOptions(const KeptOptions& now, bool whole) {
@@ -96,10 +99,21 @@ void UserFiles::SaveOptions(const KeptOptions& now, bool whole) {
     if (ok) keptOptions_ = now;
 }
 
-void UserFiles::ForgetOptions() {
+void UserFiles::ForgetOptions(std::int16_t emailReminder) {
     if (!Kept()) return;
+    if (emailReminder == 0) {
+        SaveReminderOnly(emailReminder);
+        return;
+    }
     std::error_code ec;
     std::filesystem::remove(OptionsPath(), ec);  // nothing to delete is fine
+}
+
+void UserFiles::SaveReminderOnly(std::int16_t emailReminder) {
+    if (!Kept()) return;
+    std::error_code why;
+    const bool ok = WriteReminderOnly(OptionsPath(), emailReminder, why);
+    writes_.Written(OptionsPath(), ok, why);
 }
 
 }  // namespace stonemark

@@ -45,15 +45,18 @@ class UserFiles {
     std::optional<Record> SaveRecord(const RecordChange& change, const Record& mine);
 
     // Reads the options file over `options` (defaults in), saying what is wrong with it; false
-    // when there is no options file, that is, the options are not remembered.
+    // when the options are not remembered: there is no options file, or it keeps only the
+    // attachment reminder's choice (which is then read, and nothing else).
     bool ReadOptions(KeptOptions& options);
     // From here on the options file is taken to hold `options`.
     void OptionsKeptAre(const KeptOptions& options) { keptOptions_ = options; }
     // Writes the options this copy changed since it last read or wrote the file, the other keys
     // staying as the file has them; `whole` writes every key of `now`.
     void SaveOptions(const KeptOptions& now, bool whole);
-    // The options are no longer remembered.
-    void ForgetOptions();
+    // The options are no longer remembered; an attachment reminder turned off stays off.
+    void ForgetOptions(std::int16_t emailReminder);
+    // Keeps the attachment reminder's choice while the options are not remembered.
+    void SaveReminderOnly(std::int16_t emailReminder);
 
   private:
     void Say(const char* title, const std::string& text);

@@ -477,6 +477,53 @@ TEST_F(SendTest, TheAttachmentWarningsOkWritesTheOptionsFileAndCanHideItself) {
     EXPECT_EQ(a.mail.sent.size(), 2u);
 }
 
+// The reminder's choice is kept without turning on "Remember Last Mode && Options", and the
+// next start is not an e-mail game with no file or players.
+TEST_F(SendTest, TheReminderKeepsItsChoiceAloneWhereTheOptionsAreNotRemembered) {
+    a.Click(7, 7);
+    ASSERT_NE(a.windows.warning, nullptr);
+    ASSERT_FALSE(a.form[mnuOptionRemember].Checked);
+    a.windows.warning->cmdOK_Click(true);
+    const std::string options = ReadBytes(a.dir / "default.qop");
+    EXPECT_FALSE(Has(options, "Mode=")) << options;
+
+    Program next;
+    WriteBytes(next.dir / "default.qop", options);
+    next.flow.LoadOptions(false);
+    EXPECT_FALSE(next.form[mnuOptionRemember].Checked) << "the user never chose it";
+    EXPECT_EQ(next.s.EmailReminder, 0) << "the reminder's choice is kept";
+    EXPECT_EQ(next.s.Settings.Mode, GameMode::PcVsUser);
+
+    // Ticking Remember keeps every option, the reminder's among them; unticking it keeps the
+    // reminder's choice still.
+    next.flow.RunMenuCommand(mnuOptionRemember);
+    EXPECT_TRUE(HasLine(ReadBytes(next.dir / "default.qop"), "Mode=0"));
+    EXPECT_TRUE(HasLine(ReadBytes(next.dir / "default.qop"), "EmailReminder=0"));
+    next.flow.RunMenuCommand(mnuOptionRemember);
+    next.flow.LoadOptions(false);
+    EXPECT_FALSE(next.form[mnuOptionRemember].Checked);
+    EXPECT_EQ(next.s.EmailReminder, 0);
+}
+
+TEST_F(SendTest, RememberedOptionsNeverStartInAnEmailGame) {
+    a.flow.RunMenuCommand(mnuOptionRemember);
+    ASSERT_TRUE(a.form[mnuOptionRemember].Checked);
+    a.Click(7, 7);
+    a.windows.warning->cmdOK_Click(true);
+    const std::string options = ReadBytes(a.dir / "default.qop");
+    EXPECT_TRUE(HasLine(options, "Mode=0")) << "the menus' mode, not the e-mail game's\n"
+                                            << options;
+
+    // A file that says Mode=5 all the same (an older copy wrote it) starts in the default mode.
+    Program next;
+    WriteBytes(next.dir / "default.qop", "Mode=5\r\nRule=1\r\n");
+    next.flow.LoadOptions(false);
+    EXPECT_TRUE(next.form[mnuOptionRemember].Checked);
+    EXPECT_EQ(next.s.Settings.Mode, GameMode::PcVsUser);
+    EXPECT_TRUE(next.form[mnuOptionsModePCUser].Checked);
+    EXPECT_EQ(next.s.Settings.Rule, 1) << "the other options are read";
+}
+
 TEST_F(SendTest, AMailProgramThatCannotBeOpenedIsSaidWithTheFilesPath) {
     a.mail.opens = false;
     a.Click(7, 7);
