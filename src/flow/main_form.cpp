@@ -234,11 +234,13 @@ void MainForm::picArray_MouseDown(int pointIndex, int button) {
         return;
     }
     if (s_.SideToMove == Black && HasForbiddenPoints(s_.Settings.Rule)) {
-        cell = Black;
-        if (IsForbidden(s_, x, y)) {
+        // Judged on a copy: the board, and the crosses drawn from it, stay as they are while
+        // the box is open.
+        BoardGrid trial = s_.Board;
+        trial[x][y] = Black;
+        if (IsForbidden(RuleBoard{&trial, N(s_), s_.Settings.Rule}, x, y)) {
             marks_.SayWhy(x, y);
             Ask("Illegal", "Illegal position", Buttons::Ok);
-            cell = Empty;
             return;
         }
     }

@@ -198,7 +198,17 @@ TEST_F(BoardMarksTest, AClickOnAForbiddenPointSaysWhy) {
         const Point point = Lay(Case(row.name));
         const std::string before = form[lbStatus2].Caption;
         dialogs.shown.clear();
+        // While the box is open the board and its crosses are as before the click.
+        const auto crossesBefore = Crosses();
+        const BoardGrid boardBefore = s.Board;
+        bool sameWhileAsked = false;
+        dialogs.onShow = [&](const MessageBox&) {
+            sameWhileAsked = Crosses() == crossesBefore && s.Board == boardBefore;
+        };
         Click(point);
+        dialogs.onShow = nullptr;
+        EXPECT_TRUE(sameWhileAsked);
+        EXPECT_EQ(At(point), crossesBefore[point.X * 15 + point.Y]);
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].title, "Illegal");
         EXPECT_EQ(dialogs.shown[0].text, "Illegal position");
