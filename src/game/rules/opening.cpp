@@ -243,10 +243,7 @@ bool Opening::InArea(Point p, int area) const {
     return std::abs(p.X - centre) <= reach && std::abs(p.Y - centre) <= reach;
 }
 
-namespace {
-
-// The eight symmetries of a square board of `size` lines.
-Point Transform(Point p, int symmetry, int size) {
+Point BoardSymmetry(Point p, int symmetry, int size) {
     const int n = size - 1;
     int x = p.X;
     int y = p.Y;
@@ -256,14 +253,13 @@ Point Transform(Point p, int symmetry, int size) {
     return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
 }
 
-}  // namespace
-
 bool Opening::Symmetric(Point a, Point b) const {
-    for (int symmetry = 0; symmetry < 8; ++symmetry) {
-        if (Transform(a, symmetry, size_) != b) continue;
+    for (int symmetry = 0; symmetry < BoardSymmetryCount; ++symmetry) {
+        if (BoardSymmetry(a, symmetry, size_) != b) continue;
         bool keeps = true;
         for (std::size_t i = 0; i < stones_.size() && keeps; ++i)
-            keeps = StoneAt(Transform(stones_[i], symmetry, size_)) == (i % 2 == 0 ? Black : White);
+            keeps =
+                StoneAt(BoardSymmetry(stones_[i], symmetry, size_)) == (i % 2 == 0 ? Black : White);
         if (keeps) return true;
     }
     return false;

@@ -66,6 +66,11 @@ struct NamedOpeningRule {
 };
 std::optional<NamedOpeningRule> ReadOpeningRuleName(std::string_view name);
 
+// Where the board's symmetry number `symmetry` (0 to BoardSymmetryCount - 1, 0 the identity:
+// mirrors and the swap of the two axes) takes `p`, on a square board of `size` lines.
+inline constexpr int BoardSymmetryCount = 8;
+Point BoardSymmetry(Point p, int symmetry, int size);
+
 enum class Seat : std::uint8_t { First = 0, Second = 1 };
 inline constexpr Seat OtherSeat(Seat seat) {
     return seat == Seat::First ? Seat::Second : Seat::First;
