@@ -96,6 +96,44 @@ MasterResult ComputerPlayer::Judge(ThreatBoard& board, int parts, std::uint64_t 
     return result;
 }
 
+namespace {
+
+// The settled judgements search few nodes: a small table does.
+constexpr std::size_t kSettledTableBytes = std::size_t{1} << 20;
+// At most this many judgements are kept; past it they are all forgotten, and made again when
+// asked for.
+constexpr std::size_t kMaxSettled = 4096;
+
+}  // namespace
+
+MasterResult ComputerPlayer::SettledJudgement(const ThreatBoard& position, int depth) {
+    if (!master_) return {};
+    const SettledKey key{position.Hash(), position.Size(), static_cast<int>(position.Rule()),
+                         depth};
+    if (const auto it = kept_.find(key); it != kept_.end()) return it->second;
+    if (!settled_) settled_ = std::make_unique<MasterPlayer>(kSettledTableBytes);
+    settled_->Clear();
+    settled_->SetSeed(0);
+    MasterBudget budget;
+    budget.maxDepth = depth;
+    std::int64_t start = 0;
+    const StopCheck stop = [&] { return budget_.clockMs() - start >= budget_.ms; };
+    if (budget_.ms > 0 && budget_.clockMs) {
+        start = budget_.clockMs();
+        budget.stop = &stop;
+    }
+    ThreatBoard board = position;
+    MasterResult result = settled_->Think(board, budget);
+    nodesSearched_ += result.nodes;
+    const bool finished = !result.found || result.depth >= depth || IsWinScore(result.score) ||
+                          IsLossScore(result.score);
+    if (finished) {
+        if (kept_.size() >= kMaxSettled) kept_.clear();
+        kept_.emplace(key, result);
+    }
+    return result;
+}
+
 std::int32_t ComputerPlayer::PatternScore(const BoardGrid& board, int size, std::int16_t rule,
                                           Point p, Stone side) {
     mind_.Board = board;

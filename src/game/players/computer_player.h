@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "game/levels/state.h"
@@ -51,6 +53,13 @@ class ComputerPlayer {
     // 0 no share: no limit on nodes, and the whole of its time, so that its clock still stops
     // the search.  The master only.
     MasterResult Judge(ThreatBoard& board, int parts, std::uint64_t seed, int maxDepth);
+    // The master's settled judgement of `board` for its side to move: `depth` plies searched on
+    // a small table of its own, emptied first, always with the same seed and no limit on nodes,
+    // so that a position gets the same score from every player whatever its budget and whatever
+    // it searched before.  The player's clock still stops it (the whole of its time), and the
+    // result then says the depth it finished.  Finished judgements are kept from game to game
+    // (NewGame keeps them).  The master only.
+    MasterResult SettledJudgement(const ThreatBoard& board, int depth);
     // The pattern score of a stone of `side` on the empty point `p` of `board` (`size` lines,
     // `rule` as Settings.Rule), by the level's own patterns over the four lines through it
     // (level 10's for the master).
@@ -64,6 +73,16 @@ class ComputerPlayer {
     std::unique_ptr<MasterPlayer> master_;
     MasterResult last_;
     std::uint64_t nodesSearched_ = 0;
+    // The settled judgements' own master, and those finished, by position, rule and depth.
+    struct SettledKey {
+        std::uint64_t hash = 0;
+        int size = 0;
+        int rule = 0;
+        int depth = 0;
+        friend auto operator<=>(const SettledKey&, const SettledKey&) = default;
+    };
+    std::unique_ptr<MasterPlayer> settled_;
+    std::map<SettledKey, MasterResult> kept_;
 };
 
 // Plays `side`'s stone on `p` and looks at what it made: true when the game is over (a five,
