@@ -47,6 +47,8 @@ constexpr std::string_view kNotStarted = "ERROR no board: send START with a size
 // when the command line names no budget.
 constexpr std::uint64_t kJudgeNodes = 20000;
 constexpr std::uint64_t kOpeningNodes = 1500;
+// The table of the master that judges the swap2 opening's first stones (it searches little).
+constexpr std::size_t kOpenerBytes = std::size_t{1} << 20;
 
 // The master's table when the manager sets no memory limit.
 constexpr std::size_t kDefaultTableBytes = std::size_t{64} << 20;
@@ -417,7 +419,15 @@ std::string Brain::Swap2() {
         ThreatBoard board = OpeningBoard(stones, size_, rule_);
         return master.Think(board, budget);
     };
-    const Swap2Decision decision = JudgeSwap2(swap2Stones_, size_, judge);
+    // The three stones are drawn among those the master judges near to even: with a seed the
+    // same every time, as every answer is.
+    if (!opener_)
+        opener_ = std::make_shared<ComputerPlayer>(MasterLevel, MoveBudget{}, kOpenerBytes);
+    const SettledJudge settled = SettledJudgeWith(*opener_, size_, rule_);
+    std::optional<SeededRandom> seeded;
+    if (options_.seed) seeded.emplace(*options_.seed);
+    Random& rng = seeded ? static_cast<Random&>(*seeded) : random_;
+    const Swap2Decision decision = JudgeSwap2(swap2Stones_, size_, judge, settled, rng);
     switch (decision.kind) {
         case Swap2Decision::Kind::Stones:
             lay(decision.points, Black);  // the brain is Black unless the opponent takes Black

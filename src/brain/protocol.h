@@ -40,6 +40,7 @@
 
 #include "game/levels/state.h"
 #include "game/master/master.h"
+#include "game/players/computer_player.h"
 #include "game/rules/random.h"
 #include "gomocup/lines.h"
 
@@ -149,6 +150,9 @@ class Brain {
     // of the brain (the fuzzer's).
     std::shared_ptr<MasterPlayer> master_;
     std::size_t masterBytes_ = 0;
+    // The master that judges the swap2 opening's first three stones, keeping its judgements from
+    // game to game: made at the first.
+    std::shared_ptr<ComputerPlayer> opener_;
     bool ended_ = false;
 
     int size_ = 0;  // 0: no board, before a good START or after a refused one

@@ -1,6 +1,7 @@
 #include "game/players/opening_player.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 
@@ -17,10 +18,13 @@
 // positions judged so far and judges no more.  Each decision starts from an empty table, so that
 // with a node budget it is the same on every run and whatever was searched before.
 //   Place    where the other player may swap after the stone (the first three stones of RIF,
-//            Soosorv, Swap and Swap2, every stone of Taraguchi), the stone that leaves the
-//            position nearest to even (the first three together, as Swap2's three are chosen:
-//            the second beside the first, straight or diagonal, the third within two lines of
-//            the first); otherwise (White's fourth stone, Swap2's two more) its best stone.
+//            Soosorv, Swap and Swap2, every stone of Taraguchi), a stone drawn by the randomness
+//            among those that leave a position the master's settled judgement (a fixed depth,
+//            the same for a position and its mirror images whatever the budget) finds within
+//            OpeningEvenMargin of even, or the nearest to even when none is.  The first three
+//            together, as Swap2's three are chosen: the second beside the first, straight or
+//            diagonal, the third within two lines of the first.  Otherwise (White's fourth
+//            stone, Swap2's two more) its best stone.
 //   Swap     the colour that stands better (the side to move's score, or under Soosorv the
 //            fifth stone Black will be left with, below); Swap2's choices as JudgeSwap2 says.
 //   Fifth stones  every empty point within two lines of the stones, one of each set of points
@@ -314,60 +318,75 @@ int LeftWith(const std::vector<ScoredPoint>& scores, int offers) {
     return scores[i].score;
 }
 
-// Three opening stones that leave the position, White to move, nearest to even: `fixed` holds
-// the first, or the first two; the second is tried beside the first (straight and diagonal),
-// the third within two lines of the first (in the central square of side `thirdArea`, 0 any).
-// `allowed` says whether the first stone not fixed may go on a point.  Empty when none fits.
-std::vector<Point> BalancedThree(const std::vector<Point>& fixed, int size,
-                                 const OpeningJudge& judge,
-                                 const std::function<bool(Point)>& allowed, int thirdArea) {
-    const Point first = fixed[0];
-    const Point centre = Centre(size);
-    const int reach = (thirdArea - 1) / 2;
-    const auto fits = [&](Point p, const std::vector<Point>& taken) {
-        if (!OnBoard(p, size) || Taken(p, taken)) return false;
-        if (taken.size() == fixed.size() && !allowed(p)) return false;
-        return thirdArea <= 0 || Distance(p, centre) <= reach;
-    };
-    std::vector<Point> seconds;
-    if (fixed.size() >= 2) {
-        seconds.push_back(fixed[1]);
-    } else {
-        for (const Point s : {Point{first.X, static_cast<std::int16_t>(first.Y + 1)},
-                              Point{static_cast<std::int16_t>(first.X + 1),
-                                    static_cast<std::int16_t>(first.Y + 1)}}) {
-            if (fits(s, {first})) seconds.push_back(s);
-        }
-    }
-    std::vector<std::vector<Point>> tries;
-    for (const Point second : seconds) {
-        for (std::int16_t dx = -2; dx <= 2; ++dx) {
-            for (std::int16_t dy = -2; dy <= 2; ++dy) {
-                const Point third{static_cast<std::int16_t>(first.X + dx),
-                                  static_cast<std::int16_t>(first.Y + dy)};
-                if (third == first || third == second) continue;
-                if (!fits(third, {first, second})) continue;
-                tries.push_back({first, second, third});
-            }
-        }
-    }
-    std::vector<Point> best;
-    int bestScore = 0;
-    const std::vector<MasterResult> judged = JudgeTogether(judge, tries);
-    for (std::size_t i = 0; i < tries.size(); ++i) {
-        if (!judged[i].found) continue;
-        const int score = judged[i].score;
-        if (best.empty() || std::abs(score) < std::abs(bestScore)) {
-            best = tries[i];
-            bestScore = score;
-        }
-    }
-    return best;
+bool Before(Point a, Point b) {
+    return a.X != b.X ? a.X < b.X : a.Y < b.Y;
 }
 
-// The stone for the step that leaves the position nearest to even, or the best for its colour.
+// The position's least mirror image under the board's symmetries (each colour's stones in
+// order), laid Black first and alternating as OpeningBoard lays stones.
+std::vector<Point> LeastImage(const std::vector<Point>& stones, int size) {
+    std::vector<Point> least;
+    for (int symmetry = 0; symmetry < BoardSymmetryCount; ++symmetry) {
+        std::array<std::vector<Point>, 2> colours;
+        for (std::size_t i = 0; i < stones.size(); ++i)
+            colours[i % 2].push_back(BoardSymmetry(stones[i], symmetry, size));
+        for (std::vector<Point>& colour : colours)
+            std::sort(colour.begin(), colour.end(), Before);
+        std::vector<Point> image;
+        for (std::size_t i = 0; i < stones.size(); ++i)
+            image.push_back(colours[i % 2][i / 2]);
+        if (least.empty() || std::lexicographical_compare(image.begin(), image.end(), least.begin(),
+                                                          least.end(), Before))
+            least = std::move(image);
+    }
+    return least;
+}
+
+// One of `positions` (those the step may leave), drawn among the near-even ones.  Positions the
+// same up to the board's symmetries are judged once, in the order they first come, until a
+// judgement is stopped (it still counts); `rng` draws one of those judged within
+// OpeningEvenMargin of even, or the nearest to even is taken when none is, and then draws one of
+// its positions.  Empty when there are none.
+std::vector<Point> NearEven(const std::vector<std::vector<Point>>& positions, int size,
+                            const SettledJudge& settled, Random& rng) {
+    std::vector<std::vector<Point>> images;
+    std::vector<std::vector<std::size_t>> members;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        std::vector<Point> image = LeastImage(positions[i], size);
+        const auto it = std::find(images.begin(), images.end(), image);
+        if (it == images.end()) {
+            images.push_back(std::move(image));
+            members.push_back({i});
+        } else {
+            members[static_cast<std::size_t>(it - images.begin())].push_back(i);
+        }
+    }
+    std::vector<std::size_t> even;
+    std::optional<std::size_t> nearest;
+    int nearestOff = 0;
+    for (std::size_t g = 0; g < images.size(); ++g) {
+        const SettledScore judged = settled(positions[members[g].front()]);
+        const int off = std::abs(judged.score);
+        if (off <= OpeningEvenMargin) even.push_back(g);
+        if (!nearest || off < nearestOff) {
+            nearest = g;
+            nearestOff = off;
+        }
+        if (!judged.finished) break;
+    }
+    if (!nearest) return {};
+    const auto draw = [&rng](std::size_t n) {
+        return static_cast<std::size_t>(rng.Below(static_cast<int>(n)));
+    };
+    const std::size_t group = even.empty() ? *nearest : even[draw(even.size())];
+    const std::vector<std::size_t>& in = members[group];
+    return positions[in[draw(in.size())]];
+}
+
+// The stone for the step: where a swap may follow, one that leaves the position near to even;
+// otherwise the best for its colour.
 Point MasterStone(const Opening& opening, std::int16_t rule, const OpeningJudge& judge,
-                  Random& rng) {
+                  const SettledJudge& settled, Random& rng) {
     const std::vector<Point>& stones = opening.Stones();
     const int size = opening.BoardSize();
     const auto allowed = [&](Point p) { return opening.Check(p) == OpeningRefusal::None; };
@@ -386,29 +405,18 @@ Point MasterStone(const Opening& opening, std::int16_t rule, const OpeningJudge&
         // The first three stones together, as Swap2's are chosen.
         const int thirdArea =
             opening.Rule() == OpeningRule::Rif || opening.Rule() == OpeningRule::Soosorv ? 5 : 0;
-        const std::vector<Point> balanced = BalancedThree(stones, size, judge, allowed, thirdArea);
-        if (balanced.size() > stones.size() && allowed(balanced[stones.size()]))
-            return balanced[stones.size()];
+        const std::vector<Point> three =
+            OpeningThree(stones, size, settled, allowed, thirdArea, rng);
+        if (three.size() > stones.size() && allowed(three[stones.size()]))
+            return three[stones.size()];
     }
-    std::vector<Point> points = Distinct(opening, Allowed(opening, 2));
-    if (points.empty()) return {};
     std::vector<std::vector<Point>> positions;
-    for (const Point p : points) {
+    for (const Point p : Allowed(opening, 2)) {
         positions.push_back(stones);
         positions.back().push_back(p);
     }
-    const std::vector<MasterResult> judged = JudgeTogether(judge, positions);
-    std::optional<Point> best;
-    int bestScore = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (!judged[i].found) continue;
-        const int score = std::abs(judged[i].score);
-        if (!best || score < bestScore) {
-            best = points[i];
-            bestScore = score;
-        }
-    }
-    return best.value_or(points.front());
+    const std::vector<Point> chosen = NearEven(positions, size, settled, rng);
+    return chosen.empty() ? Point{} : chosen.back();
 }
 
 OpeningAnswer MasterAnswer(ComputerPlayer& player, const Opening& opening, std::int16_t rule,
@@ -417,16 +425,17 @@ OpeningAnswer MasterAnswer(ComputerPlayer& player, const Opening& opening, std::
     const std::vector<Point>& stones = opening.Stones();
     const int size = opening.BoardSize();
     const OpeningJudge judge = JudgeWith(player, size, rule, seed);
+    const SettledJudge settled = SettledJudgeWith(player, size, rule);
     // Each decision starts from an empty table, so that it is the same whatever was searched
     // before it.
     player.NewGame();
     switch (step.act) {
         case OpeningAct::Place:
-            return {OpeningAct::Place, MasterStone(opening, rule, judge, rng), 0};
+            return {OpeningAct::Place, MasterStone(opening, rule, judge, settled, rng), 0};
         case OpeningAct::Swap: {
             Stone wanted = Black;
             if (opening.Rule() == OpeningRule::Swap2) {
-                const Swap2Decision decision = JudgeSwap2(stones, size, judge);
+                const Swap2Decision decision = JudgeSwap2(stones, size, judge, settled, rng);
                 wanted = decision.kind == Swap2Decision::Kind::TakeBlack ? Black : White;
             } else if (opening.Rule() == OpeningRule::Soosorv && stones.size() == 4) {
                 // Black will be left with the declared number's worst offer.
@@ -442,7 +451,7 @@ OpeningAnswer MasterAnswer(ComputerPlayer& player, const Opening& opening, std::
             return {OpeningAct::Swap, {}, wanted != opening.ColourOf(step.seat) ? 1 : 0};
         }
         case OpeningAct::Swap2Choice: {
-            const Swap2Decision decision = JudgeSwap2(stones, size, judge);
+            const Swap2Decision decision = JudgeSwap2(stones, size, judge, settled, rng);
             const Swap2Option option =
                 decision.kind == Swap2Decision::Kind::TakeBlack  ? Swap2Option::TakeBlack
                 : decision.kind == Swap2Decision::Kind::PlaceTwo ? Swap2Option::PlaceTwo
@@ -521,11 +530,59 @@ OpeningJudge JudgeWith(ComputerPlayer& player, int size, std::int16_t rule, std:
     };
 }
 
-Swap2Decision JudgeSwap2(const std::vector<Point>& stones, int size, const OpeningJudge& judge) {
+SettledJudge SettledJudgeWith(ComputerPlayer& player, int size, std::int16_t rule) {
+    return [&player, size, rule](const std::vector<Point>& stones) {
+        const ThreatBoard board = OpeningBoard(LeastImage(stones, size), size, rule);
+        const MasterResult result = player.SettledJudgement(board, OpeningJudgeDepth);
+        const bool finished = !result.found || result.depth >= OpeningJudgeDepth ||
+                              IsWinScore(result.score) || IsLossScore(result.score);
+        return SettledScore{result.score, finished};
+    };
+}
+
+std::vector<Point> OpeningThree(const std::vector<Point>& fixed, int size,
+                                const SettledJudge& settled,
+                                const std::function<bool(Point)>& allowed, int thirdArea,
+                                Random& rng) {
+    const Point first = fixed[0];
+    const Point centre = Centre(size);
+    const int reach = (thirdArea - 1) / 2;
+    const auto fits = [&](Point p, const std::vector<Point>& taken) {
+        if (!OnBoard(p, size) || Taken(p, taken)) return false;
+        if (taken.size() == fixed.size() && !allowed(p)) return false;
+        return thirdArea <= 0 || Distance(p, centre) <= reach;
+    };
+    std::vector<Point> seconds;
+    if (fixed.size() >= 2) {
+        seconds.push_back(fixed[1]);
+    } else {
+        for (std::int16_t dx = -1; dx <= 1; ++dx) {
+            for (std::int16_t dy = -1; dy <= 1; ++dy) {
+                const Point s{static_cast<std::int16_t>(first.X + dx),
+                              static_cast<std::int16_t>(first.Y + dy)};
+                if (fits(s, {first})) seconds.push_back(s);
+            }
+        }
+    }
+    std::vector<std::vector<Point>> shapes;
+    for (const Point second : seconds) {
+        for (std::int16_t dx = -2; dx <= 2; ++dx) {
+            for (std::int16_t dy = -2; dy <= 2; ++dy) {
+                const Point third{static_cast<std::int16_t>(first.X + dx),
+                                  static_cast<std::int16_t>(first.Y + dy)};
+                if (fits(third, {first, second})) shapes.push_back({first, second, third});
+            }
+        }
+    }
+    return NearEven(shapes, size, settled, rng);
+}
+
+Swap2Decision JudgeSwap2(const std::vector<Point>& stones, int size, const OpeningJudge& judge,
+                         const SettledJudge& settled, Random& rng) {
     using Kind = Swap2Decision::Kind;
     if (stones.empty()) {
         const auto any = [](Point) { return true; };
-        return {Kind::Stones, BalancedThree({Centre(size)}, size, judge, any, 0)};
+        return {Kind::Stones, OpeningThree({Centre(size)}, size, settled, any, 0, rng)};
     }
     const MasterResult white = judge(stones, 1, OpeningJudgeDepth);
     if (!white.found || white.score < -Swap2Margin) return {Kind::TakeBlack, {}};

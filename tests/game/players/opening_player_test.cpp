@@ -176,23 +176,127 @@ TEST(ComputerOpening, TheMasterSwapsToTheClearlyBetterColour) {
     }
 }
 
-// RIF's first three stones, after which the second player may swap: the master's leave the
-// position nearer to even, by its own judgement, than a level's.
-TEST(ComputerOpening, TheMastersFirstStonesAreNearerToEvenThanALevels) {
-    const auto threeOf = [](ComputerPlayer& player) {
-        Opening opening(OpeningRule::Rif, 2, 15);
-        SeededRandom rng(5);
-        while (opening.Step().act == OpeningAct::Place)
-            EXPECT_EQ(opening.Give(ComputerOpeningAnswer(player, opening, 3, rng)),
-                      OpeningRefusal::None);
-        EXPECT_EQ(opening.Stones().size(), 3u);
-        return opening.Stones();
+// The first three stones `player` places in the first seat under `rule`, the rule's other steps
+// (Taraguchi's swaps) answered by `other`; each stone is one the step takes.
+std::vector<Point> FirstThree(OpeningRule rule, std::int16_t boardRule, ComputerPlayer& player,
+                              ComputerPlayer& other, Random& rng) {
+    Opening opening(rule, 2, 15);
+    while (opening.Stones().size() < 3 && !opening.Done()) {
+        const OpeningStep step = opening.Step();
+        ComputerPlayer& answering = step.seat == Seat::First ? player : other;
+        const OpeningAnswer answer = ComputerOpeningAnswer(answering, opening, boardRule, rng, 3);
+        const OpeningRefusal refusal = opening.Give(answer);
+        EXPECT_EQ(refusal, OpeningRefusal::None) << RefusalText(refusal, step);
+        if (refusal != OpeningRefusal::None) break;
+    }
+    EXPECT_EQ(opening.Stones().size(), 3u);
+    return opening.Stones();
+}
+
+// The least of a position's mirror images: two positions are the same shape when these are equal.
+std::vector<Point> ShapeOf(const std::vector<Point>& stones) {
+    const auto before = [](Point a, Point b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; };
+    std::vector<Point> least;
+    for (int symmetry = 0; symmetry < BoardSymmetryCount; ++symmetry) {
+        std::vector<Point> blacks, whites;
+        for (std::size_t i = 0; i < stones.size(); ++i)
+            (i % 2 == 0 ? blacks : whites).push_back(BoardSymmetry(stones[i], symmetry, 15));
+        std::sort(blacks.begin(), blacks.end(), before);
+        std::sort(whites.begin(), whites.end(), before);
+        blacks.insert(blacks.end(), whites.begin(), whites.end());
+        if (least.empty() || std::lexicographical_compare(blacks.begin(), blacks.end(),
+                                                          least.begin(), least.end(), before))
+            least = blacks;
+    }
+    return least;
+}
+
+// Black on the centre, White beside it and Black's second stone diagonally beside both (h8 i8
+// i9 in the game's notation, as the master opened every game with): a shape known to be won for
+// Black, and one the master's own settled judgement finds clearly won for Black.
+const std::vector<Point> kWonShape = {At(7, 7), At(7, 8), At(8, 8)};
+
+struct OpenerCase {
+    OpeningRule rule;
+    std::int16_t boardRule;
+};
+const std::vector<OpenerCase> kOpeners = {{OpeningRule::Rif, 3},
+                                          {OpeningRule::Swap, 0},
+                                          {OpeningRule::Swap2, 0},
+                                          {OpeningRule::Taraguchi, 3}};
+
+TEST(ComputerOpening, TheMasterJudgesTheWonShapeClearlyWonForBlack) {
+    for (const std::int16_t rule : {0, 3}) {
+        ComputerPlayer judge(MasterLevel, Nodes(400), std::size_t{1} << 20);
+        const SettledScore white = SettledJudgeWith(judge, 15, rule)(kWonShape);
+        EXPECT_TRUE(white.finished);
+        EXPECT_LT(white.score, -OpeningEvenMargin) << "rule " << rule;
+    }
+}
+
+// The master opening in the first seat: over eight draws its first three stones make more than
+// one shape, each leaves a position its own settled judgement finds near to even (so the other
+// player, who may swap, takes no colour it judges clearly won), never the won shape; and the
+// same draws give the same stones, whatever the master searched before.
+TEST(ComputerOpening, TheMastersFirstStonesVaryNearEvenAndRepeat) {
+    for (const OpenerCase& c : kOpeners) {
+        SCOPED_TRACE(OpeningRuleName(c.rule));
+        ComputerPlayer master(MasterLevel, Nodes(400), std::size_t{1} << 20);
+        ComputerPlayer other(MasterLevel, Nodes(400), std::size_t{1} << 20);
+        ComputerPlayer judge(MasterLevel, Nodes(400), std::size_t{1} << 20);
+        const SettledJudge settled = SettledJudgeWith(judge, 15, c.boardRule);
+        std::vector<std::vector<Point>> shapes;
+        std::vector<Point> firstDraw;
+        for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+            SeededRandom rng(seed);
+            const std::vector<Point> three = FirstThree(c.rule, c.boardRule, master, other, rng);
+            if (seed == 1) firstDraw = three;
+            const SettledScore white = settled(three);
+            EXPECT_TRUE(white.finished);
+            EXPECT_LE(std::abs(white.score), OpeningEvenMargin) << "seed " << seed;
+            EXPECT_NE(ShapeOf(three), ShapeOf(kWonShape)) << "seed " << seed;
+            if (std::find(shapes.begin(), shapes.end(), ShapeOf(three)) == shapes.end())
+                shapes.push_back(ShapeOf(three));
+        }
+        EXPECT_GE(shapes.size(), 2u);
+        // The first draws again, with players that have searched nothing yet.
+        ComputerPlayer fresh(MasterLevel, Nodes(400), std::size_t{1} << 20);
+        ComputerPlayer freshOther(MasterLevel, Nodes(400), std::size_t{1} << 20);
+        SeededRandom rng(1);
+        EXPECT_EQ(FirstThree(c.rule, c.boardRule, fresh, freshOther, rng), firstDraw);
+    }
+}
+
+// The choice follows the judgement, not a list of shapes: a judge that finds every shape even
+// but the won one never gets it; one that finds only the won one near to even always does.
+TEST(ComputerOpening, TheOpenersThreeFollowTheJudgement) {
+    const auto judgeWon = [](int won, int others) -> SettledJudge {
+        return [won, others](const std::vector<Point>& stones) {
+            return SettledScore{ShapeOf(stones) == ShapeOf(kWonShape) ? won : others, true};
+        };
     };
-    ComputerPlayer master(MasterLevel, Nodes(20000), std::size_t{1} << 20);
-    for (const int level : {2, 9}) {
-        ComputerPlayer other(level);
-        EXPECT_LT(std::abs(BlackScore(threeOf(master), 3)), std::abs(BlackScore(threeOf(other), 3)))
-            << "level " << level;
+    const auto rifArea = [](Point p) { return std::abs(p.X - 7) <= 1 && std::abs(p.Y - 7) <= 1; };
+    SeededRandom rng(12);
+    std::vector<std::vector<Point>> shapes;
+    for (int draw = 0; draw < 40; ++draw) {
+        const std::vector<Point> three =
+            OpeningThree({At(7, 7)}, 15, judgeWon(-5000, 0), rifArea, 5, rng);
+        ASSERT_EQ(three.size(), 3u);
+        EXPECT_NE(ShapeOf(three), ShapeOf(kWonShape));
+        if (std::find(shapes.begin(), shapes.end(), ShapeOf(three)) == shapes.end())
+            shapes.push_back(ShapeOf(three));
+        // The third stone beside the first two as the master placed them.
+        const std::vector<Point> third = OpeningThree(
+            {At(7, 7), At(7, 8)}, 15, judgeWon(-5000, 0), [](Point) { return true; }, 5, rng);
+        ASSERT_EQ(third.size(), 3u);
+        EXPECT_NE(ShapeOf(third), ShapeOf(kWonShape));
+    }
+    // Every one of the 25 other shapes, drawn alike.
+    EXPECT_GE(shapes.size(), 15u);
+    for (int draw = 0; draw < 5; ++draw) {
+        const std::vector<Point> three =
+            OpeningThree({At(7, 7)}, 15, judgeWon(0, 2000), rifArea, 5, rng);
+        EXPECT_EQ(ShapeOf(three), ShapeOf(kWonShape));
     }
 }
 
@@ -248,13 +352,16 @@ TEST(ComputerOpening, TheMastersOffersLeaveBlackBetterThanALevelsAndItChoosesThe
 TEST(ComputerOpening, Swap2JudgementTakesBlackWhenWhiteStandsWorse) {
     ComputerPlayer master(MasterLevel, Nodes(3000), std::size_t{1} << 20);
     const OpeningJudge judge = JudgeWith(master, 15, 0, 0);
-    const Swap2Decision none = JudgeSwap2({}, 15, judge);
+    const SettledJudge settled = SettledJudgeWith(master, 15, 0);
+    SeededRandom rng(1);
+    const Swap2Decision none = JudgeSwap2({}, 15, judge, settled, rng);
     ASSERT_EQ(none.kind, Swap2Decision::Kind::Stones);
     ASSERT_EQ(none.points.size(), 3u);
     EXPECT_EQ(none.points[0], At(7, 7));
-    const Swap2Decision three = JudgeSwap2({At(7, 7), At(0, 0), At(7, 8)}, 15, judge);
+    const Swap2Decision three = JudgeSwap2({At(7, 7), At(0, 0), At(7, 8)}, 15, judge, settled, rng);
     EXPECT_EQ(three.kind, Swap2Decision::Kind::TakeBlack);
-    const Swap2Decision white = JudgeSwap2({At(0, 0), At(7, 7), At(14, 14)}, 15, judge);
+    const Swap2Decision white =
+        JudgeSwap2({At(0, 0), At(7, 7), At(14, 14)}, 15, judge, settled, rng);
     ASSERT_EQ(white.kind, Swap2Decision::Kind::StayWhite);
     ASSERT_EQ(white.points.size(), 1u);
 }
