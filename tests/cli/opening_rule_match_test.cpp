@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "cli_run.h"
+#include "files/opening_text.h"
 #include "files/text_board.h"
+#include "game/rules/opening.h"
 #include "support/temp_dir.h"
 #include "support/text_lines.h"
 
@@ -100,6 +102,63 @@ TEST(OpeningRuleMatch, EveryRuleIsPlayedToItsEndAndTheGameGoesOnWithItsColours) 
                                 std::to_string(whiteSideWins) + ", draws " + std::to_string(draws));
         EXPECT_EQ(lines[3].rfind("score of --black: ", 0), 0u) << lines[3];
     }
+}
+
+// The master's first three stones in each game of a match where it holds the first seat, read
+// from the game lines as the rule takes them.
+std::vector<std::vector<Point>> MasterOpenings(const std::string& seed, const std::string& games) {
+    const CliRun r =
+        Cli({"match", "--black", "master", "--white", "1", "--rule", "renju", "--opening-rule",
+             "rif", "--nodes", "100", "--seed", seed, "--games", games});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::vector<Point>> openings;
+    const std::vector<std::string> lines = Lines(r.out);
+    // The master is the first seat in the odd games.
+    for (std::size_t g = 0; g < lines.size() && lines[g].rfind("game ", 0) == 0; g += 2) {
+        std::istringstream words(lines[g].substr(lines[g].find(": RIF ") + 6));
+        std::string three;
+        std::string word;
+        for (int k = 0; k < 3 && words >> word; ++k)
+            three += word + " ";
+        const OpeningAnswersResult read = ReadOpeningAnswers(three, OpeningRule::Rif, 2, 15);
+        EXPECT_EQ(read.problem, "") << lines[g];
+        openings.push_back(read.opening.Stones());
+    }
+    return openings;
+}
+
+// The least of the position's mirror images: the same for two positions of one shape.
+std::vector<Point> ShapeOf(const std::vector<Point>& stones) {
+    const auto before = [](Point a, Point b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; };
+    std::vector<Point> least;
+    for (int symmetry = 0; symmetry < BoardSymmetryCount; ++symmetry) {
+        std::vector<Point> blacks, whites;
+        for (std::size_t i = 0; i < stones.size(); ++i)
+            (i % 2 == 0 ? blacks : whites).push_back(BoardSymmetry(stones[i], symmetry, 15));
+        std::sort(blacks.begin(), blacks.end(), before);
+        std::sort(whites.begin(), whites.end(), before);
+        blacks.insert(blacks.end(), whites.begin(), whites.end());
+        if (least.empty() || std::lexicographical_compare(blacks.begin(), blacks.end(),
+                                                          least.begin(), least.end(), before))
+            least = blacks;
+    }
+    return least;
+}
+
+// The master opens with stones drawn from game to game and by the seed, not the same every game.
+TEST(OpeningRuleMatch, TheMastersOpeningStonesVaryFromGameToGameAndBySeed) {
+    const std::vector<std::vector<Point>> first = MasterOpenings("1", "3");
+    const std::vector<std::vector<Point>> second = MasterOpenings("2", "1");
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(first[0], second[0]) << "another seed";
+    std::vector<std::vector<Point>> shapes;
+    for (const auto& stones : {first[0], first[1], second[0]}) {
+        ASSERT_EQ(stones.size(), 3u);
+        if (std::find(shapes.begin(), shapes.end(), ShapeOf(stones)) == shapes.end())
+            shapes.push_back(ShapeOf(stones));
+    }
+    EXPECT_GE(shapes.size(), 2u);
 }
 
 TEST(OpeningRuleMatch, RefusesWhatItCannotPlayBeforeAnyGame) {
