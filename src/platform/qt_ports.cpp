@@ -13,8 +13,11 @@
 
 namespace stonemark {
 
-QtDialogs::QtDialogs(QWidget* parent, Refresh refresh, const WaitPort& waits)
-    : parent_(parent), refresh_(std::move(refresh)), waits_(waits) {}
+QtDialogs::QtDialogs(QWidget* parent, Refresh refresh, const WaitPort& waits, KeepClear keepClear)
+    : parent_(parent),
+      refresh_(std::move(refresh)),
+      waits_(waits),
+      keepClear_(std::move(keepClear)) {}
 
 Answer QtDialogs::Show(const MessageBox& box) {
     const bool question = box.buttons == Buttons::YesNo;
@@ -43,14 +46,18 @@ Answer QtDialogs::Show(const MessageBox& box) {
     // The program's boxes are plain text; what they repeat of a file or an engine's answer
     // stays text too, never markup.
     dialog.setTextFormat(Qt::PlainText);
+    MoveBeside(dialog, keepClear_);
     const int result = dialog.exec();
     if (parent_) parent_->activateWindow();  // back to the window, for its shortcuts
     if (!question) return Answer::Ok;
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
-QtChoices::QtChoices(QWidget* parent, Refresh refresh, const WaitPort& waits)
-    : parent_(parent), refresh_(std::move(refresh)), waits_(waits) {}
+QtChoices::QtChoices(QWidget* parent, Refresh refresh, const WaitPort& waits, KeepClear keepClear)
+    : parent_(parent),
+      refresh_(std::move(refresh)),
+      waits_(waits),
+      keepClear_(std::move(keepClear)) {}
 
 std::optional<int> QtChoices::Choose(const std::string& title, const std::string& text,
                                      const std::vector<std::string>& buttons) {
@@ -63,6 +70,7 @@ std::optional<int> QtChoices::Choose(const std::string& title, const std::string
     for (const std::string& caption : buttons)
         added.push_back(dialog.addButton(QString::fromStdString(caption), QMessageBox::AcceptRole));
     if (!added.empty()) dialog.setDefaultButton(qobject_cast<QPushButton*>(added.front()));
+    MoveBeside(dialog, keepClear_);
     dialog.exec();
     if (parent_) parent_->activateWindow();
     for (std::size_t i = 0; i < added.size(); ++i)
@@ -74,12 +82,18 @@ std::optional<int> QtChoices::AskNumber(const std::string& title, const std::str
                                         int least, int most, int value) {
     if (waits_.Closing()) return std::nullopt;
     if (refresh_) refresh_();
-    bool ok = false;
-    const int n = QInputDialog::getInt(parent_, QString::fromStdString(title),
-                                       QString::fromStdString(text), value, least, most, 1, &ok);
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(QString::fromStdString(title));
+    dialog.setLabelText(QString::fromStdString(text));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(least, most);
+    dialog.setIntValue(value);
+    dialog.setIntStep(1);
+    MoveBeside(dialog, keepClear_);
+    const bool ok = dialog.exec() == QDialog::Accepted;
     if (parent_) parent_->activateWindow();
     if (!ok) return std::nullopt;
-    return n;
+    return dialog.intValue();
 }
 
 QtSounds::QtSounds(const QString& folder) : folder_(folder) {}

@@ -12,6 +12,7 @@
 
 #include "flow/choice_port.h"
 #include "flow/ports.h"
+#include "qt_placement.h"
 
 class QWidget;
 
@@ -21,21 +22,24 @@ namespace stonemark {
 // it shows the state of the moment.
 using Refresh = std::function<void()>;
 
+// The message boxes, each opened beside the area `keepClear` gives (the board).
 class QtDialogs final : public DialogPort {
   public:
-    QtDialogs(QWidget* parent, Refresh refresh, const WaitPort& waits);
+    QtDialogs(QWidget* parent, Refresh refresh, const WaitPort& waits, KeepClear keepClear = {});
     Answer Show(const MessageBox& box) override;
 
   private:
     QWidget* parent_;
     Refresh refresh_;
     const WaitPort& waits_;
+    KeepClear keepClear_;
 };
 
-// The opening rules' boxes: a question with a button per answer, and a number.
+// The opening rules' boxes: a question with a button per answer, and a number; beside the
+// board, as the message boxes.
 class QtChoices final : public ChoicePort {
   public:
-    QtChoices(QWidget* parent, Refresh refresh, const WaitPort& waits);
+    QtChoices(QWidget* parent, Refresh refresh, const WaitPort& waits, KeepClear keepClear = {});
     std::optional<int> Choose(const std::string& title, const std::string& text,
                               const std::vector<std::string>& buttons) override;
     std::optional<int> AskNumber(const std::string& title, const std::string& text, int least,
@@ -45,6 +49,7 @@ class QtChoices final : public ChoicePort {
     QWidget* parent_;
     Refresh refresh_;
     const WaitPort& waits_;
+    KeepClear keepClear_;
 };
 
 class QtSounds final : public SoundPort {

@@ -1,10 +1,13 @@
 #include "artwork.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
 #include <cmath>
+
+#include "layout.h"
 
 namespace stonemark {
 
@@ -99,35 +102,51 @@ QPixmap PaintTile(Stone side, int zone, qreal ratio) {
     return pixmap;
 }
 
+QSize BoxSize(const Box& box) {
+    return {static_cast<int>(box.width), static_cast<int>(box.height)};
+}
+
+// The largest pixel size, from `most` down, at which `text` fits `width` in `font`.
+void FitFont(QFont& font, const QString& text, int width, int most) {
+    for (int size = most; size > 7; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= width) return;
+    }
+}
+
 QPixmap PaintGameOver(qreal ratio) {
-    QPixmap pixmap = Canvas(150, 58, ratio);
+    const QSize size = BoxSize(ComputeLayout(15).gameOver);
+    QPixmap pixmap = Canvas(size.width(), size.height(), ratio);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(QPen(kDark, 2));
     p.setBrush(kYellow);
-    p.drawRect(QRectF(1, 1, 148, 56));
+    p.drawRect(QRectF(1, 1, size.width() - 2, size.height() - 2));
     QFont font(QStringLiteral("Sans Serif"));
-    font.setPixelSize(12);
     font.setBold(true);
+    const QString lines[] = {QStringLiteral("F2 : New Game"), QStringLiteral("F9 : New Challenge")};
+    FitFont(font, lines[1], size.width() - 10, 12);
     p.setFont(font);
-    p.drawText(QRectF(6, 5, 140, 23), Qt::AlignCenter, QStringLiteral("F2 : New Game"));
-    p.drawText(QRectF(6, 29, 140, 23), Qt::AlignCenter, QStringLiteral("F9 : New Challenge"));
+    p.drawText(QRectF(5, 5, size.width() - 10, 23), Qt::AlignCenter, lines[0]);
+    p.drawText(QRectF(5, 29, size.width() - 10, 23), Qt::AlignCenter, lines[1]);
     return pixmap;
 }
 
 QPixmap PaintWebLink(qreal ratio) {
-    QPixmap pixmap = Canvas(167, 32, ratio);
+    const QSize size = BoxSize(ComputeLayout(15).webLink);
+    QPixmap pixmap = Canvas(size.width(), size.height(), ratio);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.fillRect(0, 0, 167, 32, kYellow);
+    p.fillRect(0, 0, size.width(), size.height(), kYellow);
     QFont font(QStringLiteral("Sans Serif"));
-    font.setPixelSize(13);
     font.setUnderline(true);
+    const QString text = QString::fromUtf8(WebSiteText.data(), WebSiteText.size());
+    FitFont(font, text, size.width() - 6, 13);
     p.setFont(font);
     p.setPen(QColor(0, 0, 220));
-    p.drawText(QRectF(0, 0, 167, 32), Qt::AlignCenter,
-               QString::fromUtf8(WebSiteText.data(), WebSiteText.size()));
+    p.drawText(QRectF(0, 0, size.width(), size.height()), Qt::AlignCenter,
+               QFontMetrics(font).elidedText(text, Qt::ElideRight, size.width() - 6));
     return pixmap;
 }
 

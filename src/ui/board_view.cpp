@@ -17,9 +17,6 @@ BoardView::BoardView(const FormModel& form, const Artwork& art, QWidget* parent)
     setFixedSize(PointPixels * kLines, PointPixels * kLines);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    const WindowLayout layout = ComputeLayout(kLines);
-    gameOver_ = ToRect(layout.gameOver);
-    webLink_ = ToRect(layout.webLink);
 }
 
 QRect BoardView::PointRect(int pointIndex) {
@@ -53,8 +50,6 @@ void BoardView::paintEvent(QPaintEvent* event) {
     }
     PaintOpening(p);
     if (markerShown && !numberMarked) p.drawPixmap(MarkerRect(marked_).topLeft(), art_.Marker());
-    if (form_[imgGameOver].Visible) p.drawPixmap(gameOver_.topLeft(), art_.GameOver());
-    if (form_[imgWebLink].Visible) p.drawPixmap(webLink_.topLeft(), art_.WebLink());
 }
 
 void BoardView::PaintCross(QPainter& p, const QRect& point) const {
@@ -125,11 +120,6 @@ void BoardView::PaintOpening(QPainter& p) const {
 void BoardView::mousePressEvent(QMouseEvent* event) {
     setFocus();
     const QPoint at = event->position().toPoint();
-    if (form_[imgWebLink].Visible && webLink_.contains(at)) {
-        emit webLinkClicked();
-        return;
-    }
-    if (form_[imgGameOver].Visible && gameOver_.contains(at)) return;
     if (form_[imgPosNow].Visible && MarkerRect(marked_).contains(at)) {
         emit markerClicked();
         return;

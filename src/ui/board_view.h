@@ -1,5 +1,5 @@
-// fraBoard: the point pictures, the marker and the two overlays of the game's end, with the
-// crosses on Black's forbidden points and the stones' numbers when the game's options ask.
+// fraBoard: the point pictures and the marker, with the crosses on Black's forbidden points and
+// the stones' numbers when the game's options ask, and the opening's marks.
 #pragma once
 
 #include <QWidget>
@@ -41,7 +41,6 @@ class BoardView : public QWidget {
   signals:
     void pointPressed(int pointIndex, int button);
     void markerClicked();
-    void webLinkClicked();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,8 +55,6 @@ class BoardView : public QWidget {
 
     const FormModel& form_;
     const Artwork& art_;
-    QRect gameOver_;  // the two overlays of a game's end
-    QRect webLink_;
     int marked_ = 0;
     std::array<ForbiddenKind, BoardPoints> crosses_{};
     std::array<std::int16_t, BoardPoints> numbers_{};

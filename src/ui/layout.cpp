@@ -42,11 +42,9 @@ WindowLayout ComputeLayout(int boardSize) {
     row(l.panel1Buttons, p1);
     row(l.panel2Buttons, p2);
 
-    l.gameOver = {0, 0, 150, 58};
-    l.gameOver.left = static_cast<int>(b.width - l.gameOver.width) / 2;
-    l.webLink = {0, 0, 167, 32};
-    l.webLink.left = static_cast<int>(b.width - l.webLink.width) / 2;
-    l.webLink.top = b.height - l.webLink.height;
+    // The game's end: level with the board's bottom edge, each a panel wide.
+    l.gameOver = {p2.left, b.top + b.height - 58, p2.width, 58};
+    l.webLink = {p1.left, b.top + b.height - 32, p1.width, 32};
     return l;
 }
 

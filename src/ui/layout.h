@@ -20,8 +20,10 @@ struct WindowLayout {
     Box status2;           // fraStatus2, below the board
     Box panel1Buttons[3];  // give up, draw, undo under panel 1
     Box panel2Buttons[3];
-    Box gameOver;  // imgGameOver, inside the board
-    Box webLink;   // imgWebLink, inside the board
+    // imgGameOver and imgWebLink, beside the board under the panels' buttons (left and right),
+    // so that they never hide a stone.
+    Box gameOver;
+    Box webLink;
 };
 
 inline constexpr int PointPixels = 27;

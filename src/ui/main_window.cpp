@@ -23,6 +23,7 @@
 #include "flow/game_files.h"
 #include "help_window.h"
 #include "layout.h"
+#include "picture_button.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_engine.h"
 #include "platform/qt_game_files.h"
@@ -151,10 +152,14 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const Folders& folders
                    Qt::WindowCloseButtonHint);
 
     waits_ = std::make_unique<QtWaits>([this] { Render(); });
+    // The boxes open beside the board, so that they never hide the stones they ask about.
+    const KeepClear board = [this] {
+        return board_ ? QRect(board_->mapToGlobal(QPoint(0, 0)), board_->size()) : QRect();
+    };
     dialogs_ = std::make_unique<QtDialogs>(
-        this, [this] { Render(); }, *waits_);
+        this, [this] { Render(); }, *waits_, board);
     choices_ = std::make_unique<QtChoices>(
-        this, [this] { Render(); }, *waits_);
+        this, [this] { Render(); }, *waits_, board);
     sounds_ = std::make_unique<QtSounds>(QFile::decodeName(folders.program.string().c_str()));
     fileDialogs_ = std::make_unique<QtFileDialogs>(
         this, [this] { Render(); }, *waits_);
@@ -294,12 +299,27 @@ void MainWindow::BuildControls() {
     });
     connect(board_, &BoardView::markerClicked, this,
             [this] { Run([this] { flow_->imgPosNow_Click(); }); });
-    connect(board_, &BoardView::webLinkClicked, this,
+
+    // The game's end's two signs stand beside the board, never over a stone.
+    auto* gameOver = new PictureButton(art_.GameOver(), client);
+    gameOver->setGeometry(ToRect(l.gameOver));
+    gameOver->setAccessibleName(QStringLiteral("F2: New Game. F9: New Challenge"));
+    widgets_[imgGameOver] = gameOver;
+    auto* webLink = new PictureButton(art_.WebLink(), client);
+    webLink->setGeometry(ToRect(l.webLink));
+    webLink->setCursor(Qt::PointingHandCursor);
+    webLink->setAccessibleName(QString::fromUtf8(WebSiteText.data(), WebSiteText.size()));
+    widgets_[imgWebLink] = webLink;
+    connect(webLink, &PictureButton::clicked, this,
             [this] { Run([this] { flow_->Help().imgWebLink_Click(); }); });
 
     QFrame* s2 = frame(fraStatus2, ToRect(l.status2));
     widgets_[lbStatus] = Label(s2, {7, 0, 400, 17}, small);
-    widgets_[lbStatus2] = Label(s2, {7, 14, 400, 17}, small);
+    // The second line wraps onto a third where a long step or reason needs it.
+    auto* status2 = Label(s2, {7, 14, 400, 34}, small);
+    status2->setWordWrap(true);
+    status2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    widgets_[lbStatus2] = status2;
     widgets_[lbFast] = Label(s2, {194, 19, 20, 10}, tiny);
     widgets_[lbSlow] = Label(s2, {254, 19, 22, 10}, tiny);
     slider_ = new QSlider(Qt::Horizontal, s2);
@@ -448,6 +468,17 @@ void MainWindow::Render() {
     }
     if (timer2_.isActive() != form_[TimerPlayer2].Enabled) {
         form_[TimerPlayer2].Enabled ? timer2_.start() : timer2_.stop();
+    }
+    // A status line still too long for its place is whole in its tool tip.
+    for (Control c : {lbStatus, lbStatus2, lbStatus3}) {
+        auto* label = qobject_cast<QLabel*>(widgets_[c]);
+        if (!label || !form_[c].ToolTip.empty()) continue;
+        const QRect needed = label->fontMetrics().boundingRect(
+            QRect(0, 0, label->width(), 10000),
+            int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0), label->text());
+        const bool cut = needed.width() > label->width() || needed.height() > label->height();
+        const QString tip = cut ? label->text() : QString();
+        if (label->toolTip() != tip) label->setToolTip(tip);
     }
     board_->SetMarkedPoint(state_.MarkedPoint);
     board_->SetMarks(flow_->Marks().Crosses(), flow_->Marks().Numbers());

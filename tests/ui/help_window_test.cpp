@@ -286,8 +286,13 @@ class HelpWindowTest : public QObject {
     void theWebBannerOpensTheWebSite() {
         World w;
         QVERIFY(w.form[imgWebLink].Visible);
+        // Beside the board, not on it: no stone is hidden under it.
         const QRect banner = ToRect(ComputeLayout(15).webLink);
-        QTest::mouseClick(w.window.Board(), Qt::LeftButton, {}, banner.center());
+        QVERIFY(!banner.intersects(w.window.Board()->geometry()));
+        QWidget* link = w.window.centralWidget()->childAt(banner.center());
+        QVERIFY(link);
+        QTest::mouseClick(link, Qt::LeftButton, {},
+                          link->mapFrom(w.window.centralWidget(), banner.center()));
         const std::vector<testing::FakeShell::Opened> opened = {
             {"web", std::string(WebSiteAddress)}};
         QCOMPARE(w.shell.opened, opened);

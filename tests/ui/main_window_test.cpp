@@ -82,6 +82,28 @@ class MainWindowTest : public QObject {
         }
     }
 
+    // The second status line wraps a long step's text onto another line; what still does not
+    // fit is whole in the tool tip.
+    void aLongStatusLineWrapsAndIsWholeInItsToolTip() {
+        World w;
+        auto* label = qobject_cast<QLabel*>(w.window.Widget(lbStatus2));
+        QVERIFY(label);
+        const std::string wraps =
+            "Taraguchi: Black places stone 5 in the central 9 x 9 square, or offers 10 fifth "
+            "stones";
+        w.form[lbStatus2].Caption = wraps;
+        w.window.Render();
+        QCOMPARE(label->text(), QString::fromStdString(wraps));
+        QVERIFY2(label->toolTip().isEmpty(), "two lines hold it");
+        const std::string tooLong = wraps + ", of which White chooses one; " + wraps + ".";
+        w.form[lbStatus2].Caption = tooLong;
+        w.window.Render();
+        QCOMPARE(label->toolTip(), QString::fromStdString(tooLong));
+        w.form[lbStatus2].Caption = "Free Rule";
+        w.window.Render();
+        QVERIFY(label->toolTip().isEmpty());
+    }
+
     void whatTheStartSaysShowsOverTheWindow() {
         testing::TempDir dir;
         testing::WriteBytes(dir / "home", "a file where the data folder should be");
@@ -136,7 +158,7 @@ class MainWindowTest : public QObject {
             {cmdPlayer2Draw, {49, 285, 43, 43}},    {cmdPlayer2Undo, {92, 285, 43, 43}},
             {cmdPlayer1Giveup, {547, 285, 43, 43}}, {cmdPlayer1Draw, {590, 285, 43, 43}},
             {cmdPlayer1Undo, {633, 285, 43, 43}},   {lbStatus, {7, 0, 400, 17}},
-            {lbStatus2, {7, 14, 400, 17}},          {cmdReplayPause, {276, 14, 26, 26}},
+            {lbStatus2, {7, 14, 400, 34}},          {cmdReplayPause, {276, 14, 26, 26}},
             {cmdReplayCancel, {300, 14, 26, 26}},
         };
         for (const auto& f : figures) {
