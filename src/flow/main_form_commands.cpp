@@ -474,6 +474,13 @@ void MainForm::TakeBackLastStone() {
     m.Side = Empty;
     --s_.MoveTop;
     marks_.Unsay();
+    // The stone now last is the one marked, as if it had just been played.
+    if (s_.MoveTop >= 0) {
+        const MoveEntry& last = s_.Moves[s_.MoveTop];
+        ShowCurStep(last.X * BoardSizeOf(s_) + last.Y);
+    } else {
+        form_[imgPosNow].Visible = false;
+    }
 }
 
 void MainForm::mnuToolsUndo_Click() {

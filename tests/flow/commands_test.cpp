@@ -56,6 +56,29 @@ TEST_F(Commands, UndoBetweenPeopleTakesBackOneStoneAndTheTurn) {
     EXPECT_EQ(s.UndoCount, 0);
 }
 
+// After Undo the stone now last is marked, as it was when it was played.
+TEST_F(Commands, UndoMarksTheStoneNowLast) {
+    Start();
+    Mode(mnuOptionsModeUserUser);
+    Put({{7, 7}, {7, 8}, {7, 9}});
+    ASSERT_EQ(s.MarkedPoint, 7 * 15 + 9);
+    flow.cmdPlayer2Undo_Click();
+    EXPECT_TRUE(form[imgPosNow].Visible);
+    EXPECT_EQ(s.MarkedPoint, 7 * 15 + 8);
+    flow.cmdPlayer1Undo_Click();
+    EXPECT_EQ(s.MarkedPoint, 7 * 15 + 7);
+
+    flow.EndGame();
+    Mode(mnuOptionsModeUserPC);
+    Put({{7, 7}, {3, 3}});
+    ASSERT_EQ(s.MoveTop, 3);
+    const MoveEntry first = s.Moves[1];  // the computer's answer to H8
+    flow.RunMenuCommand(mnuToolsUndo);
+    ASSERT_EQ(s.MoveTop, 1);
+    EXPECT_TRUE(form[imgPosNow].Visible);
+    EXPECT_EQ(s.MarkedPoint, first.X * 15 + first.Y);
+}
+
 TEST_F(Commands, UndoReopensNoGameOutsideAChallengeSeries) {
     Start();
     Mode(mnuOptionsModeUserUser);
