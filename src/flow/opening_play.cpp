@@ -63,7 +63,32 @@ bool OpeningPlay::IsRemote(Seat seat) const {
 }
 
 std::string OpeningPlay::WhoText(Seat seat) const {
-    return std::string(ColourName(opening_.ColourOf(seat))) + " (" + PanelOf(seat).Name + ")";
+    const std::string name = IsComputer(seat) ? ComputerName(seat) : PanelOf(seat).Name;
+    return std::string(ColourName(opening_.ColourOf(seat))) + " (" + name + ")";
+}
+
+std::string OpeningPlay::ComputerName(Seat seat) const {
+    if (s_.Settings.Engine == 1 && s_.Settings.Master == 0)
+        return "level " + std::to_string(s_.PcLevel) + " for " + PanelOf(seat).Name;
+    return PanelOf(seat).Name;
+}
+
+std::string OpeningPlay::ComputerChoiceText(const OpeningAnswer& answer, Seat seat) const {
+    const std::string name = ComputerName(seat);
+    const std::string colour = ColourName(opening_.ColourOf(seat));
+    switch (answer.act) {
+        case OpeningAct::Swap:
+            return answer.choice == 1 ? name + " swapped and now plays " + colour
+                                      : name + " keeps " + colour;
+        case OpeningAct::Swap2Choice:
+            return answer.choice == 0   ? name + " stays White"
+                   : answer.choice == 1 ? name + " takes Black"
+                                        : name + " places stones 4 and 5";
+        case OpeningAct::DeclareOffers:
+            return name + " asks for " + std::to_string(answer.choice) + " fifth stones";
+        default:
+            return "";
+    }
 }
 
 void OpeningPlay::Begin() {
@@ -71,6 +96,7 @@ void OpeningPlay::Begin() {
     opening_ = Opening(static_cast<OpeningRule>(s_.Settings.OpeningRule), s_.Settings.OpeningOffers,
                        BoardSizeOf(s_));
     answeredBy_.clear();
+    computerSaid_.clear();
     firstIsPlayer1_ = s_.Player1.Side == Black;
     turnStart_ = 0;
     running_ = !opening_.Done();
@@ -113,7 +139,8 @@ void OpeningPlay::End() {
 std::string OpeningPlay::StepText() const {
     if (!running_) return "";
     const OpeningStep& step = opening_.Step();
-    const std::string who = WhoText(step.seat) + ": ";
+    const std::string who =
+        (computerSaid_.empty() ? "" : computerSaid_ + ". ") + WhoText(step.seat) + ": ";
     const Stone other = Opposite(opening_.ColourOf(step.seat));
     switch (step.act) {
         case OpeningAct::Place:
@@ -194,6 +221,7 @@ void OpeningPlay::Give(const OpeningAnswer& answer, Seat seat) {
     const Seat blackBefore = opening_.BlackSeat();
     if (opening_.Give(answer) != OpeningRefusal::None) return;
     answeredBy_.push_back(seat);
+    computerSaid_ = IsComputer(seat) ? ComputerChoiceText(answer, seat) : "";
     if (opening_.Stones().size() > stonesBefore) {
         const Point p = opening_.Stones().back();
         const Stone colour = stonesBefore % 2 == 0 ? Black : White;
@@ -205,6 +233,16 @@ void OpeningPlay::Give(const OpeningAnswer& answer, Seat seat) {
         form_[cmdSwapSide].Visible = false;  // the seats are settled once a stone is down
     }
     if (opening_.BlackSeat() != blackBefore && hooks_.swapColours) hooks_.swapColours();
+    // A swap by the computer changes the user's colour: it is said, not only shown.
+    if (opening_.BlackSeat() != blackBefore && IsComputer(seat) && !IsComputer(OtherSeat(seat)) &&
+        !IsRemote(OtherSeat(seat))) {
+        std::string name = ComputerName(seat);
+        if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = char(name[0] - 'a' + 'A');
+        ports_.dialogs.Show({"Swap",
+                             name + " swapped the colours: you now play " +
+                                 ColourName(opening_.ColourOf(OtherSeat(seat))) + ".",
+                             Buttons::Ok, Icon::Information});
+    }
 }
 
 void OpeningPlay::Sync() {

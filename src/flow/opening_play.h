@@ -84,6 +84,11 @@ class OpeningPlay {
     // In an e-mail game, the player at the other computer.
     bool IsRemote(Seat seat) const;
     std::string WhoText(Seat seat) const;
+    // Who answers for a computer seat: the panel's name, or where an engine is chosen (engines
+    // do not play opening rules) the level that answers for it.
+    std::string ComputerName(Seat seat) const;
+    // The words for a computer's answer that the board does not show; empty for the others.
+    std::string ComputerChoiceText(const OpeningAnswer& answer, Seat seat) const;
     // Plays the steps that need no click: the computer's, and the boxes that ask the user.
     void Continue();
     // Asks the user the step's question in a box; false when the box was closed unanswered.
@@ -102,7 +107,10 @@ class OpeningPlay {
     OpeningHooks hooks_;
     Opening opening_;
     std::vector<Seat> answeredBy_;  // the seat of each of the opening's answers
-    bool firstIsPlayer1_ = true;    // which panel holds the first seat
+    // What the computer's last answer did that the board does not show (a swap), said before
+    // the next step until someone else answers.
+    std::string computerSaid_;
+    bool firstIsPlayer1_ = true;  // which panel holds the first seat
     // The answers given when this copy took the game up (e-mail: when the local turn began):
     // Undo takes none of them back.
     std::size_t turnStart_ = 0;

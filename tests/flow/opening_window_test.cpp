@@ -615,7 +615,8 @@ TEST_F(OpeningWindow, ASavedGameNamesItsOpeningAndKeepsItWhenLoadedAndSavedAgain
     fileDialogs.answers.push_back(wrong.string());
     flow.RunMenuCommand(mnuGameLoadPosition);
     ASSERT_FALSE(dialogs.shown.empty());
-    EXPECT_TRUE(Has(dialogs.shown.back().text, "The moves do not agree with the stones of the opening Swap."))
+    EXPECT_TRUE(Has(dialogs.shown.back().text,
+                    "The moves do not agree with the stones of the opening Swap."))
         << dialogs.shown.back().text;
 
     // A new game without an opening rule saves none.
@@ -814,6 +815,54 @@ TEST_F(OpeningWindow, TheUserSwapsAgainstTheComputerAndPlaysBlack) {
     ASSERT_FALSE(Running());
     EXPECT_EQ(s.MoveTop, 5) << "the computer chose stone 5 and played stone 6";
     EXPECT_EQ(s.SideToMove, Black);
+}
+
+// USER vs PC under Swap: the user's three stones give Black a clear lead, the computer takes
+// Black, and says so; the status line names the swap too.
+TEST_F(OpeningWindow, AComputersSwapIsSaid) {
+    Start();
+    Rules(mnuOptionsRuleNoRules, mnuOpeningSwap);
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    Click(7, 7);
+    Click(0, 14);
+    dialogs.shown.clear();
+    Click(7, 8);
+    ASSERT_EQ(s.PcSide, Black) << "the computer took Black";
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, "Swap");
+    EXPECT_EQ(dialogs.shown[0].text, "PC1 swapped the colours: you now play White.");
+}
+
+// Under Soosorv the computer answers a step after its swap: the step's line says the swap.
+TEST_F(OpeningWindow, TheStepAfterAComputersSwapSaysIt) {
+    Start();
+    Rules(mnuOptionsRuleRenju, mnuOpeningRif);
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    Click(7, 7);
+    Click(6, 7);
+    Click(5, 7);  // three in a line: the computer takes Black, and White (the user) places 4
+    ASSERT_EQ(s.PcSide, Black);
+    ASSERT_TRUE(Running());
+    EXPECT_TRUE(Has(Status(), "PC1 swapped and now plays Black. White (User): place stone 4"))
+        << Status();
+}
+
+// With an engine chosen the level answers the opening's steps (engines play no opening rule),
+// and what it says names the level.
+TEST_F(OpeningWindow, WithAnEngineChosenTheLevelThatAnswersIsNamed) {
+    Start();
+    s.Settings.Engine = 1;
+    s.Settings.Master = 0;
+    Rules(mnuOptionsRuleNoRules, mnuOpeningSwap);
+    flow.RunMenuCommand(mnuOptionsModeUserPC);
+    Click(7, 7);
+    Click(0, 14);
+    dialogs.shown.clear();
+    Click(7, 8);
+    ASSERT_EQ(s.PcSide, Black);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Level 1 for " + s.Player2.Name + " swapped the colours: you now play White.");
 }
 
 TEST_F(OpeningWindow, UndoAgainstTheComputerGoesBackToTheUsersLastStone) {
