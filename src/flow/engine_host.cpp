@@ -53,6 +53,13 @@ std::string TooMuchSaid() {
            " KB while no answer was due";
 }
 
+// The value of INFO rule for our rule: 1 exactly five; 4 the renju rule, which is also the
+// nearest an engine knows to the advanced rule (Black's forbidden points); 0 five or more.
+const char* GomocupRule(std::int16_t rule) {
+    if (rule == 2) return "1";
+    return HasForbiddenPoints(rule) ? "4" : "0";
+}
+
 std::string ProgramName(const std::string& program) {
     const auto slash = program.find_last_of('/');
     return slash == std::string::npos ? program : program.substr(slash + 1);
@@ -201,7 +208,7 @@ bool EngineHost::Launch(const std::function<bool()>& wanted) {
         Send(gomocup::InfoCommand("time_left", matchMs > 0 ? matchMs : 2147483647)) &&
         Send(gomocup::InfoCommand("max_memory", settings_.maxMemory)) &&
         Send(gomocup::InfoCommand("game_type", settings_.gameType)) &&
-        Send(gomocup::InfoCommand("rule", HasForbiddenPoints(rule_) ? "4" : "0"));
+        Send(gomocup::InfoCommand("rule", GomocupRule(rule_)));
     if (!infoSent) return refuse("stopped running");
     // INFO is answered by nothing, but some engines say something to it (an ERROR when a
     // value does not suit them): all that comes before ABOUT's answer and goes to the log.

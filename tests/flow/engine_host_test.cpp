@@ -12,6 +12,7 @@
 #include <map>
 
 #include "fake_engine.h"
+#include "game/rules/renju.h"
 #include "gomocup/lines.h"
 #include "support/boards.h"
 #include "support/temp_dir.h"
@@ -65,6 +66,28 @@ TEST(EngineHost, StartsTheEngineAndTellsItTheGame) {
     EXPECT_EQ(fake.sent[0], "END") << "another rule: the engine is started afresh";
     EXPECT_EQ(fake.sent[1], "START 15");
     EXPECT_EQ(fake.sent[7], "INFO rule 0");
+}
+
+// Each rule as the protocol numbers it: exactly five is 1; the advanced rule has no number of
+// its own and goes as renju's, whose forbidden points are the nearest to it.
+TEST(EngineHost, TellsTheEngineEachRuleByItsProtocolNumber) {
+    const struct {
+        std::int16_t rule;
+        const char* told;
+    } cases[] = {
+        {0, "INFO rule 0"}, {1, "INFO rule 4"}, {2, "INFO rule 1"}, {RenjuRule, "INFO rule 4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        FakeEngine fake;
+        fake.reply = Polite({});
+        EngineHost host(fake, Settings());
+        ASSERT_TRUE(host.NewGame(15, c.rule)) << host.Problem();
+        const auto told =
+            std::find_if(fake.sent.begin(), fake.sent.end(),
+                         [](const std::string& l) { return l.starts_with("INFO rule"); });
+        ASSERT_NE(told, fake.sent.end());
+        EXPECT_EQ(*told, c.told);
+    }
 }
 
 TEST(EngineHost, StartsAfreshWhenRestartIsRefused) {
