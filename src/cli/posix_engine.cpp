@@ -176,16 +176,20 @@ bool PosixEngine::Send(const std::string& line) {
 
 EngineRead PosixEngine::ReadLine(std::int64_t deadlineMs, const std::function<bool()>& wanted) {
     EngineRead read;
+    // What came in once the deadline had passed: what the engine wrote in its time may still be
+    // in the pipe, but an engine that writes without end (blank lines too, which give no line)
+    // must not keep the read going.
+    std::size_t late = 0;
+    const auto end = [&](EngineRead::Status status) {
+        read.status = status;
+        read.bytes = lines_.TakeFed();
+        return read;
+    };
     for (;;) {
         if (lines_.Next(read)) return read;
-        if (ended_ || out_ < 0) {
-            read.status = EngineRead::Status::Ended;
-            return read;
-        }
-        if (!wanted()) {
-            read.status = EngineRead::Status::CalledOff;
-            return read;
-        }
+        if (ended_ || out_ < 0) return end(EngineRead::Status::Ended);
+        if (!wanted()) return end(EngineRead::Status::CalledOff);
+        if (late > MaxEngineQuietBytes) return end(EngineRead::Status::TimedOut);
         // The engine itself has gone: what is in the pipe is all that comes, even while a
         // process it started holds the pipe open.
         const bool exited = Exited();
@@ -205,12 +209,12 @@ EngineRead PosixEngine::ReadLine(std::int64_t deadlineMs, const std::function<bo
                 continue;
             }
             if (left > 0) continue;
-            read.status = EngineRead::Status::TimedOut;
-            return read;
+            return end(EngineRead::Status::TimedOut);
         }
         char chunk[4096];
         const ssize_t n = ::read(out_, chunk, sizeof chunk);
         if (n > 0) {
+            if (NowMs() >= deadlineMs) late += static_cast<std::size_t>(n);
             lines_.Feed(std::string_view(chunk, static_cast<std::size_t>(n)));
         } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
             ended_ = true;

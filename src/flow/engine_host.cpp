@@ -104,7 +104,10 @@ bool EngineHost::Drain(const std::function<bool()>& wanted, std::string& why, bo
     std::size_t bytes = 0;
     for (;;) {
         const EngineRead read = port_.ReadLine(std::max(port_.NowMs(), until.value_or(0)), wanted);
-        if (read.status == EngineRead::Status::TooMuch) {
+        // Every byte counts, blank lines too: an engine that writes nothing but line ends is
+        // cut off as one that writes words.
+        bytes += read.bytes;
+        if (read.status == EngineRead::Status::TooMuch || bytes > MaxEngineQuietBytes) {
             why = TooMuchSaid();
             return false;
         }
@@ -120,11 +123,6 @@ bool EngineHost::Drain(const std::function<bool()>& wanted, std::string& why, bo
             return false;
         }
         Note(read.line);
-        bytes += read.line.size() + 1;
-        if (bytes > MaxEngineQuietBytes) {
-            why = TooMuchSaid();
-            return false;
-        }
     }
 }
 
@@ -140,6 +138,9 @@ std::optional<std::string> EngineHost::Answer(Expect expect, std::int64_t deadli
                                               const std::function<bool()>& wanted, std::string& why,
                                               bool& calledOff) {
     calledOff = false;
+    // What the engine wrote in its time may still be read once the time is up, but no more
+    // than MaxEngineQuietBytes of it: one that writes without end has not answered.
+    std::size_t late = 0;
     for (;;) {
         const EngineRead read = port_.ReadLine(deadline, wanted);
         switch (read.status) {
@@ -152,6 +153,11 @@ std::optional<std::string> EngineHost::Answer(Expect expect, std::int64_t deadli
                 if (const auto kind = gomocup::ReadAnswerKind(read.line);
                     gomocup::IsSideTalk(kind) || !Answers(expect, kind, read.line)) {
                     Note(read.line);
+                    if (port_.NowMs() >= deadline) late += read.bytes;
+                    if (late > MaxEngineQuietBytes) {
+                        why = "did not answer in its time";
+                        return std::nullopt;
+                    }
                     continue;
                 }
                 return read.line;

@@ -19,6 +19,7 @@ std::string ProgramCannotRun(const std::string& program) {
 }
 
 void EngineLineCutter::Feed(std::string_view bytes) {
+    fed_ += bytes.size();
     std::vector<gomocup::Line> lines;
     splitter_.Feed(bytes, lines);
     for (gomocup::Line& line : lines) {
@@ -32,6 +33,7 @@ void EngineLineCutter::Clear() {
     splitter_.Clear();
     lines_.clear();
     held_ = 0;
+    fed_ = 0;
 }
 
 bool EngineLineCutter::Next(EngineRead& read) {
@@ -40,6 +42,7 @@ bool EngineLineCutter::Next(EngineRead& read) {
     held_ -= line.text.size() + 1;
     read.status = EngineRead::Status::Line;
     read.tooLong = line.tooLong;
+    read.bytes = TakeFed();
     read.line = std::move(line.text);
     lines_.pop_front();
     return true;

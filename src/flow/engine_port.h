@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gomocup/lines.h"
@@ -36,6 +37,9 @@ struct EngineRead {
     Status status = Status::Ended;
     std::string line;
     bool tooLong = false;  // the line was longer than gomocup::MaxLineLength and was cut
+    // How much of the engine's output came in since the last read, blank lines and line ends
+    // included: what counts against MaxEngineQuietBytes.
+    std::size_t bytes = 0;
 };
 
 // An engine's output as lines for the ports to hand out one by one: the protocol's line
@@ -49,11 +53,15 @@ class EngineLineCutter {
     void Clear();
     // How many bytes of lines it holds that no read has taken yet.
     std::size_t Held() const { return held_; }
+    // How many bytes it was fed since this was last asked, or a line handed out (which tells
+    // them in its `bytes`): blank lines and line ends too.
+    std::size_t TakeFed() { return std::exchange(fed_, 0); }
 
   private:
     gomocup::LineSplitter splitter_;
     std::deque<gomocup::Line> lines_;
     std::size_t held_ = 0;
+    std::size_t fed_ = 0;
 };
 
 // Why `program` cannot be run as an engine, in a few plain words ("there is no such file", "it

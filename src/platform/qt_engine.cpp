@@ -122,6 +122,7 @@ EngineRead QtEngine::ReadLine(std::int64_t deadlineMs, const std::function<bool(
         },
         -1);
     if (got) return read;
+    read.bytes = lines_.TakeFed();
     if (flooded_) {
         read.status = EngineRead::Status::TooMuch;
     } else if (calledOff || waits_.Closing()) {

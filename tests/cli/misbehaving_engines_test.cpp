@@ -77,6 +77,45 @@ TEST(MisbehavingEngines, EachLosesWithItsMessageAndTheNextGameStartsClean) {
     }
 }
 
+// An engine that writes without end, blank lines or words, faster than it is read: instead of
+// its move it loses once its time and the grace are up; after its move, as one that wrote too
+// much while no answer was due.  The match never hangs on it.
+TEST(MisbehavingEngines, AnEngineThatWritesWithoutEndLosesInItsTime) {
+    testing::TempDir dir;
+    struct Case {
+        const char* name;
+        bool black;  // it plays Black, and floods at BEGIN; else at TURN
+        const char* move;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"blanks-at-begin", true, "      exec yes ''",
+         "game 1: White wins in 0 stones: blanks-at-begin did not answer in its time.\n"},
+        {"blanks-at-turn", false, "      exec yes ''",
+         "game 1: Black wins in 1 stones: blanks-at-turn did not answer in its time.\n"},
+        {"words-at-turn", false, "      exec yes 'MESSAGE thinking'",
+         "game 1: Black wins in 1 stones: words-at-turn did not answer in its time.\n"},
+        {"blanks-after-move", false, "      echo 0,0; exec yes ''",
+         "game 1: Black wins in 3 stones: blanks-after-move wrote more than 1024 KB while no "
+         "answer was due.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string engine = WriteEngine(dir, c.name, c.move);
+        const auto started = std::chrono::steady_clock::now();
+        // Through the program, whose run has a deadline: a match that hangs fails here.
+        const testing::ProgramRun r = testing::RunProgram(
+            STONEMARK_CLI_PATH,
+            {"match", c.black ? "--black-engine" : "--white-engine", engine,
+             c.black ? "--white" : "--black", "3", "--engine-time", "300", "--seed", "1"});
+        const auto took = std::chrono::steady_clock::now() - started;
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), c.result);
+        // 300 ms and the grace of a second, with room for a slow machine.
+        EXPECT_LT(took, std::chrono::seconds(5)) << "nothing hangs";
+    }
+}
+
 // An engine that answers INFO (an ERROR, as one whose own settings want more memory does) and
 // says a stray line with each move plays its games: neither is taken as an answer.
 TEST(MisbehavingEngines, LinesThatAnswerNoCommandAreNotTakenAsAnswers) {

@@ -306,6 +306,46 @@ TEST(EngineHost, WritingOnWhileNoAnswerIsDueLoses) {
     }
 }
 
+// An engine that writes without end, faster than it is read, is cut off all the same: while its
+// move is due once its time is up, after its move as one that wrote too much.
+TEST(EngineHost, AnEngineThatWritesWithoutEndIsCutOff) {
+    const struct {
+        const char* what;
+        bool afterMove;
+        const char* fault;
+    } cases[] = {
+        {"instead of its move", false, "Fake did not answer in its time."},
+        {"after its move", true, "Fake wrote more than 1024 KB while no answer was due."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeEngine fake;
+        auto polite = Polite({"7,7", "8,8"});
+        fake.reply = [&](const std::string& line) -> std::vector<FakeEngine::Out> {
+            if (!line.starts_with("TURN")) return polite(line);
+            fake.floodAfterReplies = "MESSAGE flood";
+            return c.afterMove ? polite(line) : std::vector<FakeEngine::Out>{};
+        };
+        EngineHost host(fake, Settings());
+        ASSERT_TRUE(host.NewGame(15, 0));
+        GameState s = Empty15();
+        Play(s, 0, 0);
+        EngineAnswer a = host.Move(s, White);
+        if (c.afterMove) {
+            ASSERT_EQ(a.kind, EngineAnswer::Kind::Move) << a.fault;
+            Play(s, 7, 7);
+            Play(s, 1, 1);
+            a = host.Move(s, White);
+        } else {
+            EXPECT_GE(a.ms, 2500) << "its time and the grace";
+        }
+        EXPECT_EQ(a.kind, EngineAnswer::Kind::Fault);
+        EXPECT_EQ(a.fault, c.fault);
+        EXPECT_FALSE(host.Running());
+        EXPECT_LT(fake.flooded, FakeEngine::kFloodLines);
+    }
+}
+
 TEST(EngineHost, TakesBackWhatTheUserUndidOrSendsTheWholeBoard) {
     for (const bool takesBack : {true, false}) {
         FakeEngine fake;

@@ -35,6 +35,12 @@ class FakeEngine final : public EnginePort {
     bool dieAfterReplies = false;  // its output closes once the scripted lines are read
     // Once the scripted lines are read it has written more than the port keeps unread.
     bool tooMuchAfterReplies = false;
+    // Once the scripted lines are read it writes this line without end, faster than it is
+    // read: every read hands out another, a millisecond after the last.  It gives up after
+    // kFloodLines, so that a host that never stops reading fails instead of hanging.
+    std::optional<std::string> floodAfterReplies;
+    std::size_t flooded = 0;  // how many flood lines were read
+    static constexpr std::size_t kFloodLines = 3'000'000;
     // For this long after each of its moves is read it is still winding its search down, and a
     // command sent meanwhile loses its first word to it: the rest is an unknown command.
     std::int64_t windDownMs = 0;
@@ -92,6 +98,17 @@ class FakeEngine final : public EnginePort {
             read.status = EngineRead::Status::TooMuch;
             return read;
         }
+        if (running_ && pending_.empty() && floodAfterReplies) {
+            if (++flooded > kFloodLines) {
+                read.status = EngineRead::Status::Ended;
+                return read;
+            }
+            ++now_;
+            read.status = EngineRead::Status::Line;
+            read.line = *floodAfterReplies;
+            read.bytes = read.line.size() + 1;
+            return read;
+        }
         if (!running_ || (pending_.empty() && dieAfterReplies)) {
             read.status = EngineRead::Status::Ended;
             return read;
@@ -105,6 +122,7 @@ class FakeEngine final : public EnginePort {
         read.status = EngineRead::Status::Line;
         read.line = pending_.front().second.line;
         read.tooLong = pending_.front().second.tooLong;
+        read.bytes = read.line.size() + 1;
         pending_.pop_front();
         if (IsMove(read.line)) lastRead_ = Now();
         return read;
@@ -112,6 +130,7 @@ class FakeEngine final : public EnginePort {
     std::int64_t NowMs() override { return Now(); }
     void Stop() override {
         running_ = false;
+        floodAfterReplies.reset();
         pending_.clear();
         ++stops;
     }
@@ -141,6 +160,7 @@ class FakeEngine final : public EnginePort {
                 read.status = EngineRead::Status::Line;
                 read.line = pending_.front().second.line;
                 read.tooLong = pending_.front().second.tooLong;
+                read.bytes = read.line.size() + 1;
                 pending_.pop_front();
                 if (IsMove(read.line)) lastRead_ = Now();
                 return read;
