@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "cli.h"
+#include "posix_engine.h"
 
 int main(int argc, char** argv) try {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // This program starts no process but its engines: whatever they leave behind is its own.
+    stonemark::PosixEngine::AdoptOrphans();
     const int status = stonemark::RunCli(args, std::cout, std::cerr);
     // What is still buffered must reach its place too, or the run has failed.
     errno = 0;

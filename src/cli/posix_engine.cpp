@@ -6,12 +6,20 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -48,6 +56,61 @@ void Forget(pid_t group) {
     }
 }
 
+// Set once this program is the subreaper of what its engines leave behind.
+std::atomic<bool> gAdopting{false};
+
+#ifdef __linux__
+bool IsRunningEngine(pid_t pid) {
+    for (auto& slot : gGroups) {
+        if (slot.load() == pid) return true;
+    }
+    return false;
+}
+
+// This program's children that are no engine of its: processes an engine started, which came
+// here when their parents ended.
+std::vector<pid_t> Orphans() {
+    std::vector<pid_t> orphans;
+    std::error_code error;
+    for (const auto& dir : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = dir.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(dir.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // "pid (name) state ppid ...": the name may hold anything, so the fields count from
+        // its last parenthesis.
+        const auto paren = text.rfind(')');
+        if (paren == std::string::npos) continue;
+        char state = 0;
+        int parent = 0;
+        if (std::sscanf(text.c_str() + paren + 1, " %c %d", &state, &parent) != 2) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(name));
+        if (parent == getpid() && !IsRunningEngine(pid)) orphans.push_back(pid);
+    }
+    return orphans;
+}
+#endif
+
+// Kills and reaps the orphans that came here, what they start meanwhile included, once no
+// engine runs: while one does, an orphan may be its.
+void EndOrphans() {
+#ifdef __linux__
+    if (!gAdopting) return;
+    for (auto& slot : gGroups) {
+        if (slot.load() > 0) return;
+    }
+    for (int round = 0; round < 20; ++round) {
+        const std::vector<pid_t> orphans = Orphans();
+        if (orphans.empty()) return;
+        for (const pid_t pid : orphans) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+#endif
+}
+
 extern "C" void EndGroupsAndDie(int signal) {
     for (auto& slot : gGroups) {
         if (const pid_t group = slot.load(); group > 0) kill(-group, SIGKILL);
@@ -68,6 +131,12 @@ void PosixEngine::EndEnginesOnSignals() {
         if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
         sigaction(signal, &action, nullptr);
     }
+}
+
+void PosixEngine::AdoptOrphans() {
+#ifdef __linux__
+    if (prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) == 0) gAdopting = true;
+#endif
 }
 
 bool PosixEngine::Exited() {
@@ -126,9 +195,16 @@ bool PosixEngine::Start(const EngineCommand& command, std::string& why) {
     for (const int signal : {SIGPIPE, SIGTERM, SIGINT, SIGHUP})
         sigaddset(&defaults, signal);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
+    // Everything the engine starts carries its mark, however far it goes from its group.
+    mark_ = NewEngineMark();
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        env.push_back(*e);
+    env.push_back(mark_.data());
+    env.push_back(nullptr);
     // The program is run itself, with its arguments as a list: no shell sees them.
     const int error =
-        posix_spawn(&pid_, command.program.c_str(), &actions, &attributes, argv.data(), environ);
+        posix_spawn(&pid_, command.program.c_str(), &actions, &attributes, argv.data(), env.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
@@ -241,6 +317,10 @@ void PosixEngine::Stop() {
     }
     Forget(pid_);
     pid_ = -1;
+    // What left the group (setsid) is found by its mark, and as an orphan of ours.
+    EndMarkedProcesses(mark_);
+    EndOrphans();
+    mark_.clear();
     CloseFd(out_);
     lines_.Clear();
     ended_ = true;

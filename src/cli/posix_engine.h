@@ -1,7 +1,8 @@
 // The engine port without a window: the engine runs as a child process over pipes and every
 // read waits in poll() until its deadline, so the command line's matches never hang on it.
-// Each engine leads a process group of its own, and ending it ends the group: nothing it
-// started outlives it.
+// Each engine leads a process group of its own, and ending it ends the group; what leaves the
+// group is found by the mark in its environment (and, with AdoptOrphans, as an orphan of ours)
+// and ended too: nothing it started outlives it.
 #pragma once
 
 #include <sys/types.h>
@@ -30,6 +31,11 @@ class PosixEngine final : public EnginePort {
     // From now on SIGTERM, SIGINT and SIGHUP end every engine's process group before they
     // end this program.
     static void EndEnginesOnSignals();
+    // On Linux, makes this program the subreaper of what its engines start: a process that
+    // leaves an engine's group and outlives its parent comes here, and is ended with the
+    // engine.  Only for a program whose every other child is an engine of its own (every child
+    // that is not a running engine is then ended).
+    static void AdoptOrphans();
 
   private:
     // Whether the engine's own process has ended (it is not reaped here).
@@ -40,6 +46,7 @@ class PosixEngine final : public EnginePort {
     int out_ = -1;  // its standard output
     EngineLineCutter lines_;
     bool ended_ = false;  // its output is closed
+    std::string mark_;    // the environment entry it and all it starts carry
 };
 
 }  // namespace stonemark

@@ -64,6 +64,16 @@ class EngineLineCutter {
     std::size_t fed_ = 0;
 };
 
+// The environment entry an engine is started with, NAME=VALUE, a new value for each start.
+// Every process it starts inherits it, also one that leaves its process group (setsid), and
+// that is how EndMarkedProcesses finds them.
+inline constexpr const char* EngineMarkName = "STONEMARK_ENGINE";
+std::string NewEngineMark();
+// Kills every process whose environment holds `mark` and reaps those that are this process's
+// children (orphans taken in as a subreaper).  Only where /proc tells (Linux); elsewhere the
+// process group's end is all.
+void EndMarkedProcesses(const std::string& mark);
+
 // Why `program` cannot be run as an engine, in a few plain words ("there is no such file", "it
 // is a folder", "it is not marked as a program"), or "" when it can.  What the ports' CannotRun
 // says.

@@ -54,8 +54,15 @@ bool QtEngine::Start(const EngineCommand& command, std::string& why) {
         waits_.Wake();
     });
     QObject::connect(process_.get(), &QProcess::finished, &context_, [this] { waits_.Wake(); });
-    // The engine leads a process group of its own, so that whatever it starts ends with it.
+    // The engine leads a process group of its own, so that whatever it starts ends with it;
+    // what leaves the group is found by the mark it inherits.
     process_->setChildProcessModifier([] { setpgid(0, 0); });
+    mark_ = NewEngineMark();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const auto equals = mark_.find('=');
+    environment.insert(QString::fromStdString(mark_.substr(0, equals)),
+                       QString::fromStdString(mark_.substr(equals + 1)));
+    process_->setProcessEnvironment(environment);
     // The program itself with its arguments as a list: QProcess runs no shell.
     process_->start(QString::fromStdString(command.program), args, QIODevice::ReadWrite);
     if (!process_->waitForStarted(5000)) {
@@ -150,6 +157,8 @@ void QtEngine::End(bool politely) {
     QObject::disconnect(process_.get(), nullptr, &context_, nullptr);
     process_.reset();
     group_ = 0;
+    EndMarkedProcesses(mark_);
+    mark_.clear();
     lines_.Clear();
     ended_ = true;
     flooded_ = false;

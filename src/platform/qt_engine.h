@@ -1,7 +1,8 @@
 // The engine port in the window: the engine runs as a QProcess (the program and its arguments,
 // never a shell) and every read waits in the window's event loop, so the window stays live
 // while it thinks and a new game, Escape or closing the window call the wait off.  Each engine
-// leads a process group of its own, and ending it ends the group.
+// leads a process group of its own, and ending it ends the group and whatever carries its mark
+// (engine_port.h).
 #pragma once
 
 #include <sys/types.h>
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QProcess>
 #include <memory>
+#include <string>
 
 #include "flow/engine_port.h"
 
@@ -42,6 +44,7 @@ class QtEngine final : public EnginePort {
     EngineLineCutter lines_;
     bool ended_ = true;
     bool flooded_ = false;  // it wrote more than MaxEngineQuietBytes unread, and was ended
+    std::string mark_;      // the environment entry it and all it starts carry
 };
 
 }  // namespace stonemark

@@ -148,22 +148,38 @@ TEST(MisbehavingEngines, LinesThatAnswerNoCommandAreNotTakenAsAnswers) {
 
 // An engine that starts a process of its own: what it started ends with it, whether the engine
 // exits (that is said as such, though the process it left holds its output open) or plays on
-// to the end of the match.
+// to the end of the match, and also when that process left the engine's group and session
+// (setsid), with or without the engine's environment (the program itself takes in the
+// orphans of its engines; the test's process, running the command line in itself, does not).
 TEST(MisbehavingEngines, WhatAnEngineStartsEndsWithIt) {
     struct Case {
         const char* name;
-        const char* atStart;  // shell code run at START
-        const char* atMove;   // shell code that answers a move
+        std::string atStart;  // shell code run at START
+        std::string atMove;   // shell code that answers a move
         const char* result;   // the game's line
+        bool program;         // run through the built program rather than in this process
     };
+    const char* playsOn =
+        "      m=$((${m:-0}+1))\n"
+        "      case $m in 1) echo 0,0;; 2) echo 14,0;; 3) echo 0,14;; 4) echo 14,14;;\n"
+        "        5) echo 2,0;; 6) echo 0,2;; 7) echo 12,0;; *) echo 0,12;; esac";
+    // A process of a session of its own that writes its number where the test looks for it;
+    // the engine goes on once it has.
+    const std::string written = " & while [ ! -s \"$0.child\" ]; do sleep 0.01; done";
+    const std::string escapes =
+        "setsid sh -c 'echo $$ > \"$1\"; exec sleep 300' sh \"$0.child\"" + written;
+    const std::string escapesBare =
+        "env -i /usr/bin/setsid /bin/sh -c 'echo $$ > \"$1\"; exec /bin/sleep 300' sh "
+        "\"$0.child\"" +
+        written;
     const Case cases[] = {
         {"leaves", ":", "      sleep 300 & echo $! > \"$0.child\"; exit 0",
-         "game 1: Black wins in 1 stones: leaves stopped running.\n"},
-        {"stays", "sleep 300 & echo $! > \"$0.child\"",
-         "      m=$((${m:-0}+1))\n"
-         "      case $m in 1) echo 0,0;; 2) echo 14,0;; 3) echo 0,14;; 4) echo 14,14;;\n"
-         "        5) echo 2,0;; 6) echo 0,2;; 7) echo 12,0;; *) echo 0,12;; esac",
-         "game 1: Black wins in "},
+         "game 1: Black wins in 1 stones: leaves stopped running.\n", false},
+        {"stays", "sleep 300 & echo $! > \"$0.child\"", playsOn, "game 1: Black wins in ", false},
+        {"escapes", escapes, playsOn, "game 1: Black wins in ", false},
+        {"escapes-and-leaves", ":", "      " + escapes + "; exit 0",
+         "game 1: Black wins in 1 stones: escapes-and-leaves stopped running.\n", false},
+        {"escapes-bare", escapesBare, playsOn, "game 1: Black wins in ", true},
     };
     testing::TempDir dir;
     for (const Case& c : cases) {
@@ -188,9 +204,22 @@ TEST(MisbehavingEngines, WhatAnEngineStartsEndsWithIt) {
         script.close();
         chmod(path.c_str(), 0755);
         const auto started = std::chrono::steady_clock::now();
-        const CliRun r = Cli({"match", "--black", "3", "--white-engine", path.string(),
-                              "--engine-time", "5000", "--seed", "1"});
-        const pid_t child = testing::PidFromFile(path.string() + ".child");
+        const std::vector<std::string> args = {"match",          "--black",     "3",
+                                               "--white-engine", path.string(), "--engine-time",
+                                               "5000",           "--seed",      "1"};
+        CliRun r;
+        if (c.program) {
+            const testing::ProgramRun run = testing::RunProgram(STONEMARK_CLI_PATH, args);
+            r = {run.status, run.out, run.err};
+        } else {
+            r = Cli(args);
+        }
+        // A process started in the background may write its number a moment later.
+        pid_t child = 0;
+        for (int i = 0; i < 100 && child == 0; ++i) {
+            child = testing::PidFromFile(path.string() + ".child");
+            if (child == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         const bool gone = testing::ProcessGoneWithin(child, 1000);
         if (!gone) kill(child, SIGKILL);
         ASSERT_EQ(r.status, 0) << r.err;

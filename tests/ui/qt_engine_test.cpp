@@ -154,18 +154,32 @@ class QtEngineTest : public QObject {
     }
 
     // What an engine starts ends with it: when the engine exits (which is seen at once, though
-    // what it started holds its output open) and when the window ends an engine that plays on.
+    // what it started holds its output open) and when the window ends an engine that plays on,
+    // also when what it started left the engine's group and session (setsid).
     void whatAnEngineStartsEndsWithIt() {
         testing::TempDir dir;
-        for (const bool exits : {true, false}) {
-            const std::string childFile = (dir / (exits ? "leaves.child" : "stays.child")).string();
+        const struct {
+            const char* name;
+            bool escapes;  // the process it starts leaves its group
+            bool exits;    // it exits at TURN, else it answers
+        } cases[] = {{"leaves", false, true},
+                     {"stays", false, false},
+                     {"escapes", true, false},
+                     {"escapes-and-leaves", true, true}};
+        for (const auto& c : cases) {
+            const std::string childFile = (dir / (std::string(c.name) + ".child")).string();
+            // The engine answers once what it started has written its number.
+            const std::string starts =
+                c.escapes ? "setsid sh -c 'echo $$ > \"$1\"; exec sleep 300' sh '" + childFile +
+                                "' & while [ ! -s '" + childFile + "' ]; do sleep 0.01; done"
+                          : "sleep 300 & echo $! > '" + childFile + "'";
             const std::string engine =
-                WriteEngine(dir, exits ? "leaves" : "stays",
+                WriteEngine(dir, c.name,
                             "while IFS= read -r line; do\n"
                             "  case \"$line\" in\n"
-                            "    START*) sleep 300 & echo $! > '" +
-                                childFile + "'; echo OK;;\n" +
-                                (exits ? "    TURN*) exit 0;;\n" : "    TURN*) echo 7,7;;\n") +
+                            "    START*) " +
+                                starts + "; echo OK;;\n" +
+                                (c.exits ? "    TURN*) exit 0;;\n" : "    TURN*) echo 7,7;;\n") +
                                 "  esac\n"
                                 "done");
             QtWaits waits({});
@@ -179,14 +193,14 @@ class QtEngineTest : public QObject {
             QElapsedTimer elapsed;
             elapsed.start();
             const EngineRead read = port.ReadLine(port.NowMs() + 5000, [] { return true; });
-            QCOMPARE(read.status, exits ? EngineRead::Status::Ended : EngineRead::Status::Line);
+            QCOMPARE(read.status, c.exits ? EngineRead::Status::Ended : EngineRead::Status::Line);
             QVERIFY2(elapsed.elapsed() < 3000, qPrintable(QString::number(elapsed.elapsed())));
             port.Stop();
             const pid_t child = testing::PidFromFile(childFile);
-            QVERIFY(child > 0);
+            QVERIFY2(child > 0, c.name);
             const bool gone = testing::ProcessGoneWithin(child, 1000);
             if (!gone) kill(child, SIGKILL);
-            QVERIFY2(gone, "what the engine started outlived it");
+            QVERIFY2(gone, c.name);
         }
     }
 };
