@@ -295,15 +295,19 @@ void PlaceMoves(GameState& s, const std::string& moves) {
     }
 }
 
-// The players' names a game file gave, for a converted file.
-struct FileNames {
+// What a game file said besides its moves: the players' names, and a text board file's rule,
+// mode and opening.
+struct FileHeader {
     std::string black;
     std::string white;
+    std::optional<std::int16_t> rule;
+    std::optional<std::int16_t> mode;
+    std::optional<Opening> opening;
 };
 
 // Places the moves of a game file in order: a text board game file or a PSQ record, told apart
 // by the content.  A PSQ record sets the board's size.
-FileNames PlaceFileMoves(GameState& s, const std::string& path) {
+FileHeader PlaceFileMoves(GameState& s, const std::string& path) {
     const auto text = ReadWholeFile(path);
     if (text && LooksLikePsq(*text)) {
         const PsqRead read = ReadPsqText(*text);
@@ -319,7 +323,7 @@ FileNames PlaceFileMoves(GameState& s, const std::string& path) {
             s.Board[m.at.X][m.at.Y] = side;
             side = static_cast<Stone>(-side);
         }
-        return {read.game.blackName, read.game.whiteName};
+        return {read.game.blackName, read.game.whiteName, {}, {}, {}};
     }
     TextBoardReader reader;
     if (!text) {
@@ -335,7 +339,8 @@ FileNames PlaceFileMoves(GameState& s, const std::string& path) {
         PushMove(s, m.X, m.Y, m.Side);
         s.Board[m.X][m.Y] = m.Side;
     }
-    return {reader.header().blackName, reader.header().whiteName};
+    const TextBoardHeader& h = reader.header();
+    return {h.blackName, h.whiteName, h.rule, h.mode, h.opening};
 }
 
 // Places the moves of a move string such as "h8i9g9" in order, Black first, and gives them.
@@ -404,7 +409,11 @@ int Analyse(const std::vector<std::string>& args, std::ostream& out) {
     if (const auto it = options.find("--moves-string"); it != options.end()) {
         PlaceMoveString(s, it->second);
     }
-    if (const auto it = options.find("--file"); it != options.end()) PlaceFileMoves(s, it->second);
+    if (const auto it = options.find("--file"); it != options.end()) {
+        // The game is judged under the file's rule, unless the user names one.
+        const FileHeader header = PlaceFileMoves(s, it->second);
+        if (header.rule && !options.count("--rule")) s.Settings.Rule = *header.rule;
+    }
 
     const int n = BoardSizeOf(s);
     s.SideToMove = s.MoveTop < 0 ? Black : static_cast<Stone>(-s.Moves[s.MoveTop].Side);
@@ -969,11 +978,18 @@ int Convert(const std::vector<std::string>& args, std::ostream& out) {
     s.Settings.Mode = GameMode::UserVsUser;
     s.Player1 = {Black, "Black"};
     s.Player2 = {White, "White"};
+    // A game file's opening goes with it while its rule is played.
+    std::optional<Opening> opening;
     if (fromFile) {
-        const FileNames names = PlaceFileMoves(s, args[1]);
-        if (!names.black.empty()) s.Player1.Name = names.black;
-        if (!names.white.empty()) s.Player2.Name = names.white;
+        FileHeader header = PlaceFileMoves(s, args[1]);
+        if (!header.black.empty()) s.Player1.Name = header.black;
+        if (!header.white.empty()) s.Player2.Name = header.white;
         if (s.MoveTop < 0) throw InputError("the game file " + Quote(args[1]) + " holds no move");
+        // What the file says is kept; a rule the user names wins.
+        if (header.rule && !options.count("--rule")) s.Settings.Rule = *header.rule;
+        if (header.mode) s.Settings.Mode = *header.mode;
+        if (header.opening && OpeningRuleFits(header.opening->Rule(), s.Settings.Rule))
+            opening = std::move(header.opening);
     } else {
         PlaceMoveString(s, options.at("--moves-string"));
     }
@@ -1007,7 +1023,8 @@ int Convert(const std::vector<std::string>& args, std::ostream& out) {
     } else {
         s.Winner = finished ? s.Moves[s.MoveTop].Side : Empty;
         s.GameOver = finished;
-        text = FormatTextBoard(s, !finished, std::nullopt, SavedAtNow());
+        text = FormatTextBoard(s, !finished, std::nullopt, SavedAtNow(),
+                               opening ? &*opening : nullptr);
     }
     if (const auto it = options.find("--output"); it != options.end()) {
         std::error_code why;

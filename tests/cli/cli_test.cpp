@@ -184,6 +184,51 @@ TEST(Analyse, PlaysExactlyFiveUnderTheExactRule) {
               2);
 }
 
+// The lines of `text` that start with `start`.
+std::vector<std::string> LinesStarting(const std::string& text, const std::string& start) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind(start, 0) == 0) lines.push_back(line);
+    }
+    return lines;
+}
+
+// A game file converted to a game file keeps its rule, its mode and its opening; a rule the
+// user names wins, and the opening goes with the file only while its rule fits.
+TEST(Convert, KeepsWhatTheGameFileSays) {
+    testing::TempDir dir;
+    const CliRun match =
+        Cli({"match", "--black", "1", "--white", "2", "--rule", "renju", "--opening-rule", "RIF",
+             "--seed", "3", "--record", (dir / "games").string()});
+    ASSERT_EQ(match.status, 0) << match.err;
+    const std::string path = (dir / "games" / "game-001.txt").string();
+    const std::string recorded = testing::ReadBytes(path);
+    ASSERT_EQ(LinesStarting(recorded, "Mode: "), std::vector<std::string>{"Mode: 2"});
+    ASSERT_EQ(LinesStarting(recorded, "Rule: "), std::vector<std::string>{"Rule: Renju"});
+    const std::vector<std::string> opening = LinesStarting(recorded, "Opening");
+    ASSERT_EQ(opening.size(), 2u) << recorded;
+    const struct {
+        const char* rule;  // --rule, if given
+        const char* line;
+        bool opening;
+    } cases[] = {{nullptr, "Rule: Renju", true},
+                 {"advanced", "Rule: Advanced", true},
+                 {"free", "Rule: Free", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> args = {"convert", path, "--to", "board"};
+        if (c.rule) args.insert(args.end(), {"--rule", c.rule});
+        const CliRun r = Cli(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(LinesStarting(r.out, "Mode: "), std::vector<std::string>{"Mode: 2"});
+        EXPECT_EQ(LinesStarting(r.out, "Rule: "), std::vector<std::string>{c.line});
+        EXPECT_EQ(LinesStarting(r.out, "Opening"),
+                  c.opening ? opening : std::vector<std::string>{});
+    }
+}
+
 TEST(Analyse, TheSameSeedGivesTheSameAnswer) {
     const std::vector<std::string> args = {"analyse", "--level", "3", "--seed", "99"};
     EXPECT_EQ(Cli(args).out, Cli(args).out);
