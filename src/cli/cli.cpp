@@ -205,16 +205,14 @@ double DecimalOption(const std::string& name, const std::string& text, double mi
     return value;
 }
 
-// `renju` the international rule; `exact` (exactly five wins, either colour) where the command
-// plays or analyses: a game file knows only the free, the advanced and the renju rule.
-std::int16_t RuleOption(const Options& options, bool exact = true) {
+// `renju` the international rule; `exact` exactly five wins, either colour.
+std::int16_t RuleOption(const Options& options) {
     const auto it = options.find("--rule");
     if (it == options.end() || it->second == "free") return 0;
     if (it->second == "advanced") return 1;
     if (it->second == "renju") return RenjuRule;
-    if (exact && it->second == "exact") return 2;
-    throw UsageError(std::string("--rule must be free, advanced") +
-                     (exact ? ", renju or exact" : " or renju") + ", not " + Quote(it->second));
+    if (it->second == "exact") return 2;
+    throw UsageError("--rule must be free, advanced, renju or exact, not " + Quote(it->second));
 }
 
 // The --rule word of a rule.
@@ -974,7 +972,7 @@ int Convert(const std::vector<std::string>& args, std::ostream& out) {
 
     GameState s;
     InitEngine(s, 1);
-    s.Settings.Rule = RuleOption(options, false);
+    s.Settings.Rule = RuleOption(options);
     s.Settings.Mode = GameMode::UserVsUser;
     s.Player1 = {Black, "Black"};
     s.Player2 = {White, "White"};

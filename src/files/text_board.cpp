@@ -112,10 +112,12 @@ std::string FormatTextBoard(const GameState& s, bool isPosition,
         line("Flag Constant: 1-normal 2-Draw Request 3-Resign 4-Draw 5-Win");
     }
     line("Mode: " + std::to_string(s.Settings.Mode));
-    // "Renju" names the international rule; a copy that knows only the first two passes over
-    // the line and loads the game under the rule in force there.
+    // "Renju" names the international rule and "Exact" exactly five (the command line's); a
+    // copy that knows only the first two passes over the line and loads the game under the
+    // rule in force there.
     const char* rule = s.Settings.Rule == 0           ? "Free"
                        : s.Settings.Rule == 1         ? "Advanced"
+                       : s.Settings.Rule == 2         ? "Exact"
                        : s.Settings.Rule == RenjuRule ? "Renju"
                                                       : "";
     line(std::string("Rule: ") + rule);
@@ -230,6 +232,8 @@ bool TextBoardReader::ReadHeader(bool isEmail) {
             h.rule = 1;
         } else if (Has(line, "Renju") && Has(line, "Rule:")) {
             h.rule = RenjuRule;
+        } else if (Has(line, "Exact") && Has(line, "Rule:")) {
+            h.rule = 2;
         } else if (line.substr(0, 15) == "Opening moves: ") {
             if (unknownOpening) continue;
             if (!h.openingRule) return Fail("opening moves with no opening rule before them");

@@ -65,7 +65,7 @@ bool WriteTextBoard(const GameState& s, bool isPosition, const std::filesystem::
 std::string SavedAtNow();
 
 struct TextBoardHeader {
-    std::optional<std::int16_t> rule;  // from a "Rule:" line: 0 Free, 1 Advanced, 3 Renju
+    std::optional<std::int16_t> rule;  // from a "Rule:" line: 0 Free, 1 Advanced, 2 Exact, 3 Renju
     std::optional<std::int16_t> mode;  // from a "Mode: " line
     std::int16_t emailFlag = 0;
     bool finished = false;

@@ -17,6 +17,7 @@ namespace stonemark {
 inline std::string RuleName(std::int16_t rule) {
     return rule == 0           ? "Free Rule"
            : rule == 1         ? "Advanced Rule"
+           : rule == 2         ? "Exactly Five Rule"
            : rule == RenjuRule ? "Renju Rule"
                                : "Unknown Rule";
 }

@@ -179,9 +179,35 @@ TEST(Analyse, PlaysExactlyFiveUnderTheExactRule) {
     const CliRun five =
         Cli({"analyse", "--rule", "exact", "--moves", "B8 A1 C8 A15 D8 O1 E8 O15 G8 M3 A8"});
     EXPECT_NE(five.out.find("\"five\": {\"winner\": \"black\""), std::string::npos) << five.out;
-    // A game file knows no exact rule.
-    EXPECT_EQ(Cli({"convert", "--moves-string", "h8i9", "--to", "board", "--rule", "exact"}).status,
-              2);
+}
+
+// A game of exactly five is written as such and read back under it: a six that did not end it
+// is no five, and the game read goes on after it.  Given another rule, the same file is refused.
+TEST(Convert, AGameOfExactlyFiveReadsBackUnderItsRule) {
+    testing::TempDir dir;
+    const std::string path = (dir / "exact.txt").string();
+    const std::string six = "b8a1c8a15d8o1e8o15g8m3f8";  // F8 makes B8 to G8
+    for (const std::string& moves : {six, six + "m4h1"}) {
+        SCOPED_TRACE(moves);
+        const CliRun written = Cli({"convert", "--moves-string", moves, "--to", "board", "--rule",
+                                    "exact", "--output", path});
+        ASSERT_EQ(written.status, 0) << written.err;
+        EXPECT_NE(testing::ReadBytes(path).find("\r\nRule: Exact\r\n"), std::string::npos);
+        const CliRun back = Cli({"convert", path, "--to", "moves"});
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(back.out, moves + "\n");
+        const CliRun analysed = Cli({"analyse", "--level", "1", "--file", path});
+        ASSERT_EQ(analysed.status, 0) << analysed.err;
+        EXPECT_NE(analysed.out.find("\"five\": null"), std::string::npos) << analysed.out;
+    }
+    const CliRun free = Cli({"convert", path, "--to", "moves", "--rule", "free"});
+    EXPECT_EQ(free.status, 2);
+    EXPECT_NE(free.err.find("after the five"), std::string::npos) << free.err;
+    const CliRun freeSix =
+        Cli({"convert", "--moves-string", six, "--to", "board", "--output", path});
+    ASSERT_EQ(freeSix.status, 0) << freeSix.err;
+    const CliRun five = Cli({"analyse", "--level", "1", "--file", path});
+    EXPECT_NE(five.out.find("\"five\": {\"winner\": \"black\""), std::string::npos) << five.out;
 }
 
 // The lines of `text` that start with `start`.
@@ -487,6 +513,20 @@ TEST(Match, RecordsEachGameAsAFileThatLoadsBack) {
         Cli({"match", "--black", "1", "--white", "1", "--record", (dir / "taken").string()});
     EXPECT_EQ(taken.status, 2);
     EXPECT_NE(taken.err.find("game-001.txt': Is a directory"), std::string::npos) << taken.err;
+}
+
+// Under exactly five the record says so, and reads back under it.
+TEST(Match, RecordsAGameOfExactlyFiveThatReadsBack) {
+    testing::TempDir dir;
+    const CliRun r = Cli({"match", "--black", "4", "--white", "3", "--rule", "exact", "--seed", "2",
+                          "--record", (dir / "games").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string path = (dir / "games" / "game-001.txt").string();
+    EXPECT_EQ(LinesStarting(testing::ReadBytes(path), "Rule: "),
+              std::vector<std::string>{"Rule: Exact"});
+    const CliRun back = Cli({"convert", path, "--to", "board"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(LinesStarting(back.out, "Rule: "), std::vector<std::string>{"Rule: Exact"});
 }
 
 TEST(Match, ChecksEveryOptionBeforeMakingTheFolder) {

@@ -148,6 +148,24 @@ TEST(TextBoardWriter, NamesTheRenjuRuleInAWayOlderCopiesPassOver) {
     }
 }
 
+TEST(TextBoardWriter, EachRuleIsNamedAndReadBack) {
+    const struct {
+        std::int16_t rule;
+        const char* line;
+    } cases[] = {
+        {0, "Rule: Free"}, {1, "Rule: Advanced"}, {2, "Rule: Exact"}, {RenjuRule, "Rule: Renju"}};
+    for (const auto& c : cases) {
+        GameState s = UserAgainstPc5();
+        s.Settings.Rule = c.rule;
+        const std::string text = FormatTextBoard(s, true, std::nullopt, kSavedAt);
+        EXPECT_NE(text.find("\r\n" + std::string(c.line) + "\r\n"), std::string::npos) << text;
+        TextBoardReader reader;
+        reader.OpenText(text);
+        ASSERT_TRUE(reader.ReadHeader(false)) << reader.problem();
+        EXPECT_EQ(reader.header().rule, c.rule) << c.line;
+    }
+}
+
 TEST(MoveText, IsSevenCharacters) {
     struct Case {
         MoveEntry move;

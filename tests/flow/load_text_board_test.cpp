@@ -443,23 +443,34 @@ TEST_F(LoadTextBoardTest, AGameWrittenByTheWindowLoadsBackAsTheSameGame) {
     EXPECT_EQ(s.SideToMove, Black) << "White moved last, the user is Black";
 }
 
-TEST_F(LoadTextBoardTest, AGameOfTheRenjuRuleLoadsUnderItAndTheUsersRuleComesBack) {
+// A game of the renju rule, or of exactly five (which the window does not offer but the
+// command line records), loads under its rule; the user's rule comes back after it.
+TEST_F(LoadTextBoardTest, AGameOfAnotherRuleLoadsUnderItAndTheUsersRuleComesBack) {
+    const struct {
+        std::int16_t rule;
+        const char* line;
+        const char* caption;
+    } cases[] = {{RenjuRule, "Rule: Renju", "Renju Rule"}, {2, "Rule: Exact", "Exactly Five Rule"}};
     Start();
-    flow.RunMenuCommand(mnuOptionsRuleRenju);
     flow.RunMenuCommand(mnuOptionsModeUserUser);
-    for (auto [x, y] : {std::pair{7, 7}, {3, 3}, {7, 8}, {11, 11}})
-        flow.picArray_MouseDown(x * 15 + y, LeftButton);
-    const std::string text = FormatTextBoard(s, true, std::nullopt, "now");
-    EXPECT_NE(text.find("\r\nRule: Renju\r\n"), std::string::npos);
-    flow.EndGame();
-    flow.RunMenuCommand(mnuOptionsRuleNoRules);
-    ASSERT_EQ(s.Settings.Rule, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        flow.Newgame();
+        s.Settings.Rule = c.rule;
+        for (auto [x, y] : {std::pair{7, 7}, {3, 3}, {7, 8}, {11, 11}})
+            flow.picArray_MouseDown(x * 15 + y, LeftButton);
+        const std::string text = FormatTextBoard(s, true, std::nullopt, "now");
+        EXPECT_NE(text.find("\r\n" + std::string(c.line) + "\r\n"), std::string::npos);
+        flow.EndGame();
+        flow.RunMenuCommand(mnuOptionsRuleNoRules);
+        ASSERT_EQ(s.Settings.Rule, 0);
 
-    ASSERT_EQ(LoadText(true, text), LoadOutcome::Position);
-    EXPECT_EQ(s.Settings.Rule, RenjuRule);
-    EXPECT_EQ(form[lbStatus2].Caption, "Renju Rule");
-    flow.EndGame();
-    EXPECT_EQ(s.Settings.Rule, 0) << "the file's rule lasts for its game";
+        ASSERT_EQ(LoadText(true, text), LoadOutcome::Position);
+        EXPECT_EQ(s.Settings.Rule, c.rule);
+        EXPECT_EQ(form[lbStatus2].Caption, c.caption);
+        flow.EndGame();
+        EXPECT_EQ(s.Settings.Rule, 0) << "the file's rule lasts for its game";
+    }
 }
 
 }  // namespace
