@@ -41,12 +41,16 @@ namespace stonemark {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: stonemark-cli analyse [--level N|master] [--rule free|advanced|renju|exact]\n"
+// Each command's usage, its first line starting "usage: " where it is shown alone.
+constexpr const char* kAnalyseUsage =
+    "stonemark-cli analyse [--level N|master] [--rule free|advanced|renju|exact]\n"
     "                             [--seed S]\n"
     "                             [--moves \"H8 I9 ...\" | --file GAME.txt]\n"
     "                             [--nodes N | --time MS]   (the master's budget)\n"
-    "       stonemark-cli match --black L --white L [--rule free|advanced|renju|exact]\n"
+    "       stonemark-cli analyse ... --moves-string h8i9g9\n"
+    "       (--file: the game file's rule, unless --rule is given)";
+constexpr const char* kMatchUsage =
+    "stonemark-cli match --black L --white L [--rule free|advanced|renju|exact]\n"
     "                           [--games N]\n"
     "                           [--seed S] [--record FOLDER] [--nodes N | --time MS]\n"
     "                           (L is a level from 1 to 10, or master)\n"
@@ -70,11 +74,24 @@ constexpr const char* kUsage =
     "                           leaves them; each game's line gives each side's seat and\n"
     "                           colour, and the --black side's score, its margin and Elo are\n"
     "                           printed at the end.  RIF, Soosorv and Taraguchi under --rule\n"
-    "                           renju or advanced, Swap and Swap2 under free or exact)\n"
-    "       stonemark-cli analyse ... --moves-string h8i9g9\n"
-    "       stonemark-cli convert (FILE | --moves-string h8i9g9) --to moves|board|psq\n"
+    "                           renju or advanced, Swap and Swap2 under free or exact)";
+constexpr const char* kConvertUsage =
+    "stonemark-cli convert (FILE | --moves-string h8i9g9) --to moves|board|psq\n"
     "                             [--rule R] [--output FILE]\n"
-    "       (a FILE is a text board game file or a PSQ record, told apart by its content)";
+    "       (a FILE is a text board game file or a PSQ record, told apart by its content;\n"
+    "       a game file's rule, mode and opening are kept, its rule unless --rule is given)";
+
+// The usage of one command, or of all of them.
+std::string Usage(std::initializer_list<const char*> commands) {
+    std::string text;
+    for (const char* command : commands)
+        text += (text.empty() ? "usage: " : "\n       ") + std::string(command);
+    return text + "\n";
+}
+
+std::string FullUsage() {
+    return Usage({kAnalyseUsage, kMatchUsage, kConvertUsage});
+}
 
 // How much of a piece of input an error line repeats, and how long the line may get.
 constexpr std::size_t kLongestEcho = 60;
@@ -90,6 +107,9 @@ struct UsageError : std::runtime_error {
 struct InputError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// --help where a command's options are: that command's usage is printed, exit status 0.
+struct HelpWanted {};
 
 // The standard output could not be written: exit status 2, no pointer to the usage.
 struct OutputError : std::runtime_error {
@@ -159,6 +179,7 @@ Options ParseOptions(const std::vector<std::string>& args, std::size_t first,
     Options options;
     for (std::size_t i = first; i < args.size();) {
         const std::string& name = args[i];
+        if (name == "--help") throw HelpWanted{};
         bool isKnown = false, isPair = false;
         for (const char* k : known)
             isKnown = isKnown || name == k;
@@ -1040,11 +1061,18 @@ int Convert(const std::vector<std::string>& args, std::ostream& out) {
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         if (args.empty()) throw UsageError("no command given");
-        if (args[0] == "analyse") return Analyse(args, out);
-        if (args[0] == "match") return Match(args, out);
-        if (args[0] == "convert") return Convert(args, out);
+        try {
+            if (args[0] == "analyse") return Analyse(args, out);
+            if (args[0] == "match") return Match(args, out);
+            if (args[0] == "convert") return Convert(args, out);
+        } catch (const HelpWanted&) {
+            Emit(out, Usage({args[0] == "analyse" ? kAnalyseUsage
+                             : args[0] == "match" ? kMatchUsage
+                                                  : kConvertUsage}));
+            return 0;
+        }
         if (args[0] == "--help" || args[0] == "help") {
-            Emit(out, std::string(kUsage) + "\n");
+            Emit(out, FullUsage());
             return 0;
         }
         throw UsageError("unknown command " + Quote(args[0]));

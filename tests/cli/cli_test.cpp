@@ -375,6 +375,31 @@ TEST(Cli, HelpNamesEveryOption) {
     }
 }
 
+// A command's --help, wherever its options stand, prints that command's usage alone.
+TEST(Cli, EachCommandsHelpPrintsItsOwnUsage) {
+    const std::vector<std::string> commands = {"analyse", "match", "convert"};
+    const std::vector<std::vector<std::string>> calls = {
+        {"analyse", "--help"}, {"analyse", "--level", "3", "--help"},
+        {"match", "--help"},   {"match", "--black", "1", "--white", "2", "--help"},
+        {"convert", "--help"}, {"convert", "game.txt", "--to", "board", "--help"},
+    };
+    for (const std::vector<std::string>& args : calls) {
+        SCOPED_TRACE(args.back() + " after " + std::to_string(args.size() - 2) + " words");
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.rfind("usage: stonemark-cli " + args[0] + " ", 0), 0u) << r.out;
+        for (const std::string& other : commands) {
+            if (other == args[0]) continue;
+            EXPECT_EQ(r.out.find("stonemark-cli " + other), std::string::npos) << r.out;
+        }
+    }
+    // The value of an option is never taken for --help.
+    const CliRun value = Cli({"match", "--black", "1", "--white", "1", "--games", "--help"});
+    EXPECT_EQ(value.status, 2);
+    EXPECT_NE(value.err.find("--games must be a whole number"), std::string::npos) << value.err;
+}
+
 TEST(Match, PlaysTheGamesAndSumsThemUp) {
     const CliRun r = Cli({"match", "--black", "10", "--white", "1", "--games", "3", "--seed", "5"});
     ASSERT_EQ(r.status, 0) << r.err;
