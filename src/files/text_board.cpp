@@ -2,6 +2,10 @@
 
 #include <ctime>
 
+#if !defined(_WIN32)
+#include <locale.h>
+#endif
+
 #include "atomic_file.h"
 #include "game/rules/renju.h"
 #include "opening_text.h"
@@ -172,13 +176,23 @@ bool WriteTextBoard(const GameState& s, bool isPosition, const std::filesystem::
 std::string SavedAtNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+    char text[128];
 #if defined(_WIN32)
     localtime_s(&local, &now);
+    const std::size_t length = std::strftime(text, sizeof text, "%x %X", &local);
 #else
     localtime_r(&now, &local);
+    // The short date and the long time as the user's settings (LC_ALL, LC_TIME, LANG) write
+    // them, whatever locale the program itself runs in: the window and the command line write
+    // the same line.
+    std::size_t length = 0;
+    if (const locale_t user = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr))) {
+        length = strftime_l(text, sizeof text, "%x %X", &local, user);
+        freelocale(user);
+    } else {
+        length = std::strftime(text, sizeof text, "%x %X", &local);
+    }
 #endif
-    char text[64];
-    const std::size_t length = std::strftime(text, sizeof text, "%x %X", &local);
     return std::string(text, length);
 }
 

@@ -61,7 +61,8 @@ bool WriteTextBoard(const GameState& s, bool isPosition, const std::filesystem::
                     bool isEmail, std::int16_t emailFlag, std::string_view savedAt,
                     std::error_code& why, const Opening* opening = nullptr);
 
-// The current local date and time for the "Game saved at: " line.
+// The current local date and time for the "Game saved at: " line: the short date and the long
+// time as the user's settings write them.  The window and the command line both write it.
 std::string SavedAtNow();
 
 struct TextBoardHeader {

@@ -1,10 +1,10 @@
 #include "qt_game_files.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
-#include <QLocale>
 #include <QStringList>
+
+#include "files/text_board.h"
 
 namespace stonemark {
 
@@ -40,12 +40,9 @@ std::optional<std::string> QtFileDialogs::Choose(const FileDialogRequest& reques
     return QFile::encodeName(chosen.first()).toStdString();
 }
 
+// The files' own: the command line writes the same line.
 std::string QtLocalTime::DateTimeText() {
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString text = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                         locale.toString(now.time(), QLocale::LongFormat);
-    return text.toStdString();
+    return SavedAtNow();
 }
 
 }  // namespace stonemark

@@ -540,6 +540,26 @@ TEST(Match, RecordsEachGameAsAFileThatLoadsBack) {
     EXPECT_NE(taken.err.find("game-001.txt': Is a directory"), std::string::npos) << taken.err;
 }
 
+// The date of a game file is written as the window writes it (SavedAtNow, which its
+// QtLocalTime gives too), for a recorded game and a converted one.
+TEST(Cli, WritesTheDateOfAGameFileAsTheWindowDoes) {
+    testing::TempDir dir;
+    const std::string before = SavedAtNow();
+    const CliRun converted = Cli({"convert", "--moves-string", "h8i9", "--to", "board"});
+    const CliRun match = Cli({"match", "--black", "1", "--white", "1", "--seed", "1", "--record",
+                              (dir / "games").string()});
+    const std::string after = SavedAtNow();
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    ASSERT_EQ(match.status, 0) << match.err;
+    for (const std::string& text :
+         {converted.out, testing::ReadBytes(dir / "games" / "game-001.txt")}) {
+        const std::vector<std::string> lines = LinesStarting(text, "Game saved at: ");
+        ASSERT_EQ(lines.size(), 1u) << text;
+        EXPECT_TRUE(lines[0] == "Game saved at: " + before || lines[0] == "Game saved at: " + after)
+            << lines[0] << " is neither " << before << " nor " << after;
+    }
+}
+
 // Under exactly five the record says so, and reads back under it.
 TEST(Match, RecordsAGameOfExactlyFiveThatReadsBack) {
     testing::TempDir dir;

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "files/text_board.h"
 #include "ui/board_view.h"
 #include "ui/main_window.h"
 #include "window_fakes.h"
@@ -79,14 +80,18 @@ class GameFilesWindowTest : public QObject {
 
         Seen saved;
         Answer(QStringLiteral("position"), saved);
+        const std::string before = SavedAtNow();
         Choose(w.window.Action(mnuGameSavePosition));
+        const std::string after = SavedAtNow();
         QVERIFY(saved.answered);
         QCOMPARE(saved.folder, w.Games());
         QCOMPARE(saved.filters, QStringList{QStringLiteral(".txt (*.txt)")});
         const auto file = w.dir / "games" / "position.txt";
         QVERIFY(std::filesystem::is_regular_file(file));
         const std::string text = testing::ReadBytes(file);
-        QVERIFY(text.find("\r\nGame saved at: ") != std::string::npos);
+        // The date as the command line writes it too.
+        QVERIFY(text.find("\r\nGame saved at: " + before + "\r\n") != std::string::npos ||
+                text.find("\r\nGame saved at: " + after + "\r\n") != std::string::npos);
         QVERIFY(text.find("\r\nGame is not over yet.\r\n") != std::string::npos);
         QVERIFY(w.dialogs.shown.empty());
 
