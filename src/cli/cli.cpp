@@ -350,7 +350,10 @@ FileHeader PlaceFileMoves(GameState& s, const std::string& path) {
     } else {
         reader.OpenText(*text);
     }
-    if (!text || !reader.ReadHeader(false) || !reader.ReadMoves(BoardSizeOf(s))) {
+    // The file's opening is judged as the window judges it: under the file's rule (or, where it
+    // names none, the rule in force), and against the file's moves.
+    if (!text || !reader.ReadHeader(false) || !reader.ReadMoves(BoardSizeOf(s)) ||
+        !reader.CheckOpening(reader.header().rule.value_or(s.Settings.Rule))) {
         throw InputError(std::string(LoadFailedMessage) + " " + Quote(path) + ": " +
                          reader.problem());
     }

@@ -255,6 +255,42 @@ TEST(Convert, KeepsWhatTheGameFileSays) {
     }
 }
 
+// A file whose opening its own rule does not play, or whose moves are not the opening's stones,
+// is refused by convert and analyse as the window refuses it, with the reason.
+TEST(Convert, AFileWhoseOpeningContradictsItsRuleOrItsMovesIsRefused) {
+    testing::TempDir dir;
+    const std::string board = "    ----- Text Board -----\r\n      Eks      Ohs\r\n     A - B\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"RIF under the free rule",
+         "Mode: 4\r\nRule: Free\r\nOpening: RIF\r\n" + board + "      1 H8\r\n",
+         "the opening RIF is not played under the free rule"},
+        {"Swap2 under the renju rule",
+         "Mode: 4\r\nRule: Renju\r\nOpening: Swap2\r\n" + board + "      1 H8\r\n",
+         "the opening Swap2 is not played under the renju rule"},
+        {"moves that are not the opening's stones",
+         "Mode: 4\r\nRule: Renju\r\nOpening: RIF\r\nOpening moves: h8 h9\r\n" + board +
+             "      1 H8     2 I9\r\n",
+         "the moves do not agree with the stones of the opening RIF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / "game.txt";
+        testing::WriteBytes(path, c.text);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"convert", path.string(), "--to", "board"},
+              std::vector<std::string>{"analyse", "--file", path.string(), "--level", "1"}}) {
+            const CliRun r = Cli(args);
+            EXPECT_NE(r.status, 0) << args[0];
+            EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+            EXPECT_TRUE(r.out.empty()) << r.out;
+        }
+    }
+}
+
 TEST(Analyse, TheSameSeedGivesTheSameAnswer) {
     const std::vector<std::string> args = {"analyse", "--level", "3", "--seed", "99"};
     EXPECT_EQ(Cli(args).out, Cli(args).out);
