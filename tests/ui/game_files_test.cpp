@@ -128,11 +128,12 @@ class GameFilesWindowTest : public QObject {
         Choose(w.window.Action(mnuOptionsModeUserUser));
         for (int p : {112, 113, 97, 98})
             Click(w, p);
+        // The game is ended first: a game saved while it runs is a position, not a game.
+        QTest::keyClick(w.window.Board(), Qt::Key_Escape);
         Seen saved;
         Answer(QStringLiteral("game"), saved);
         Choose(w.window.Action(mnuGameSaveGame));
         QVERIFY(saved.answered);
-        QTest::keyClick(w.window.Board(), Qt::Key_Escape);
 
         int narrowedTo = 0;
         bool panelsHidden = false;
