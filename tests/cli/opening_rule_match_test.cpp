@@ -10,6 +10,7 @@
 #include "files/opening_text.h"
 #include "files/text_board.h"
 #include "game/rules/opening.h"
+#include "support/opening_shapes.h"
 #include "support/temp_dir.h"
 #include "support/text_lines.h"
 
@@ -17,6 +18,7 @@ namespace stonemark {
 namespace {
 
 using testing::Lines;
+using testing::ShapeOf;
 
 // The black side of the command line is the first player in odd games and the second in even
 // ones; each game's line gives each side's seat and colour, and the match ends with the black
@@ -125,24 +127,6 @@ std::vector<std::vector<Point>> MasterOpenings(const std::string& seed, const st
         openings.push_back(read.opening.Stones());
     }
     return openings;
-}
-
-// The least of the position's mirror images: the same for two positions of one shape.
-std::vector<Point> ShapeOf(const std::vector<Point>& stones) {
-    const auto before = [](Point a, Point b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; };
-    std::vector<Point> least;
-    for (int symmetry = 0; symmetry < BoardSymmetryCount; ++symmetry) {
-        std::vector<Point> blacks, whites;
-        for (std::size_t i = 0; i < stones.size(); ++i)
-            (i % 2 == 0 ? blacks : whites).push_back(BoardSymmetry(stones[i], symmetry, 15));
-        std::sort(blacks.begin(), blacks.end(), before);
-        std::sort(whites.begin(), whites.end(), before);
-        blacks.insert(blacks.end(), whites.begin(), whites.end());
-        if (least.empty() || std::lexicographical_compare(blacks.begin(), blacks.end(),
-                                                          least.begin(), least.end(), before))
-            least = blacks;
-    }
-    return least;
 }
 
 // The master opens with stones drawn from game to game and by the seed, not the same every game.

@@ -818,22 +818,34 @@ TEST_F(OpeningWindow, TheUserSwapsAgainstTheComputerAndPlaysBlack) {
 }
 
 // USER vs PC under Swap: the user's three stones give Black a clear lead, the computer takes
-// Black, and says so; the status line names the swap too.
-TEST_F(OpeningWindow, AComputersSwapIsSaid) {
-    Start();
-    Rules(mnuOptionsRuleNoRules, mnuOpeningSwap);
-    flow.RunMenuCommand(mnuOptionsModeUserPC);
-    Click(7, 7);
-    Click(0, 14);
-    dialogs.shown.clear();
-    Click(7, 8);
-    ASSERT_EQ(s.PcSide, Black) << "the computer took Black";
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].title, "Swap");
-    EXPECT_EQ(dialogs.shown[0].text, "PC1 swapped the colours: you now play White.");
+// Black, and says so.  With an engine chosen the level answers the opening's steps (engines play
+// no opening rule), and what it says names the level.
+TEST_F(OpeningWindow, AComputersSwapIsSaidByWhoeverAnswered) {
+    for (const bool engine : {false, true}) {
+        SCOPED_TRACE(engine ? "an engine chosen" : "the levels");
+        if (engine) {
+            flow.EndGame();
+        } else {
+            Start();
+        }
+        s.Settings.Engine = engine ? 1 : 0;
+        s.Settings.Master = 0;
+        Rules(mnuOptionsRuleNoRules, mnuOpeningSwap);
+        flow.RunMenuCommand(mnuOptionsModeUserPC);
+        Click(7, 7);
+        Click(0, 14);
+        dialogs.shown.clear();
+        Click(7, 8);
+        ASSERT_EQ(s.PcSide, Black) << "the computer took Black";
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].title, "Swap");
+        EXPECT_EQ(dialogs.shown[0].text,
+                  (engine ? "Level 1 for " + s.Player2.Name : std::string("PC1")) +
+                      " swapped the colours: you now play White.");
+    }
 }
 
-// Under Soosorv the computer answers a step after its swap: the step's line says the swap.
+// Under RIF the computer answers a step after its swap: the step's line says the swap.
 TEST_F(OpeningWindow, TheStepAfterAComputersSwapSaysIt) {
     Start();
     Rules(mnuOptionsRuleRenju, mnuOpeningRif);
@@ -845,24 +857,6 @@ TEST_F(OpeningWindow, TheStepAfterAComputersSwapSaysIt) {
     ASSERT_TRUE(Running());
     EXPECT_TRUE(Has(Status(), "PC1 swapped and now plays Black. White (User): place stone 4"))
         << Status();
-}
-
-// With an engine chosen the level answers the opening's steps (engines play no opening rule),
-// and what it says names the level.
-TEST_F(OpeningWindow, WithAnEngineChosenTheLevelThatAnswersIsNamed) {
-    Start();
-    s.Settings.Engine = 1;
-    s.Settings.Master = 0;
-    Rules(mnuOptionsRuleNoRules, mnuOpeningSwap);
-    flow.RunMenuCommand(mnuOptionsModeUserPC);
-    Click(7, 7);
-    Click(0, 14);
-    dialogs.shown.clear();
-    Click(7, 8);
-    ASSERT_EQ(s.PcSide, Black);
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text,
-              "Level 1 for " + s.Player2.Name + " swapped the colours: you now play White.");
 }
 
 TEST_F(OpeningWindow, UndoAgainstTheComputerGoesBackToTheUsersLastStone) {

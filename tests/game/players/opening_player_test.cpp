@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "game/rules/random.h"
+#include "support/opening_shapes.h"
 
 namespace stonemark {
 namespace {
+
+using testing::ShapeOf;
 
 constexpr Point At(int x, int y) {
     return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
@@ -191,24 +194,6 @@ std::vector<Point> FirstThree(OpeningRule rule, std::int16_t boardRule, Computer
     }
     EXPECT_EQ(opening.Stones().size(), 3u);
     return opening.Stones();
-}
-
-// The least of a position's mirror images: two positions are the same shape when these are equal.
-std::vector<Point> ShapeOf(const std::vector<Point>& stones) {
-    const auto before = [](Point a, Point b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; };
-    std::vector<Point> least;
-    for (int symmetry = 0; symmetry < BoardSymmetryCount; ++symmetry) {
-        std::vector<Point> blacks, whites;
-        for (std::size_t i = 0; i < stones.size(); ++i)
-            (i % 2 == 0 ? blacks : whites).push_back(BoardSymmetry(stones[i], symmetry, 15));
-        std::sort(blacks.begin(), blacks.end(), before);
-        std::sort(whites.begin(), whites.end(), before);
-        blacks.insert(blacks.end(), whites.begin(), whites.end());
-        if (least.empty() || std::lexicographical_compare(blacks.begin(), blacks.end(),
-                                                          least.begin(), least.end(), before))
-            least = blacks;
-    }
-    return least;
 }
 
 // Black on the centre, White beside it and Black's second stone diagonally beside both (h8 i8
