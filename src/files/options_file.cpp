@@ -113,7 +113,20 @@ bool WriteOptionsFile(const std::filesystem::path& path, const SettingsRecord& s
 }
 
 bool WriteReminderOnly(const std::filesystem::path& path, std::int16_t emailReminder,
-                       std::error_code& why) {
+                       std::error_code& why, bool forgetOthers,
+                       std::chrono::milliseconds lockWait) {
+    const FolderLock lock(FolderOfFile(path), lockWait);
+    if (lock.Busy()) {
+        why = FolderBusyError();
+        return false;
+    }
+    SettingsRecord settings;
+    std::int16_t onDisk = 1;
+    bool remembered = false;
+    const auto text = forgetOthers ? std::nullopt : ReadWholeFile(path);
+    if (text && ReadOptionsText(*text, settings, onDisk, &remembered) == OptionsRead::Ok &&
+        remembered)
+        return WriteOptionsFile(path, settings, emailReminder, why);
     return WriteFileAtomically(
         path, "Remember=0\r\nEmailReminder=" + std::to_string(emailReminder) + "\r\n", why);
 }

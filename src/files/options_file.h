@@ -59,9 +59,12 @@ bool MergeOptionsFile(const std::filesystem::path& path, const std::optional<Kep
 
 // Keeps the attachment reminder's choice while the options are not remembered: a
 // "Remember=0" line, which this copy reads as "only the reminder is kept" (older copies pass
-// over it), and the EmailReminder line.  Whole or not at all.
+// over it), and the EmailReminder line.  Under the folder's lock; where the file holds options
+// another copy remembers, only their EmailReminder changes, unless `forgetOthers` (the user
+// no longer wants the options remembered).  Whole or not at all.
 bool WriteReminderOnly(const std::filesystem::path& path, std::int16_t emailReminder,
-                       std::error_code& why);
+                       std::error_code& why, bool forgetOthers = false,
+                       std::chrono::milliseconds lockWait = FolderLock::MaxWait);
 
 // Writes Mode, Rule, Remind, Sound, Music and EmailReminder, then Master and MasterSeconds
 // when either is not its default, Engine and EnginePath once an engine was chosen, and

@@ -257,11 +257,15 @@ void EmailGame::SendEmailGame() {
         return;
     }
     if (s_.EmailReminder > 0) ports_->windows.ShowAttachmentWarning(warning_);
-    if (!ports_->mail.Compose(s_.RemoteEmail, EmailSubject, s_.EmailGameFile)) {
+    // The window's events go on while the mail program starts: what is said afterwards names the
+    // file and address of this turn, whatever happened meanwhile.
+    const std::string file = s_.EmailGameFile;
+    const std::string address = s_.RemoteEmail;
+    if (!ports_->mail.Compose(address, EmailSubject, file)) {
         dialogs_.Show({"Warning",
                        "The game file was saved, but no mail program could be opened to send it. "
                        "Please send \"" +
-                           s_.EmailGameFile + "\" to " + s_.RemoteEmail + " by hand.",
+                           file + "\" to " + address + " by hand.",
                        Buttons::Ok, Icon::Warning});
     }
 }

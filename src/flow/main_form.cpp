@@ -844,14 +844,23 @@ void MainForm::UpdateSettingsStatus() {
         text += "   MODE: USER vs USER";
     }
     text += s_.Settings.Rule == 1           ? "    RULE: Advanced "
+            : s_.Settings.Rule == 2         ? "    RULE: Exact "
             : s_.Settings.Rule == RenjuRule ? "    RULE: Renju "
                                             : "    RULE: Free ";
-    if (s_.Settings.OpeningRule > 0 && s_.Settings.OpeningRule < OpeningRuleCount &&
-        !s_.Challenging)
+    // A game file's game (a loaded position, an e-mail game) plays its own opening rule, as it
+    // plays its own rule, until it ends.
+    const bool fileGame = s_.RuleFromFile || s_.Settings.Mode == GameMode::EmailGame;
+    const Opening* playing = GameOpening();
+    if (fileGame && !s_.GameOver) {
+        if (playing && playing->Rule() != OpeningRule::None)
+            text += "    OPENING: " + OpeningRuleName(playing->Rule(), playing->Offers()) + " ";
+    } else if (s_.Settings.OpeningRule > 0 && s_.Settings.OpeningRule < OpeningRuleCount &&
+               !s_.Challenging) {
         text += "    OPENING: " +
                 OpeningRuleName(static_cast<OpeningRule>(s_.Settings.OpeningRule),
                                 s_.Settings.OpeningOffers) +
                 " ";
+    }
     text += "    LEVEL: User-" + std::to_string(s_.UserLevel) + " PC-" + LevelText();
     form_[lbStatus3].Caption = text;
 }

@@ -140,7 +140,9 @@ void MainForm::SaveOptionsIfRemembered() {
 SettingsRecord MainForm::OptionsToKeep() const {
     SettingsRecord kept = s_.Settings;
     if (kept.Mode == GameMode::Replay) kept.Mode = files_->ModeAfterReplay();
-    // An e-mail game is started from its file and its players, never from the options.
+    // An e-mail game is started from its file and its players, never from the options; a game
+    // file's rule is in force only for its game, and the user's own stays the one kept.
+    if (s_.RuleFromFile || kept.Mode == GameMode::EmailGame) kept.Rule = s_.SavedRule;
     if (kept.Mode == GameMode::EmailGame) kept.Mode = ModeInForce();
     return kept;
 }

@@ -102,17 +102,17 @@ void UserFiles::SaveOptions(const KeptOptions& now, bool whole) {
 void UserFiles::ForgetOptions(std::int16_t emailReminder) {
     if (!Kept()) return;
     if (emailReminder == 0) {
-        SaveReminderOnly(emailReminder);
+        SaveReminderOnly(emailReminder, true);
         return;
     }
     std::error_code ec;
     std::filesystem::remove(OptionsPath(), ec);  // nothing to delete is fine
 }
 
-void UserFiles::SaveReminderOnly(std::int16_t emailReminder) {
+void UserFiles::SaveReminderOnly(std::int16_t emailReminder, bool forgetOthers) {
     if (!Kept()) return;
     std::error_code why;
-    const bool ok = WriteReminderOnly(OptionsPath(), emailReminder, why);
+    const bool ok = WriteReminderOnly(OptionsPath(), emailReminder, why, forgetOthers);
     writes_.Written(OptionsPath(), ok, why);
 }
 

@@ -56,7 +56,7 @@ class UserFiles {
     // The options are no longer remembered; an attachment reminder turned off stays off.
     void ForgetOptions(std::int16_t emailReminder);
     // Keeps the attachment reminder's choice while the options are not remembered.
-    void SaveReminderOnly(std::int16_t emailReminder);
+    void SaveReminderOnly(std::int16_t emailReminder, bool forgetOthers = false);
 
   private:
     void Say(const char* title, const std::string& text);

@@ -7,7 +7,7 @@ namespace stonemark {
 
 class QtMail final : public MailPort {
   public:
-    static constexpr int VerdictWaitMs = 5000;
+    static constexpr int VerdictWaitMs = 2000;
 
     // Runs "xdg-email --subject SUBJECT --attach FILE ADDRESS" as a program with its arguments
     // (no shell), so the mail program opens a new message with the file attached.  xdg-email

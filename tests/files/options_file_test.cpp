@@ -69,6 +69,33 @@ TEST(OptionsFile, KeepsTheRenjuRule) {
     EXPECT_EQ(r.settings.Rule, RenjuRule);
 }
 
+// The attachment reminder's choice alone is a file that remembers nothing else; over options
+// another copy remembers it changes only the reminder.
+TEST(OptionsFile, TheReminderAloneRemembersNothingElseAndKeepsWhatIsRemembered) {
+    testing::TempDir dir;
+    const auto path = dir / "default.qop";
+    std::error_code why;
+    ASSERT_TRUE(WriteReminderOnly(path, 0, why));
+    SettingsRecord read;
+    std::int16_t reminder = 1;
+    bool remembered = true;
+    ASSERT_EQ(ReadOptionsFile(path, read, reminder, &remembered), OptionsRead::Ok);
+    EXPECT_FALSE(remembered);
+    EXPECT_EQ(reminder, 0);
+
+    SettingsRecord kept;
+    kept.Rule = RenjuRule;
+    kept.Mode = GameMode::UserVsUser;
+    ASSERT_TRUE(WriteOptionsFile(path, kept, 1));
+    ASSERT_TRUE(WriteReminderOnly(path, 0, why));
+    SettingsRecord after;
+    ASSERT_EQ(ReadOptionsFile(path, after, reminder, &remembered), OptionsRead::Ok);
+    EXPECT_TRUE(remembered);
+    EXPECT_EQ(reminder, 0);
+    EXPECT_EQ(after.Rule, RenjuRule);
+    EXPECT_EQ(after.Mode, GameMode::UserVsUser);
+}
+
 TEST(OptionsFile, KeysAndValuesAreReadAsWritten) {
     TempDir dir;
     const Read empty = ReadFrom(dir, "");

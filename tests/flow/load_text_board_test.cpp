@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "files/move_string.h"
+#include "files/options_file.h"
 #include "files/text_board.h"
 #include "game/rules/renju.h"
 #include "game_files_fixture.h"
@@ -450,7 +451,9 @@ TEST_F(LoadTextBoardTest, AGameOfAnotherRuleLoadsUnderItAndTheUsersRuleComesBack
         std::int16_t rule;
         const char* line;
         const char* caption;
-    } cases[] = {{RenjuRule, "Rule: Renju", "Renju Rule"}, {2, "Rule: Exact", "Exactly Five Rule"}};
+        const char* settings;  // in the settings line while the game runs
+    } cases[] = {{RenjuRule, "Rule: Renju", "Renju Rule", "RULE: Renju"},
+                 {2, "Rule: Exact", "Exactly Five Rule", "RULE: Exact"}};
     Start();
     flow.RunMenuCommand(mnuOptionsModeUserUser);
     for (const auto& c : cases) {
@@ -468,8 +471,17 @@ TEST_F(LoadTextBoardTest, AGameOfAnotherRuleLoadsUnderItAndTheUsersRuleComesBack
         ASSERT_EQ(LoadText(true, text), LoadOutcome::Position);
         EXPECT_EQ(s.Settings.Rule, c.rule);
         EXPECT_EQ(form[lbStatus2].Caption, c.caption);
+        EXPECT_NE(form[lbStatus3].Caption.find(c.settings), std::string::npos)
+            << form[lbStatus3].Caption;
+        // Options remembered meanwhile keep the user's rule, not the file's.
+        flow.SaveOptions(true);
+        SettingsRecord kept;
+        std::int16_t reminder = 1;
+        ASSERT_EQ(ReadOptionsFile(flow.OptionsPath(), kept, reminder), OptionsRead::Ok);
+        EXPECT_EQ(kept.Rule, 0);
         flow.EndGame();
         EXPECT_EQ(s.Settings.Rule, 0) << "the file's rule lasts for its game";
+        EXPECT_NE(form[lbStatus3].Caption.find("RULE: Free"), std::string::npos);
     }
 }
 
