@@ -1,5 +1,7 @@
 #include "cli.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -171,29 +174,67 @@ void Emit(std::ostream& out, std::string_view text) {
 
 using Options = std::map<std::string, std::string>;
 
-// The options from args[first] on, each with its value.  An option of `pairs` takes two values:
-// the first is kept under its name, the second under its name followed by " 2".
+// CLI11 gives some words a meaning of their own ("--", "--name=value", "[a,b]"), which this
+// command line never did.  Every word but the command's option names goes to CLI11 behind this
+// mark, which makes it a plain word, and the mark comes off whatever comes back.
+constexpr char kPlainWord = '\x1f';
+
+std::string Unmarked(std::string word) {
+    if (!word.empty() && word.front() == kPlainWord) word.erase(0, 1);
+    return word;
+}
+
+// The options from args[first] on, each with its value; the last of an option given twice wins.
+// An option of `pairs` takes two values: the first is kept under its name, the second under its
+// name followed by " 2".  The first problem on the line is reported: a word that is no option
+// (--help shows the usage), or the values the line ends without.
 Options ParseOptions(const std::vector<std::string>& args, std::size_t first,
                      std::initializer_list<const char*> known,
                      std::initializer_list<const char*> pairs = {}) {
-    Options options;
-    for (std::size_t i = first; i < args.size();) {
-        const std::string& name = args[i];
-        if (name == "--help") throw HelpWanted{};
-        bool isKnown = false, isPair = false;
-        for (const char* k : known)
-            isKnown = isKnown || name == k;
-        for (const char* k : pairs)
-            isPair = isPair || name == k;
-        if (!isKnown && !isPair) throw UsageError("unknown option " + Quote(name));
-        const std::size_t values = isPair ? 2 : 1;
-        if (i + values >= args.size()) {
-            throw UsageError("option " + Quote(name) +
-                             (isPair ? " needs two values" : " needs a value"));
+    CLI::App app;
+    app.set_help_flag();  // --help is ours, to show our usage
+    app.allow_extras();   // the words that are no option, in order
+    std::vector<std::pair<std::string, CLI::Option*>> declared;
+    for (const char* name : known)
+        declared.emplace_back(name, app.add_option(name)->expected(1)->take_last());
+    for (const char* name : pairs)
+        declared.emplace_back(name, app.add_option(name)->type_size(2)->expected(1)->take_last());
+    const auto isPair = [&](const std::string& name) {
+        return std::find(pairs.begin(), pairs.end(), name) != pairs.end();
+    };
+    const auto isOption = [&](const std::string& word) {
+        return std::any_of(declared.begin(), declared.end(),
+                           [&](const auto& option) { return option.first == word; });
+    };
+    std::vector<std::string> words;  // CLI11 reads them from the back
+    for (std::size_t i = args.size(); i > first; --i)
+        words.push_back(isOption(args[i - 1]) ? args[i - 1] : kPlainWord + args[i - 1]);
+    // Every value is taken as it stands, so only the last option can lack any: CLI11 names it.
+    std::optional<std::string> lacking;
+    try {
+        app.parse(words);
+    } catch (const CLI::ArgumentMismatch& e) {
+        const std::string what = e.what();
+        for (const auto& option : declared) {
+            if (what.rfind(option.first + ":", 0) == 0) lacking = option.first;
         }
-        options[name] = args[i + 1];
-        if (isPair) options[name + " 2"] = args[i + 2];
-        i += values + 1;
+        if (!lacking) throw;
+    }
+    if (const auto extras = app.remaining(); !extras.empty()) {
+        const std::string word = Unmarked(extras.front());
+        if (word == "--help") throw HelpWanted{};
+        throw UsageError("unknown option " + Quote(word));
+    }
+    if (lacking) {
+        throw UsageError("option " + Quote(*lacking) +
+                         (isPair(*lacking) ? " needs two values" : " needs a value"));
+    }
+    Options options;
+    for (const auto& [name, option] : declared) {
+        if (option->count() == 0) continue;
+        const auto values = option->as<std::vector<std::string>>();
+        options[name] = Unmarked(values.at(0));
+        if (isPair(name)) options[name + " 2"] = Unmarked(values.at(1));
     }
     return options;
 }
@@ -378,41 +419,130 @@ std::vector<Point> PlaceMoveString(GameState& s, const std::string& text) {
     return read.points;
 }
 
+using Json = nlohmann::ordered_json;
+
+// A value on one line, with ", " and ": " between its parts.
+std::string OneLine(const Json& value) {
+    if (value.is_object() || value.is_array()) {
+        std::string text;
+        for (const auto& [key, member] : value.items()) {
+            text += text.empty() ? "" : ", ";
+            if (value.is_object()) text += Json(key).dump() + ": ";
+            text += OneLine(member);
+        }
+        return value.is_object() ? "{" + text + "}" : "[" + text + "]";
+    }
+    return value.dump();
+}
+
+// analyse's layout: a member of the top object a line, the elements of its lists a line each,
+// anything deeper on one line.
+std::string AnalysisText(const Json& top) {
+    std::string text = "{";
+    for (const auto& [key, member] : top.items()) {
+        text += (text.size() > 1 ? ",\n  " : "\n  ") + Json(key).dump() + ": ";
+        if (!member.is_array() || member.empty()) {
+            text += OneLine(member);
+            continue;
+        }
+        std::string elements;
+        for (const Json& element : member)
+            elements += (elements.empty() ? "\n    " : ",\n    ") + OneLine(element);
+        text += "[" + elements + "\n  ]";
+    }
+    return text + "\n}\n";
+}
+
+Json PointList(const std::vector<Point>& points, int n) {
+    Json list = Json::array();
+    for (const Point& p : points)
+        list.push_back(PointName(p, n));
+    return list;
+}
+
 // The master's verdict on the position: its move, the evaluation for the side to move, the
 // principal variation and, when the search proved one, the forced win.
-std::string MasterJson(const GameState& s, const MoveBudget& budget, std::uint64_t seed) {
+Json MasterJson(const GameState& s, const MoveBudget& budget, std::uint64_t seed) {
     ComputerPlayer master(MasterLevel, budget);
     SeededRandom unused(0);
     const auto move = master.Choose(s, unused, seed);
     const MasterResult& r = master.LastSearch();
     const int n = BoardSizeOf(s);
-    std::ostringstream json;
-    json << "{\"chosen\": ";
-    if (move) {
-        json << '"' << PointName(*move, n) << '"';
-    } else {
-        json << "null";
-    }
-    json << ", \"score\": " << r.score << ", \"depth\": " << r.depth << ", \"nodes\": " << r.nodes
-         << ", \"line\": [";
-    for (std::size_t i = 0; i < r.line.size(); ++i)
-        json << (i ? ", " : "") << '"' << PointName(r.line[i], n) << '"';
-    json << "], \"win_in\": ";
+    Json json;
+    json["chosen"] = move ? Json(PointName(*move, n)) : Json(nullptr);
+    json["score"] = r.score;
+    json["depth"] = r.depth;
+    json["nodes"] = r.nodes;
+    json["line"] = PointList(r.line, n);
+    json["win_in"] = r.winIn ? Json(*r.winIn) : Json(nullptr);
     if (r.winIn) {
-        json << *r.winIn;
-    } else {
-        json << "null";
-    }
-    json << ", \"verdict\": \"";
-    if (r.winIn) {
-        json << "win in " << *r.winIn;
+        json["verdict"] = "win in " + std::to_string(*r.winIn);
     } else if (IsLossScore(r.score)) {
-        json << "lost against best play";
+        json["verdict"] = "lost against best play";
     } else {
-        json << "no forced win found";
+        json["verdict"] = "no forced win found";
     }
-    json << "\"}";
-    return json.str();
+    return json;
+}
+
+// The five the last move made, if it made one.
+Json FiveJson(const GameState& s) {
+    if (s.MoveTop < 0) return nullptr;
+    const MoveEntry& last = s.Moves[s.MoveTop];
+    const std::optional<FiveInRow> five = FindFive(s, last.X, last.Y);
+    // Under the advanced rule a black stone the rule forbids (an overline) makes no five;
+    // under the renju rule a black stone of exactly five is never forbidden.
+    if (!five || (last.Side == Black && IsForbidden(s, last.X, last.Y))) return nullptr;
+    Json json;
+    json["winner"] = SideName(five->Winner);
+    json["points"] = PointList({five->Points.begin(), five->Points.end()}, BoardSizeOf(s));
+    return json;
+}
+
+// Each empty point: its value to either colour, whether Black may play it and whether the side
+// to move makes a threat there.
+Json PointsJson(GameState& s) {
+    const int n = BoardSizeOf(s);
+    Json points = Json::array();
+    for (int x = 0; x < n; ++x) {
+        for (int y = 0; y < n; ++y) {
+            Stone& cell = s.Board[x][y];
+            if (cell != Empty) continue;
+            cell = Black;
+            const std::int32_t black = EvaluatePoint(s, Black, x, y);
+            const bool forbidden = IsForbidden(s, x, y);
+            cell = White;
+            const std::int32_t white = EvaluatePoint(s, White, x, y);
+            cell = s.SideToMove;
+            const bool threat = FormsThreat(s, x, y);
+            cell = Empty;
+            const Point p{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+            Json point;
+            point["point"] = PointName(p, n);
+            point["black"] = black;
+            point["white"] = white;
+            point["forbidden"] = forbidden;
+            point["threat"] = threat;
+            points.push_back(std::move(point));
+        }
+    }
+    return points;
+}
+
+// A level's search on the position.
+Json SearchJson(const GameState& s, Random& rng) {
+    const SearchResult r = SearchMove(s, rng);
+    // On an empty board the computer opens at the centre, as in the window.
+    const Point chosen = EmptyBoardOpening(s).value_or(r.Chosen);
+    Json json;
+    json["D"] = r.D;
+    json["H"] = r.H;
+    json["sum"] = r.BestSum;
+    json["chosen_score"] = r.ChosenScore;
+    // A full board leaves nothing to choose.
+    json["chosen"] = s.Board[chosen.X][chosen.Y] == Empty ? Json(PointName(chosen, BoardSizeOf(s)))
+                                                          : Json(nullptr);
+    return json;
 }
 
 int Analyse(const std::vector<std::string>& args, std::ostream& out) {
@@ -436,74 +566,19 @@ int Analyse(const std::vector<std::string>& args, std::ostream& out) {
         const FileHeader header = PlaceFileMoves(s, it->second);
         if (header.rule && !options.count("--rule")) s.Settings.Rule = *header.rule;
     }
-
-    const int n = BoardSizeOf(s);
     s.SideToMove = s.MoveTop < 0 ? Black : static_cast<Stone>(-s.Moves[s.MoveTop].Side);
     s.PcSide = s.SideToMove;
 
-    std::ostringstream json;  // printed only once everything has worked
-    json << "{\n  \"side_to_move\": \"" << SideName(s.SideToMove) << "\",\n  \"five\": ";
-    std::optional<FiveInRow> five;
-    if (s.MoveTop >= 0) {
-        const MoveEntry& last = s.Moves[s.MoveTop];
-        five = FindFive(s, last.X, last.Y);
-        // Under the advanced rule a black stone the rule forbids (an overline) makes no five;
-        // under the renju rule a black stone of exactly five is never forbidden.
-        if (five && last.Side == Black && IsForbidden(s, last.X, last.Y)) five.reset();
-    }
-    if (five) {
-        json << "{\"winner\": \"" << SideName(five->Winner) << "\", \"points\": [";
-        for (int k = 0; k < 5; ++k) {
-            json << (k ? ", " : "") << '"' << PointName(five->Points[k], n) << '"';
-        }
-        json << "]}";
-    } else {
-        json << "null";
-    }
-
-    json << ",\n  \"points\": [";
-    bool first = true;
-    for (int x = 0; x < n; ++x) {
-        for (int y = 0; y < n; ++y) {
-            Stone& cell = s.Board[x][y];
-            if (cell != Empty) continue;
-            cell = Black;
-            const std::int32_t black = EvaluatePoint(s, Black, x, y);
-            const bool forbidden = IsForbidden(s, x, y);
-            cell = White;
-            const std::int32_t white = EvaluatePoint(s, White, x, y);
-            cell = s.SideToMove;
-            const bool threat = FormsThreat(s, x, y);
-            cell = Empty;
-            const Point p{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-            json << (first ? "\n    " : ",\n    ") << "{\"point\": \"" << PointName(p, n)
-                 << "\", \"black\": " << black << ", \"white\": " << white
-                 << ", \"forbidden\": " << (forbidden ? "true" : "false")
-                 << ", \"threat\": " << (threat ? "true" : "false") << "}";
-            first = false;
-        }
-    }
-    json << (first ? "]" : "\n  ]");
-
+    Json json;  // printed only once everything has worked
+    json["side_to_move"] = SideName(s.SideToMove);
+    json["five"] = FiveJson(s);
+    json["points"] = PointsJson(s);
     if (level == MasterLevel) {
-        json << ",\n  \"master\": " << MasterJson(s, BudgetOption(options), SeedOption(options))
-             << "\n}\n";
-        Emit(out, json.str());
-        return 0;
-    }
-    const SearchResult r = SearchMove(s, *rng);
-    // On an empty board the computer opens at the centre, as in the window.
-    const Point chosen = EmptyBoardOpening(s).value_or(r.Chosen);
-    json << ",\n  \"search\": {\"D\": " << r.D << ", \"H\": " << r.H << ", \"sum\": " << r.BestSum
-         << ", \"chosen_score\": " << r.ChosenScore << ", \"chosen\": ";
-    // A full board leaves nothing to choose.
-    if (s.Board[chosen.X][chosen.Y] == Empty) {
-        json << '"' << PointName(chosen, n) << '"';
+        json["master"] = MasterJson(s, BudgetOption(options), SeedOption(options));
     } else {
-        json << "null";
+        json["search"] = SearchJson(s, *rng);
     }
-    json << "}\n}\n";
-    Emit(out, json.str());
+    Emit(out, AnalysisText(json));
     return 0;
 }
 
