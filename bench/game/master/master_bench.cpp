@@ -6,12 +6,16 @@
 //     master's score, and the moves of every game it did not win.
 //
 //   master_bench [--seed S] [--games N] [--first G] [--nodes N | --ms MS] [benchmark flags]
+//   master_bench --signature
 //
 // Every game starts afresh, so --first G plays the games from G on exactly as a whole run
 // would: a long match can be shared out over several processes.
 // --nodes gives the master a node budget a move (the same games on every run with the same
 // seed); --ms a clock budget.  The default is 300000 nodes, about a third of a second a move
 // here; the match prints the average time a move so the budget can be checked.
+// --signature prints the search signature (tests/game/master/search_signature.h: the nodes and
+// moves of fixed searches, which a change meant to leave the search alone must not alter) and
+// nothing else.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +28,7 @@
 
 #include "game/master/master.h"
 #include "game/master/puzzles.h"
+#include "game/master/search_signature.h"
 #include "game/players/computer_player.h"
 #include "game/rules/random.h"
 
@@ -165,6 +170,13 @@ int main(int argc, char** argv) {
     using stonemark::settings;
     std::vector<char*> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--signature") == 0) {
+            const auto sig = stonemark::testing::ComputeSearchSignature(true);
+            std::printf("signature: nodes %llu, moves %llu\n",
+                        static_cast<unsigned long long>(sig.nodes),
+                        static_cast<unsigned long long>(sig.moves));
+            return 0;
+        }
         const auto value = [&](const char* name) {
             return std::strcmp(argv[i], name) == 0 && i + 1 < argc;
         };
