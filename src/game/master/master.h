@@ -22,65 +22,37 @@
 // an unfinished depth.  The search never stops before one full depth is done.  Every node budget is
 // a bound: the root's checks get shares of it (never none, which would mean no limit), and past it
 // only the first depth is finished.
+//
+// Where the master lives: its numbers in knobs.h; the table of positions (transposition_table.h),
+// the move ordering (move_order.h) and the time (time_manager.h) in their own files; the root's
+// checks and the iterative deepening in master.cpp, the search in search.cpp, the quiescence
+// search in quiescence.cpp.
+
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
 #include "game/master/evaluation.h"
+#include "game/master/knobs.h"
+#include "game/master/master_types.h"
+#include "game/master/move_order.h"
 #include "game/master/threat_board.h"
 #include "game/master/threat_solver.h"
-#include "game/rules/types.h"
+#include "game/master/time_manager.h"
+#include "game/master/transposition_table.h"
 
 namespace stonemark {
-
-struct MasterBudget {
-    std::uint64_t nodes = 0;          // 0: no limit on nodes
-    const StopCheck* stop = nullptr;  // asked now and then; true stops the search
-    // Asked before each further depth; true keeps the depth finished last.
-    const StopCheck* enough = nullptr;
-    // When given, the share of the move's time spent so far (1: all of it), asked before each
-    // further depth in place of `enough`: the master then judges for itself when to stop, by
-    // how settled its choice is.
-    const std::function<double()>* spent = nullptr;
-    // With `spent`: the time this move leaves unspent is lost (a fixed time a move, no clock
-    // carried over), so the master begins depth after depth until told to stop, unless its move
-    // is forced.
-    bool spendAll = false;
-    int maxDepth = 24;  // plies of the main search
-};
-
-struct MasterResult {
-    bool found = false;  // false only on a full board
-    Point move;
-    int score = 0;            // for the side to move, in the evaluation's units; see IsWinScore
-    int depth = 0;            // the deepest search that was finished
-    std::vector<Point> line;  // the principal variation, the move first
-    // The side to move's moves to five (the first and the five included), when a forced win
-    // was proved.
-    std::optional<int> winIn;
-    std::uint64_t nodes = 0;
-};
-
-// How the command line and the brain number the master among the levels.
-inline constexpr int MasterLevel = MaxLevel + 1;
-
-inline constexpr int MasterWinScore = 1'000'000;
-inline bool IsWinScore(int score) {
-    return score > MasterWinScore - 1000;
-}
-inline bool IsLossScore(int score) {
-    return score < -(MasterWinScore - 1000);
-}
 
 class MasterPlayer {
   public:
     // `tableBytes`: the size of the table of searched positions.  `seed` varies the order in
     // which equal moves are tried at the root, and so which of them is played.
-    explicit MasterPlayer(std::size_t tableBytes = std::size_t{32} << 20, std::uint64_t seed = 0);
+    explicit MasterPlayer(std::size_t tableBytes = knobs::kTableBytes, std::uint64_t seed = 0);
 
     // Thinks for the side to move of `board` (a game's: master_board.h); leaves the board as it
     // found it.
@@ -94,14 +66,6 @@ class MasterPlayer {
     void Clear();
 
   private:
-    struct Entry {
-        std::uint64_t key = 0;
-        std::int32_t score = 0;
-        std::int16_t move = -1;
-        std::int8_t depth = -1;
-        std::uint8_t bound = 0;
-    };
-
     // What one look over the points near the stones finds for the side to move.
     struct Scan {
         int myFive = -1;
@@ -116,26 +80,47 @@ class MasterPlayer {
         std::array<int, 8> myThreats{};  // how many points make each threat
         std::array<int, 8> theirThreats{};
     };
-    static constexpr int kMaxPly = 128;
+    // One node of the main search: its window, and what its steps have found (search.cpp).
+    struct Node;
+    // The best root move so far, its score and line.
+    struct Choice {
+        int move = -1;
+        int score = 0;
+        std::vector<int> line;
+    };
+    static constexpr int kMaxPly = knobs::kMaxPly;
+    static constexpr int kInfinity = std::numeric_limits<int>::max() / 2;
 
-    int Search(int depth, int alpha, int beta, int ply, std::vector<int>& pv);
-    int Quiesce(int alpha, int beta, int ply, int fours, std::vector<int>& pv);
-    Scan Look(std::vector<int>* fours = nullptr) const;
-    std::optional<int> Decided(const Scan& s, int ply, std::vector<int>& pv) const;
-    bool Probe(std::uint64_t key, int depth, int alpha, int beta, int ply, int& ttMove, int& score);
-    void Store(std::uint64_t key, int depth, int score, int move, int alphaIn, int beta, int ply);
-    // Whether to begin no further depth, by the budget and how settled the choice is.
-    bool Enough(const MasterBudget& budget) const;
+    // The root (master.cpp).
+    MasterResult Finish(MasterResult& result, int move, int score,
+                        const std::vector<int>& line) const;
+    std::optional<MasterResult> NoChoice(MasterResult& result, const std::vector<int>& open);
+    std::optional<MasterResult> RootWin(MasterResult& result);
+    void PrepareRootMoves();
+    Choice Deepen(MasterResult& result);
+    int SearchDepth(int depth, const Choice& best, std::vector<int>& pv);
+    int LastResort(const std::vector<int>& open);
     void KeepSafeRootMoves(ThreatKind kind, int depth, std::uint64_t nodes);
     bool OpponentThreatens(std::uint64_t nodes);
+
+    // The search (search.cpp).
+    int Search(int depth, int alpha, int beta, int ply, std::vector<int>& pv);
+    std::optional<int> NodeMoves(const Scan& s, Node& n, std::vector<int>& moves,
+                                 std::vector<int>& keys);
+    std::optional<int> ShallowCut(const Scan& s, Node& n);
+    int SearchMoves(Node& n, std::vector<int>& moves, std::vector<int>& keys, std::vector<int>& pv,
+                    int& bestMove);
+    int SearchChild(const Node& n, int move, std::size_t place, Threat made, int searched,
+                    std::vector<int>& child);
+    Scan Look(std::vector<int>* fours = nullptr) const;
+    std::optional<int> Decided(const Scan& s, int ply, std::vector<int>& pv) const;
     int Evaluate(const Scan& s) const;
     bool Count();
-    // The moves of a node, sorted best first; or, given `keys`, unsorted with their ordering
-    // keys beside them.
-    void Moves(int ply, std::vector<int>& out, int& forced, std::vector<int>* keys = nullptr);
-    Entry& Slot(std::uint64_t key) { return table_[key & (table_.size() - 1)]; }
 
-    std::vector<Entry> table_;
+    // The quiescence search (quiescence.cpp).
+    int Quiesce(int alpha, int beta, int ply, int fours, std::vector<int>& pv);
+
+    TranspositionTable table_;
     std::uint64_t seed_;
     ThreatSolver solver_;
     ThreatSolver leafSolver_;
@@ -144,21 +129,15 @@ class MasterPlayer {
     MasterBudget budget_;
     std::uint64_t nodes_ = 0;
     bool stopped_ = false;
-    std::vector<std::int32_t> rootNoise_;
+    MoveOrder order_;
+    TimeManager time_;
     std::vector<int> rootMoves_;
     // The best root move of the depth being searched, once its score is known exactly.
     int rootBest_ = -1;
     bool rootForced_ = false;  // the opponent has a four: the block is the only move
-    int stable_ = 0;           // depths in a row that kept the best move
-    int scoreDrop_ = 0;        // how far the last depth's score fell below the one before
     int rootScore_ = 0;
     std::vector<int> rootLine_;
-    // Move ordering: two killers a ply, a counter-move to each point (by colour), and a
-    // history of cut-offs a point (by colour).
-    std::array<std::array<int, 2>, kMaxPly> killers_{};
-    std::array<std::vector<int>, 2> counters_;
-    std::array<std::vector<int>, 2> history_;
-    std::vector<int> keys_;
+    // Each ply's own lists, kept between nodes so that they are not allocated again.
     std::array<std::vector<int>, kMaxPly> moveLists_;
     std::array<std::vector<int>, kMaxPly> keyLists_;
     std::array<std::vector<int>, kMaxPly> childLines_;
