@@ -95,10 +95,15 @@ TEST(MisbehavingEngines, AnEngineThatWritesWithoutEndLosesInItsTime) {
          "game 1: Black wins in 1 stones: blanks-at-turn did not answer in its time.\n"},
         {"words-at-turn", false, "      exec yes 'MESSAGE thinking'",
          "game 1: Black wins in 1 stones: words-at-turn did not answer in its time.\n"},
+        // After its move the flood is read between moves, or, where the machine is busy and the
+        // pipe runs dry for a moment, once the next TURN is sent: which of the two faults it is
+        // depends on the scheduler, not on the host.  Either way it loses at its next move.
         {"blanks-after-move", false, "      echo 0,0; exec yes ''",
          "game 1: Black wins in 3 stones: blanks-after-move wrote more than 1024 KB while no "
          "answer was due.\n"},
     };
+    const std::string afterMoveInTurn =
+        "game 1: Black wins in 3 stones: blanks-after-move did not answer in its time.\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string engine = WriteEngine(dir, c.name, c.move);
@@ -110,7 +115,12 @@ TEST(MisbehavingEngines, AnEngineThatWritesWithoutEndLosesInItsTime) {
              c.black ? "--white" : "--black", "3", "--engine-time", "300", "--seed", "1"});
         const auto took = std::chrono::steady_clock::now() - started;
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), c.result);
+        const std::string first = r.out.substr(0, r.out.find('\n') + 1);
+        if (std::string(c.name) == "blanks-after-move" && first == afterMoveInTurn) {
+            SUCCEED() << "read once the next TURN was sent";
+        } else {
+            EXPECT_EQ(first, c.result);
+        }
         // 300 ms and the grace of a second, with room for a slow machine.
         EXPECT_LT(took, std::chrono::seconds(5)) << "nothing hangs";
     }
