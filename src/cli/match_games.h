@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/engine_host.h"
+#include "engine_host/engine_host.h"
 #include "game/levels/state.h"
 #include "game/players/computer_player.h"
 #include "game/rules/opening.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "flow/engine_port.h"
+#include "engine_host/engine_port.h"
 
 namespace stonemark {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine_host.h"
+#include "engine_host/engine_host.h"
 #include "game/levels/state.h"
 
 namespace stonemark {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "flow/engine_port.h"
+#include "engine_host/engine_port.h"
 
 namespace stonemark {
 

@@ -1,6 +1,6 @@
 // The engine host over a scripted engine on a virtual clock: what it sends, how it reads the
 // answers and how it judges them.
-#include "flow/engine_host.h"
+#include "engine_host/engine_host.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine_host/engine_port.h"
 #include "fakes.h"
-#include "flow/engine_port.h"
 
 namespace stonemark::testing {
 

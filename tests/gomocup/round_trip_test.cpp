@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "brain/protocol.h"
-#include "flow/engine_host.h"
+#include "engine_host/engine_host.h"
 #include "flow/fake_engine.h"
 #include "game/rules/five.h"
 #include "game/rules/renju.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_port.h"
+#include "engine_host/engine_port.h"
 #include "game/levels/state.h"
 
 namespace stonemark {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine_port.h"
+#include "engine_host/engine_port.h"
 
 namespace stonemark {
 

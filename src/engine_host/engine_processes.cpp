@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine_port.h"
+#include "engine_host/engine_port.h"
 
 namespace stonemark {
 

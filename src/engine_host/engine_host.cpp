@@ -1,4 +1,4 @@
-#include "engine_host.h"
+#include "engine_host/engine_host.h"
 
 #include <algorithm>
 
