@@ -7,94 +7,34 @@ namespace {
 constexpr std::array<std::string_view, ControlCount> kNames = {
 #define STONEMARK_CONTROL(name) #name,
 #include "controls.def"
-#undef STONEMARK_CONTROL
 };
 
-struct MenuEntry {
-    Control item;
-    std::string_view caption;
-    std::string_view shortcut;
-};
+constexpr bool Plain = false;
+constexpr bool Tick = true;
 
-// The menu tree's captions ("&" marks the access key, "&&" is one ampersand) and shortcuts.
 constexpr MenuEntry kMenu[] = {
-    {mnuGame, "Game", ""},
-    {mnuGameNewGame, "New Game", "F2"},
-    {mnuOptionsModePCUser, "New Game - PC      vs    USER     ", "F3"},
-    {mnuOptionsModeUserPC, "New Game - USER  vs    PC", "F4"},
-    {mnuOptionsModeUserUser, "New Game - USER  vs    USER", "F5"},
-    {mnuOptionsModePCPC, "New Game - PC      vs    PC ", "F6"},
-    {mnuGameCross6, "-", ""},
-    {mnuOptionsModeStartEmail, "Start Email Game...", "F7"},
-    {mnuOptionsModeLoadEmail, "Continue Email Game...", "F8"},
-    {mnuGameCross5, "-", ""},
-    {mnuChallengeLevel, "Challenge New Level", "F9"},
-    {mnuGameCross1, "-", ""},
-    {mnuGameSaveGame, "&Save Game...", "Ctrl+S"},
-    {mnuGameReplayGame, "&Replay Game...", "Ctrl+R"},
-    {mnuGameCross2, "-", ""},
-    {mnuGameSavePosition, "Save &Position...", "Ctrl+P"},
-    {mnuGameLoadPosition, "&Load Position...", "Ctrl+L"},
-    {mnuGameCross3, "-", ""},
-    {mnuGameExit, "E&xit", "Ctrl+X"},
-    {mnuOptions, "Options", ""},
-    {mnuOptionsRuleNoRules, "Rule - Free Rule", ""},
-    {mnuOptionsRuleDisable3344, "Rule - Advanced (Restrict Black)", ""},
-    {mnuOptionsRuleRenju, "Rule - Renju (International)", ""},
-    {mnuOptionsOpening, "Opening Rule", ""},
-    {mnuOpeningNone, "None", ""},
-    {mnuOpeningRif, "RIF", ""},
-    {mnuOpeningSoosorv, "Soos\u00f5rv-N...", ""},
-    {mnuOpeningTaraguchi, "Taraguchi-N...", ""},
-    {mnuOpeningSwap, "Swap", ""},
-    {mnuOpeningSwap2, "Swap2", ""},
-    {mnuOptionsCross1, "-", ""},
-    {mnuOptionsRuleRemind, "&Alert (Checking)", "Ctrl+A"},
-    {mnuOptionsSound, "S&ound", "Ctrl+O"},
-    {mnuOptionsShowForbidden, "Show Forbidden Points", ""},
-    {mnuOptionsMoveNumbers, "Show Move Numbers", ""},
-    {mnuOptionsCross3, "-", ""},
-    {mnuOptionsThink1, "Master Thinks 1 Second", ""},
-    {mnuOptionsThink3, "Master Thinks 3 Seconds", ""},
-    {mnuOptionsThink10, "Master Thinks 10 Seconds", ""},
-    {mnuOptionsCross2, "-", ""},
-    {mnuOptionRemember, "Remember Last Mode && Options", ""},
-    {mnuOptionLoadDefault, "Load Default Mode && Options", ""},
-    {mnuLevel, "Level", ""},
-    {mnuLevelChallenge, "Challenge New Level       F9", ""},
-    {mnuLevelCross1, "-", ""},
-    {mnuLevel1, "Level 1", ""},
-    {mnuLevel2, "Level 2", ""},
-    {mnuLevel3, "Level 3", ""},
-    {mnuLevel4, "Level 4", ""},
-    {mnuLevel5, "Level 5", ""},
-    {mnuLevel6, "Level 6", ""},
-    {mnuLevel7, "Level 7", ""},
-    {mnuLevel8, "Level 8", ""},
-    {mnuLevel9, "Level 9", ""},
-    {mnuLevel10, "Level 10", ""},
-    {mnuLevelMaster, "Master", ""},
-    {mnuLevelEngine, "Engine...", ""},
-    {mnuLevelCross2, "-", ""},
-    {mnuResetUserLevel, "Reset User Level", ""},
-    {mnuTools, "Tools", ""},
-    {mnuToolsUndo, "&Undo", "Ctrl+U"},
-    {mnuToolsHint, "&Hint", "Ctrl+H"},
-    {mnuToolsCross1, "-", ""},
-    {mnuToolsStatistics, "Statistics...", ""},
-    {mnuToolsSwapSides, "Switch Sides", ""},
-    {mnuToolsCross2, "-", ""},
-    {mnuToolsCopyMoves, "&Copy Moves", "Ctrl+C"},
-    {mnuToolsPasteMoves, "Paste Moves as Posi&tion", "Ctrl+V"},
-    {mnuHelp, "Help", ""},
-    {mnuHelpRule, "Rules...", ""},
-    {mnuHelpHlep, "Content...", "F1"},
-    {mnuHelpWeb, "Stonemark on the Web...", ""},
-    {mnuHelpCross1, "-", ""},
-    {mnuHelpAbout, "About Stonemark...", ""},
+#define STONEMARK_MENU(name, caption) {name, MenuKind::Menu, caption, "", false},
+#define STONEMARK_SUBMENU(name, caption) {name, MenuKind::Submenu, caption, "", false},
+#define STONEMARK_ITEM(name, caption, shortcut, check, handler) \
+    {name, MenuKind::Item, caption, shortcut, check},
+#define STONEMARK_SUBITEM(name, caption, shortcut, check, handler) \
+    {name, MenuKind::SubItem, caption, shortcut, check},
+#define STONEMARK_SEPARATOR(name) {name, MenuKind::Separator, "-", "", false},
+#include "controls.def"
 };
 
-constexpr Control kMenus[] = {mnuGame, mnuOptions, mnuLevel, mnuTools, mnuHelp};
+// The table's entry of a control, or null for a control that is no part of the menus.
+const MenuEntry* EntryOf(Control c) {
+    for (const MenuEntry& e : kMenu) {
+        if (e.item == c) return &e;
+    }
+    return nullptr;
+}
+
+bool IsKind(Control c, MenuKind kind) {
+    const MenuEntry* e = EntryOf(c);
+    return e && e->kind == kind;
+}
 
 }  // namespace
 
@@ -108,42 +48,60 @@ int StoneImageZone(int x, int y, int boardSize) {
     return 3 * zx + zy;
 }
 
+std::span<const MenuEntry> MenuEntries() {
+    return kMenu;
+}
+
 bool IsMenu(Control c) {
-    for (Control m : kMenus) {
-        if (m == c) return true;
-    }
-    return false;
+    return IsKind(c, MenuKind::Menu);
 }
 
 bool IsMenuItem(Control c) {
-    return c <= mnuHelpAbout && !IsMenu(c);
+    return EntryOf(c) && !IsMenu(c);
 }
 
 bool IsSubmenu(Control c) {
-    return c == mnuOptionsOpening;
-}
-
-Control SubmenuOf(Control item) {
-    return item >= mnuOpeningNone && item <= mnuOpeningSwap2 ? mnuOptionsOpening : ControlCount;
+    return IsKind(c, MenuKind::Submenu);
 }
 
 bool IsSeparator(Control c) {
-    return IsMenuItem(c) && ControlName(c).find("Cross") != std::string_view::npos;
+    return IsKind(c, MenuKind::Separator);
+}
+
+bool IsCheckable(Control c) {
+    const MenuEntry* e = EntryOf(c);
+    return e && e->checkable;
+}
+
+Control SubmenuOf(Control item) {
+    if (!IsKind(item, MenuKind::SubItem)) return ControlCount;
+    Control submenu = ControlCount;
+    for (const MenuEntry& e : kMenu) {
+        if (e.kind == MenuKind::Submenu) submenu = e.item;
+        if (e.item == item) break;
+    }
+    return submenu;
 }
 
 Control MenuOf(Control item) {
     Control menu = mnuGame;
-    for (int c = mnuGame; c <= item; ++c) {
-        if (IsMenu(static_cast<Control>(c))) menu = static_cast<Control>(c);
+    for (const MenuEntry& e : kMenu) {
+        if (e.kind == MenuKind::Menu) menu = e.item;
+        if (e.item == item) break;
     }
     return menu;
 }
 
 std::string_view ShortcutOf(Control c) {
+    const MenuEntry* e = EntryOf(c);
+    return e ? e->shortcut : "";
+}
+
+Control ItemWithShortcut(std::string_view shortcut) {
     for (const MenuEntry& e : kMenu) {
-        if (e.item == c) return e.shortcut;
+        if (!shortcut.empty() && e.shortcut == shortcut) return e.item;
     }
-    return "";
+    return ControlCount;
 }
 
 void InitForm(FormModel& form) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,6 @@ namespace stonemark {
 enum Control : int {
 #define STONEMARK_CONTROL(name) name,
 #include "controls.def"
-#undef STONEMARK_CONTROL
     ControlCount
 };
 
@@ -70,13 +70,35 @@ int StoneImageZone(int x, int y, int boardSize = 15);
 // The captions, shortcuts' texts, tool tips and design-time states of every control.
 void InitForm(FormModel& form);
 
+// The menus as controls.def writes them, a line an entry in display order.
+enum class MenuKind {
+    Menu,       // a menu of the menu bar
+    Item,       // an item of the menu above
+    Submenu,    // an item that opens a menu of its own (Options > Opening Rule)
+    SubItem,    // an item of the submenu above
+    Separator,  // a menu's separator line
+};
+
+struct MenuEntry {
+    Control item;
+    MenuKind kind;
+    std::string_view caption;   // "&" marks the access key, "&&" is one ampersand
+    std::string_view shortcut;  // as Qt writes it ("F2", "Ctrl+S"), or ""
+    bool checkable;             // shows a tick when checked
+};
+
+std::span<const MenuEntry> MenuEntries();
+
 // The shortcut of a menu item as Qt writes it ("F2", "Ctrl+S"), or "".
 std::string_view ShortcutOf(Control c);
+// The menu item whose shortcut that is, or ControlCount.
+Control ItemWithShortcut(std::string_view shortcut);
 
 bool IsMenu(Control c);       // a top-level menu
 bool IsMenuItem(Control c);   // an item of a menu, separators included
 bool IsSeparator(Control c);  // a menu's separator line
 bool IsSubmenu(Control c);    // an item that opens a menu of its own (Options > Opening Rule)
+bool IsCheckable(Control c);  // an item that shows a tick when checked
 // The submenu an item sits in, or ControlCount for an item of a top-level menu.
 Control SubmenuOf(Control item);
 Control MenuOf(Control item);  // the top-level menu an item belongs to

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "choice_port.h"
@@ -719,27 +720,6 @@ void MainForm::Form_KeyDown(int key, int modifiers) {
             }
             RunMenuCommand(mnuOptionsModePCUser);
             break;
-        case Key::F3:
-            runIfEnabled(mnuOptionsModePCUser);
-            break;
-        case Key::F4:
-            runIfEnabled(mnuOptionsModeUserPC);
-            break;
-        case Key::F5:
-            runIfEnabled(mnuOptionsModeUserUser);
-            break;
-        case Key::F6:
-            runIfEnabled(mnuOptionsModePCPC);
-            break;
-        case Key::F7:
-            runIfEnabled(mnuOptionsModeStartEmail);
-            break;
-        case Key::F8:
-            runIfEnabled(mnuOptionsModeLoadEmail);
-            break;
-        case Key::F9:
-            runIfEnabled(mnuChallengeLevel);
-            break;
         case Key::Escape:
             if (AgainstComputer(s_.Settings.Mode)) {
                 cmdPlayer1Giveup_Click();
@@ -775,6 +755,12 @@ void MainForm::Form_KeyDown(int key, int modifiers) {
             break;
         }
         default:
+            // F3 to F9 run the item they are the shortcut of (controls.def), while it is enabled.
+            if (key >= Key::F3 && key <= Key::F9) {
+                constexpr std::string_view kNames[] = {"F3", "F4", "F5", "F6", "F7", "F8", "F9"};
+                const Control item = ItemWithShortcut(kNames[key - Key::F3]);
+                if (item != ControlCount) runIfEnabled(item);
+            }
             break;
     }
     if (modifiers != 0) {
@@ -790,133 +776,24 @@ void MainForm::imgPosNow_Click() {
 
 bool MainForm::RunMenuCommand(Control item) {
     if (!form_[item].Enabled) return true;
-    if (item >= mnuLevel1 && item <= mnuLevel10) {
-        mnuLevel_Click(item - mnuLevel1 + 1);
-        return true;
+    // Each item's handler column of controls.def, run on this form.
+    struct Command {
+        Control item;
+        void (*run)(MainForm& f);
+    };
+    static constexpr Command kCommands[] = {
+#define STONEMARK_ITEM(name, caption, shortcut, check, handler) \
+    {name, [](MainForm& f) { handler; }},
+#define STONEMARK_SUBITEM STONEMARK_ITEM
+#include "controls.def"
+    };
+    for (const Command& command : kCommands) {
+        if (command.item == item) {
+            command.run(*this);
+            return true;
+        }
     }
-    switch (item) {
-        case mnuLevelMaster:
-            mnuLevelMaster_Click();
-            return true;
-        case mnuLevelEngine:
-            mnuLevelEngine_Click();
-            return true;
-        case mnuOptionsThink1:
-        case mnuOptionsThink3:
-        case mnuOptionsThink10:
-            mnuOptionsThink_Click(MasterThinkChoices[item - mnuOptionsThink1]);
-            return true;
-        case mnuGameNewGame:
-            mnuGameNewGame_Click();
-            return true;
-        case mnuOptionsModePCUser:
-            mnuOptionsModePCUser_Click();
-            return true;
-        case mnuOptionsModeUserPC:
-            mnuOptionsModeUserPC_Click();
-            return true;
-        case mnuOptionsModeUserUser:
-            mnuOptionsModeUserUser_Click();
-            return true;
-        case mnuOptionsModePCPC:
-            mnuOptionsModePCPC_Click();
-            return true;
-        case mnuOptionsRuleNoRules:
-            mnuOptionsRuleNoRules_Click();
-            return true;
-        case mnuOptionsRuleDisable3344:
-            mnuOptionsRuleDisable3344_Click();
-            return true;
-        case mnuOptionsRuleRenju:
-            mnuOptionsRuleRenju_Click();
-            return true;
-        case mnuOpeningNone:
-        case mnuOpeningRif:
-        case mnuOpeningSoosorv:
-        case mnuOpeningTaraguchi:
-        case mnuOpeningSwap:
-        case mnuOpeningSwap2:
-            OpeningRuleCommand(static_cast<OpeningRule>(item - mnuOpeningNone));
-            return true;
-        case mnuOptionsRuleRemind:
-            mnuOptionsRuleRemind_Click();
-            return true;
-        case mnuOptionsSound:
-            mnuOptionsSound_Click();
-            return true;
-        case mnuOptionsShowForbidden:
-            mnuOptionsShowForbidden_Click();
-            return true;
-        case mnuOptionsMoveNumbers:
-            mnuOptionsMoveNumbers_Click();
-            return true;
-        case mnuOptionRemember:
-            mnuOptionRemember_Click();
-            return true;
-        case mnuOptionLoadDefault:
-            mnuOptionLoadDefault_Click();
-            return true;
-        case mnuGameExit:
-            mnuGameExit_Click();
-            return true;
-        case mnuToolsUndo:
-            mnuToolsUndo_Click();
-            return true;
-        case mnuToolsHint:
-            mnuToolsHint_Click();
-            return true;
-        case mnuToolsSwapSides:
-            mnuToolsSwapSides_Click();
-            return true;
-        case mnuChallengeLevel:
-        case mnuLevelChallenge:
-            challenge_.mnuChallengeLevel_Click();
-            return true;
-        case mnuResetUserLevel:
-            challenge_.mnuResetUserLevel_Click();
-            return true;
-        case mnuToolsStatistics:
-            mnuToolsStatistics_Click();
-            return true;
-        case mnuToolsCopyMoves:
-            moveStrings_->mnuToolsCopyMoves_Click();
-            return true;
-        case mnuToolsPasteMoves:
-            moveStrings_->mnuToolsPasteMoves_Click();
-            return true;
-        case mnuHelpHlep:
-            help_.mnuHelpHlep_Click();
-            return true;
-        case mnuHelpRule:
-            help_.mnuHelpRule_Click();
-            return true;
-        case mnuHelpWeb:
-            help_.mnuHelpWeb_Click();
-            return true;
-        case mnuHelpAbout:
-            help_.mnuHelpAbout_Click();
-            return true;
-        case mnuOptionsModeStartEmail:
-            email_.mnuOptionsModeStartEmail_Click();
-            return true;
-        case mnuOptionsModeLoadEmail:
-            email_.mnuOptionsModeLoadEmail_Click();
-            return true;
-        case mnuGameSaveGame:
-            files_->mnuGameSaveGame_Click();
-            return true;
-        case mnuGameSavePosition:
-            files_->mnuGameSavePosition_Click();
-            return true;
-        case mnuGameLoadPosition:
-            files_->mnuGameLoadPosition_Click();
-            return true;
-        case mnuGameReplayGame:
-            files_->mnuGameReplayGame_Click();
-            return true;
-        default:
-            return false;
-    }
+    return false;
 }
 
 }  // namespace stonemark

@@ -64,15 +64,6 @@ class TickOnlyMenuStyle : public QProxyStyle {
     }
 };
 
-bool Checkable(Control c) {
-    return (c >= mnuOptionsModePCUser && c <= mnuOptionsModePCPC) || c == mnuChallengeLevel ||
-           c == mnuOptionsRuleNoRules || c == mnuOptionsRuleDisable3344 ||
-           c == mnuOptionsRuleRenju || c == mnuOptionsRuleRemind || c == mnuOptionsSound ||
-           c == mnuOptionsShowForbidden || c == mnuOptionsMoveNumbers || c == mnuOptionRemember ||
-           (c >= mnuLevel1 && c <= mnuLevelEngine) || SubmenuOf(c) == mnuOptionsOpening ||
-           (c >= mnuOptionsThink1 && c <= mnuOptionsThink10);
-}
-
 // The key codes the game flow knows, from Qt's.
 int KeyCode(int qtKey) {
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 112 + (qtKey - Qt::Key_F1);
@@ -217,32 +208,34 @@ QSize MainWindow::ClientSize() const {
 
 void MainWindow::BuildMenus() {
     QMenu* menu = nullptr;
-    for (int i = mnuGame; i <= mnuHelpAbout; ++i) {
-        const auto c = static_cast<Control>(i);
-        const QString caption = QString::fromStdString(form_[c].Caption);
-        if (IsMenu(c)) {
+    QMenu* submenu = nullptr;
+    for (const MenuEntry& e : MenuEntries()) {
+        const Control c = e.item;
+        const QString caption = QString::fromUtf8(e.caption.data(), e.caption.size());
+        const QString name = QString::fromLatin1(ControlName(c).data(), ControlName(c).size());
+        if (e.kind == MenuKind::Menu) {
             menu = menuBar()->addMenu(caption);
             menu->setStyle(menuStyle_.get());
-            menu->setObjectName(QString::fromLatin1(ControlName(c).data(), ControlName(c).size()));
+            menu->setObjectName(name);
             actions_[c] = menu->menuAction();
             continue;
         }
-        if (IsSubmenu(c)) {
-            QMenu* sub = menu->addMenu(caption);
-            sub->setStyle(menuStyle_.get());
-            sub->setObjectName(QString::fromLatin1(ControlName(c).data(), ControlName(c).size()));
-            actions_[c] = sub->menuAction();
+        if (e.kind == MenuKind::Submenu) {
+            submenu = menu->addMenu(caption);
+            submenu->setStyle(menuStyle_.get());
+            submenu->setObjectName(name);
+            actions_[c] = submenu->menuAction();
             continue;
         }
-        QMenu* in = SubmenuOf(c) != ControlCount ? actions_[SubmenuOf(c)]->menu() : menu;
-        QAction* action = IsSeparator(c) ? in->addSeparator() : in->addAction(caption);
-        action->setObjectName(QString::fromLatin1(ControlName(c).data(), ControlName(c).size()));
-        const auto shortcut = ShortcutOf(c);
-        if (!shortcut.empty()) {
+        QMenu* in = e.kind == MenuKind::SubItem ? submenu : menu;
+        QAction* action =
+            e.kind == MenuKind::Separator ? in->addSeparator() : in->addAction(caption);
+        action->setObjectName(name);
+        if (!e.shortcut.empty()) {
             action->setShortcut(
-                QKeySequence(QString::fromLatin1(shortcut.data(), shortcut.size())));
+                QKeySequence(QString::fromLatin1(e.shortcut.data(), e.shortcut.size())));
         }
-        action->setCheckable(Checkable(c));
+        action->setCheckable(e.checkable);
         // Queued: a command may run for long (the demonstration plays a whole game inside it),
         // and shortcuts pressed meanwhile only work once the shortcut that started it is done.
         connect(
