@@ -1,5 +1,8 @@
 // The commands around a game: undo, hint, swap, draw, give up, the mode, rule and option
 // commands, the levels, the menu states and the keys.
+#include <set>
+#include <string_view>
+
 #include "files/options_file.h"
 #include "files/record_file.h"
 #include "flow_fixture.h"
@@ -603,6 +606,69 @@ TEST_F(Commands, ShiftUUndoesAgainstThePc) {
     EXPECT_EQ(Stones(), 0);
     flow.Form_KeyDown(Key::D, 0);  // no modifier: nothing
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Commands, TheMenuTableHoldsEveryItemInDisplayOrderWithItsTickAndShortcut) {
+    Start();
+    int next = mnuGame;
+    for (const MenuEntry& e : MenuEntries()) {
+        EXPECT_EQ(e.item, next++) << ControlName(e.item);
+        EXPECT_EQ(form[e.item].Caption, e.caption);
+    }
+    EXPECT_EQ(next, mnuHelpAbout + 1);
+
+    const std::set<Control> ticked = {mnuOptionsModePCUser,
+                                      mnuOptionsModeUserPC,
+                                      mnuOptionsModeUserUser,
+                                      mnuOptionsModePCPC,
+                                      mnuChallengeLevel,
+                                      mnuOptionsRuleNoRules,
+                                      mnuOptionsRuleDisable3344,
+                                      mnuOptionsRuleRenju,
+                                      mnuOpeningNone,
+                                      mnuOpeningRif,
+                                      mnuOpeningSoosorv,
+                                      mnuOpeningTaraguchi,
+                                      mnuOpeningSwap,
+                                      mnuOpeningSwap2,
+                                      mnuOptionsRuleRemind,
+                                      mnuOptionsSound,
+                                      mnuOptionsShowForbidden,
+                                      mnuOptionsMoveNumbers,
+                                      mnuOptionsThink1,
+                                      mnuOptionsThink3,
+                                      mnuOptionsThink10,
+                                      mnuOptionRemember,
+                                      mnuLevel1,
+                                      mnuLevel2,
+                                      mnuLevel3,
+                                      mnuLevel4,
+                                      mnuLevel5,
+                                      mnuLevel6,
+                                      mnuLevel7,
+                                      mnuLevel8,
+                                      mnuLevel9,
+                                      mnuLevel10,
+                                      mnuLevelMaster,
+                                      mnuLevelEngine};
+    for (int c = 0; c < ControlCount; ++c) {
+        const auto control = static_cast<Control>(c);
+        EXPECT_EQ(IsCheckable(control), ticked.count(control) == 1) << ControlName(control);
+    }
+
+    const Control byKey[] = {mnuOptionsModePCUser,     mnuOptionsModeUserPC,
+                             mnuOptionsModeUserUser,   mnuOptionsModePCPC,
+                             mnuOptionsModeStartEmail, mnuOptionsModeLoadEmail,
+                             mnuChallengeLevel};
+    const std::string_view keys[] = {"F3", "F4", "F5", "F6", "F7", "F8", "F9"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(ItemWithShortcut(keys[i]), byKey[i]) << keys[i];
+    EXPECT_EQ(ItemWithShortcut("F2"), mnuGameNewGame);
+    EXPECT_EQ(ItemWithShortcut(""), ControlCount);
+
+    // Menus, the submenu and separators run nothing.
+    for (Control c : {mnuGame, mnuOptionsOpening, mnuToolsCross1, mnuHelp})
+        EXPECT_FALSE(flow.RunMenuCommand(c)) << ControlName(c);
 }
 
 }  // namespace
