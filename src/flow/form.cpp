@@ -9,6 +9,7 @@ constexpr std::array<std::string_view, ControlCount> kNames = {
 #include "controls.def"
 };
 
+// The words of the check column.
 constexpr bool Plain = false;
 constexpr bool Tick = true;
 
