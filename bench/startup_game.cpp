@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/window_ports.h"
 #include "first_paint.h"
 #include "flow/form.h"
 #include "game/levels/state.h"
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
     stonemark::GameState state;
     stonemark::FormModel form;
     stonemark::SeededRandom random;
-    stonemark::MainWindow window(state, form, QString::fromUtf8(folder), random);
+    stonemark::MainWindow window(state, form, QString::fromUtf8(folder), random,
+                                 stonemark::MakeWindowPorts);
     stonemark::bench::FirstPaint watch(&window, fd);
     app.installEventFilter(&watch);
     window.Start();

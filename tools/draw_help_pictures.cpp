@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_ports.h"
 #include "flow/form.h"
 #include "game/levels/state.h"
 #include "game/rules/random.h"
@@ -97,7 +98,7 @@ QImage DrawWindow() {
     GameState state;
     FormModel form;
     SeededRandom random(5);
-    MainWindow window(state, form, folder.path(), random);
+    MainWindow window(state, form, folder.path(), random, MakeWindowPorts);
     window.Start();
     MainForm& game = window.Flow();
     game.Form_KeyDown(Key::F5, 0);  // New Game - USER vs USER

@@ -16,6 +16,7 @@
 #include "game/rules/random.h"
 #include "platform/qt_folders.h"
 #include "ui/main_window.h"
+#include "window_ports.h"
 
 namespace {
 
@@ -107,8 +108,9 @@ int main(int argc, char** argv) try {
     stonemark::GameState state;
     stonemark::FormModel form;
     stonemark::SeededRandom random;
-    stonemark::MainWindow window(
-        state, form, stonemark::LocateFolders(QApplication::applicationDirPath()), random);
+    stonemark::MainWindow window(state, form,
+                                 stonemark::LocateFolders(QApplication::applicationDirPath()),
+                                 random, stonemark::MakeWindowPorts);
     window.Start();
     if (request->remember && !form[stonemark::mnuOptionRemember].Checked) {
         window.Flow().mnuOptionRemember_Click();

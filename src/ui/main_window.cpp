@@ -17,20 +17,11 @@
 #include <QStyleOptionMenuItem>
 #include <QToolButton>
 
-#include "about_dialog.h"
 #include "board_view.h"
-#include "email_dialogs.h"
 #include "flow/game_files.h"
-#include "help_window.h"
 #include "layout.h"
 #include "picture_button.h"
-#include "platform/qt_clipboard.h"
-#include "platform/qt_engine.h"
-#include "platform/qt_game_files.h"
-#include "platform/qt_mail.h"
 #include "platform/qt_ports.h"
-#include "platform/qt_shell.h"
-#include "platform/qt_thinker.h"
 #include "statistics_dialog.h"
 
 namespace stonemark {
@@ -123,15 +114,35 @@ bool IsPlayerName(Control c) {
     return c == lbNamePlayer1 || c == lbNamePlayer2;
 }
 
+// The ports made for the window, with those a test puts in their place.
+Ports WithOverrides(const Ports& made, const PortOverrides& overrides) {
+    Ports ports{overrides.dialogs ? *overrides.dialogs : made.dialogs,
+                overrides.sounds ? *overrides.sounds : made.sounds,
+                overrides.waits ? *overrides.waits : made.waits,
+                made.random,
+                overrides.shell ? *overrides.shell : made.shell,
+                made.helpViewer,
+                made.aboutBox};
+    ports.fileDialogs = overrides.fileDialogs ? overrides.fileDialogs : made.fileDialogs;
+    ports.localTime = made.localTime;
+    ports.clipboard = made.clipboard;
+    ports.window = made.window;
+    ports.email = overrides.email ? overrides.email : made.email;
+    ports.thinker = made.thinker;
+    ports.engine = made.engine;
+    ports.choices = overrides.choices ? overrides.choices : made.choices;
+    return ports;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(GameState& state, FormModel& form, const QString& folder, Random& random,
-                       PortOverrides overrides, QWidget* parent)
+                       const WindowPortMaker& makePorts, PortOverrides overrides, QWidget* parent)
     : MainWindow(state, form, Folders::AllIn(QFile::encodeName(folder).toStdString()), random,
-                 overrides, parent) {}
+                 makePorts, overrides, parent) {}
 
 MainWindow::MainWindow(GameState& state, FormModel& form, const Folders& folders, Random& random,
-                       PortOverrides overrides, QWidget* parent)
+                       const WindowPortMaker& makePorts, PortOverrides overrides, QWidget* parent)
     : QMainWindow(parent),
       state_(state),
       form_(form),
@@ -142,47 +153,10 @@ MainWindow::MainWindow(GameState& state, FormModel& form, const Folders& folders
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
-    waits_ = std::make_unique<QtWaits>([this] { Render(); });
-    // The boxes open beside the board, so that they never hide the stones they ask about.
-    const KeepClear board = [this] {
-        return board_ ? QRect(board_->mapToGlobal(QPoint(0, 0)), board_->size()) : QRect();
-    };
-    dialogs_ = std::make_unique<QtDialogs>(
-        this, [this] { Render(); }, *waits_, board);
-    choices_ = std::make_unique<QtChoices>(
-        this, [this] { Render(); }, *waits_, board);
-    sounds_ = std::make_unique<QtSounds>(QFile::decodeName(folders.program.string().c_str()));
-    fileDialogs_ = std::make_unique<QtFileDialogs>(
-        this, [this] { Render(); }, *waits_);
-    localTime_ = std::make_unique<QtLocalTime>();
-    mail_ = std::make_unique<QtMail>();
-    thinker_ = std::make_unique<QtThinker>(*waits_);
-    engine_ = std::make_unique<QtEngine>(*waits_);
-    emailWindows_ = std::make_unique<QtEmailWindows>(
-        this, [this](const std::function<void()>& command) { Run(command); });
-    emailPorts_ = std::make_unique<EmailPorts>(EmailPorts{*mail_, *emailWindows_});
-    clipboard_ = std::make_unique<QtClipboard>();
-    shell_ = std::make_unique<QtShell>();
-    helpViewer_ = std::make_unique<HelpViewer>();
-    aboutBox_ = std::make_unique<AboutBox>(this);
-    Ports ports{overrides.dialogs ? *overrides.dialogs : *dialogs_,
-                overrides.sounds ? *overrides.sounds : *sounds_,
-                overrides.waits ? *overrides.waits : *waits_,
-                random,
-                overrides.shell ? *overrides.shell : *shell_,
-                *helpViewer_,
-                *aboutBox_};
-    ports.clipboard = clipboard_.get();
-    ports.window = this;
-    ports.fileDialogs = overrides.fileDialogs ? overrides.fileDialogs : fileDialogs_.get();
-    ports.localTime = localTime_.get();
-    ports.thinker = thinker_.get();
-    ports.engine = engine_.get();
-    ports.choices = overrides.choices ? overrides.choices : choices_.get();
-    ports.email = overrides.email ? overrides.email : emailPorts_.get();
-    flow_ = std::make_unique<MainForm>(state_, form_, ports, folders);
-    statistics_ = std::make_unique<QtStatisticsWindow>(this);
-    flow_->SetStatisticsWindow(*statistics_);
+    ports_ = makePorts(*this, folders, random);
+    flow_ = std::make_unique<MainForm>(state_, form_, WithOverrides(ports_->Game(), overrides),
+                                       folders);
+    flow_->SetStatisticsWindow(ports_->Statistics());
     BuildMenus();
     BuildControls();
 
@@ -393,7 +367,7 @@ void MainWindow::CentreOnScreen() {
 void MainWindow::Run(const std::function<void()>& command) {
     command();
     Render();
-    waits_->Wake();  // a wait for a flag (a paused replay) looks at it again
+    ports_->Waits().Wake();  // a wait for a flag (a paused replay) looks at it again
 }
 
 void MainWindow::OpenGameFile(const QString& path) {
@@ -524,7 +498,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     closing_ = true;
     timer1_.stop();
     timer2_.stop();
-    waits_->StartClosing();
+    ports_->Waits().StartClosing();
     event->accept();
     QApplication::quit();
 }

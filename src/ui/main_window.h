@@ -22,22 +22,31 @@ namespace stonemark {
 
 class AboutBox;
 class BoardView;
-class QtClipboard;
 class HelpViewer;
-class QtDialogs;
-class QtChoices;
-class QtShell;
-class QtFileDialogs;
-class QtLocalTime;
+class MainWindow;
 class QtEmailWindows;
-class QtMail;
-class QtThinker;
-class QtEngine;
-class FileDialogPort;
-class QtSounds;
 class QtStatisticsWindow;
 class QtWaits;
 class Random;
+
+// The ports the window's game reaches the world through, made by the program for its window
+// (`MakeWindowPorts` in app/window_ports.h) and kept by the window as long as the game.
+class WindowPorts {
+  public:
+    virtual ~WindowPorts() = default;
+    // Every port the game is given.
+    virtual Ports Game() = 0;
+    // The waits, which the window wakes after each command and ends when it closes.
+    virtual QtWaits& Waits() = 0;
+    virtual AboutBox& About() = 0;
+    virtual HelpViewer& Help() = 0;
+    virtual QtEmailWindows& EmailWindows() = 0;
+    virtual QtStatisticsWindow& Statistics() = 0;
+};
+
+// Makes the ports for a window while it is built, before its controls and its game.
+using WindowPortMaker =
+    std::function<std::unique_ptr<WindowPorts>(MainWindow&, const Folders&, Random&)>;
 
 // Ports a test puts in place of the window's own (message boxes, sounds, waits).
 struct PortOverrides {
@@ -54,12 +63,14 @@ class MainWindow : public QMainWindow, public WindowPort {
     Q_OBJECT
   public:
     // `folders` say where the help file and the wave files, the options, record and contacts
-    // files and the games are.
+    // files and the games are; `makePorts` makes the ports, and `overrides` replace some.
     MainWindow(GameState& state, FormModel& form, const Folders& folders, Random& random,
-               PortOverrides overrides = {}, QWidget* parent = nullptr);
+               const WindowPortMaker& makePorts, PortOverrides overrides = {},
+               QWidget* parent = nullptr);
     // Everything in `folder`, as in a copy run from its own folder.
     MainWindow(GameState& state, FormModel& form, const QString& folder, Random& random,
-               PortOverrides overrides = {}, QWidget* parent = nullptr);
+               const WindowPortMaker& makePorts, PortOverrides overrides = {},
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Start-up: the window is drawn and shown centred on the screen, then the flow's load runs.
@@ -68,16 +79,18 @@ class MainWindow : public QMainWindow, public WindowPort {
     void Render();
     // Loads a game file named when the program was started, as Load Position would.
     void OpenGameFile(const QString& path);
+    // Runs one of the game's commands, then draws the window again.
+    void Run(const std::function<void()>& command);
 
     MainForm& Flow() { return *flow_; }
     QWidget* Widget(Control c) const { return widgets_[c]; }
     QAction* Action(Control c) const { return actions_[c]; }
-    QtStatisticsWindow& Statistics() const { return *statistics_; }
+    QtStatisticsWindow& Statistics() const { return ports_->Statistics(); }
     BoardView* Board() const { return board_; }
-    QtEmailWindows* EmailWindows() const { return emailWindows_.get(); }
+    QtEmailWindows* EmailWindows() const { return &ports_->EmailWindows(); }
     QSize ClientSize() const;
-    AboutBox& About() const { return *aboutBox_; }
-    HelpViewer& Help() const { return *helpViewer_; }
+    AboutBox& About() const { return ports_->About(); }
+    HelpViewer& Help() const { return ports_->Help(); }
 
     // Exit: closes the window through its close box's path, questions included.
     void CloseWindow() override { close(); }
@@ -93,7 +106,6 @@ class MainWindow : public QMainWindow, public WindowPort {
   private:
     void BuildMenus();
     void BuildControls();
-    void Run(const std::function<void()>& command);
     void RunButton(void (MainForm::*handler)());
     void OnMenu(Control item);
     void CentreOnScreen();
@@ -105,23 +117,8 @@ class MainWindow : public QMainWindow, public WindowPort {
     FormModel& form_;
     Artwork art_;
     std::unique_ptr<QStyle> menuStyle_;
-    std::unique_ptr<QtWaits> waits_;
-    std::unique_ptr<QtDialogs> dialogs_;
-    std::unique_ptr<QtChoices> choices_;
-    std::unique_ptr<QtSounds> sounds_;
-    std::unique_ptr<QtClipboard> clipboard_;
-    std::unique_ptr<QtShell> shell_;
-    std::unique_ptr<HelpViewer> helpViewer_;
-    std::unique_ptr<AboutBox> aboutBox_;
-    std::unique_ptr<QtFileDialogs> fileDialogs_;
-    std::unique_ptr<QtLocalTime> localTime_;
-    std::unique_ptr<QtMail> mail_;
-    std::unique_ptr<QtThinker> thinker_;
-    std::unique_ptr<QtEngine> engine_;  // outlives the flow, which ends the engine
-    std::unique_ptr<QtEmailWindows> emailWindows_;
-    std::unique_ptr<EmailPorts> emailPorts_;
+    std::unique_ptr<WindowPorts> ports_;  // outlive the game, which ends the engine
     std::unique_ptr<MainForm> flow_;
-    std::unique_ptr<QtStatisticsWindow> statistics_;
 
     std::array<QWidget*, ControlCount> widgets_{};
     std::array<QAction*, ControlCount> actions_{};

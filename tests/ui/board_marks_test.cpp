@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <vector>
 
+#include "app/window_ports.h"
 #include "ui/board_view.h"
 #include "ui/main_window.h"
 #include "window_fakes.h"
@@ -19,7 +20,9 @@ class BoardMarksUiTest : public QObject {
 
     struct World : testing::WindowFakes {
         World() { window.Start(); }
-        MainWindow window{state, form, Folder(), random, PortOverrides{&dialogs, &sounds, &clock}};
+        MainWindow window{state,           form,
+                          Folder(),        random,
+                          MakeWindowPorts, PortOverrides{&dialogs, &sounds, &clock}};
     };
 
     static void Choose(QAction* action) {

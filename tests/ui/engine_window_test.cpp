@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/window_ports.h"
 #include "flow/fake_file_dialog.h"
 #include "ui/main_window.h"
 #include "window_fakes.h"
@@ -21,7 +22,11 @@ class EngineWindowTest : public QObject {
     struct World : testing::WindowFakes {
         World() { window.Start(); }
         testing::FakeFileDialogs fileDialogs;
-        MainWindow window{state, form, Folder(), random,
+        MainWindow window{state,
+                          form,
+                          Folder(),
+                          random,
+                          MakeWindowPorts,
                           PortOverrides{.dialogs = &dialogs,
                                         .sounds = &sounds,
                                         .waits = &clock,

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/window_ports.h"
 #include "files/text_board.h"
 #include "ui/board_view.h"
 #include "ui/main_window.h"
@@ -20,7 +21,9 @@ class GameFilesWindowTest : public QObject {
     Q_OBJECT
 
     struct World : testing::WindowFakes {
-        MainWindow window{state, form, Folder(), random, PortOverrides{&dialogs, &sounds, &clock}};
+        MainWindow window{state,           form,
+                          Folder(),        random,
+                          MakeWindowPorts, PortOverrides{&dialogs, &sounds, &clock}};
         World() { window.Start(); }
         QString Games() const { return QString::fromStdString((dir / "games").string()); }
     };

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/window_ports.h"
 #include "flow/fake_shell.h"
 #include "flow/product.h"
 #include "platform/qt_shell.h"
@@ -28,8 +29,9 @@ class HelpWindowTest : public QObject {
 
     struct World : testing::WindowFakes {
         testing::FakeShell shell;
-        MainWindow window{state, form, Folder(), random,
-                          PortOverrides{&dialogs, &sounds, &clock, &shell}};
+        MainWindow window{state,           form,
+                          Folder(),        random,
+                          MakeWindowPorts, PortOverrides{&dialogs, &sounds, &clock, &shell}};
         World(bool withHelpFile = true) {
             if (withHelpFile) {
                 std::filesystem::copy_file(STONEMARK_HELP_FILE, dir / "Stonemark.qch");

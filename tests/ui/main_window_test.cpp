@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/window_ports.h"
 #include "files/record_file.h"
 #include "ui/board_view.h"
 #include "window_fakes.h"
@@ -30,8 +31,10 @@ class MainWindowTest : public QObject {
         explicit World(bool realWaits = false) : realWaits(realWaits) { window.Start(); }
 
         bool realWaits;
-        MainWindow window{state, form, Folder(), random,
-                          PortOverrides{&dialogs, &sounds, realWaits ? nullptr : &clock}};
+        MainWindow window{
+            state,           form,
+            Folder(),        random,
+            MakeWindowPorts, PortOverrides{&dialogs, &sounds, realWaits ? nullptr : &clock}};
     };
 
     static QPoint Centre(int pointIndex) { return BoardView::PointRect(pointIndex).center(); }
@@ -131,7 +134,8 @@ class MainWindowTest : public QObject {
             box->accept();
         });
         closer.start(0);
-        MainWindow window{state, form, folders, random, PortOverrides{nullptr, &sounds, &clock}};
+        MainWindow window{
+            state, form, folders, random, MakeWindowPorts, PortOverrides{nullptr, &sounds, &clock}};
         shownOver = &window;
         window.Start();
         closer.stop();

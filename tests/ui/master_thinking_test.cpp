@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "app/window_ports.h"
 #include "ui/board_view.h"
 #include "ui/main_window.h"
 #include "window_fakes.h"
@@ -40,7 +41,9 @@ class MasterThinkingTest : public QObject {
             return timer.elapsed();
         }
 
-        MainWindow window{state, form, Folder(), random, PortOverrides{&dialogs, &sounds, nullptr}};
+        MainWindow window{state,           form,
+                          Folder(),        random,
+                          MakeWindowPorts, PortOverrides{&dialogs, &sounds, nullptr}};
     };
 
   private slots:

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "app/window_ports.h"
 #include "files/record_file.h"
 #include "ui/main_window.h"
 #include "window_fakes.h"
@@ -16,7 +17,9 @@ class StatisticsDialogTest : public QObject {
     Q_OBJECT
 
     struct World : testing::WindowFakes {
-        MainWindow window{state, form, Folder(), random, PortOverrides{&dialogs, &sounds, &clock}};
+        MainWindow window{state,           form,
+                          Folder(),        random,
+                          MakeWindowPorts, PortOverrides{&dialogs, &sounds, &clock}};
         explicit World(Record record) {
             WriteRecordFile(dir / RecordFileName, record, random);
             window.Start();
