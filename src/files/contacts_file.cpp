@@ -68,10 +68,7 @@ bool AddContacts(const std::filesystem::path& path, const Contact& you,
                  const std::vector<Contact>& added, Contacts& written, std::error_code& why,
                  std::chrono::milliseconds lockWait) {
     const FolderLock lock(FolderOfFile(path), lockWait);
-    if (lock.Busy()) {
-        why = FolderBusyError();
-        return false;
-    }
+    if (lock.Refuses(why)) return false;
     Contacts contacts;
     const auto text = ReadWholeFile(path, MaxReadBytes, why);
     if (text) {

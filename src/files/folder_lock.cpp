@@ -52,6 +52,11 @@ std::error_code FolderBusyError() {
     return {1, category};
 }
 
+bool FolderLock::Refuses(std::error_code& why) const {
+    if (busy_) why = FolderBusyError();
+    return busy_;
+}
+
 std::filesystem::path FolderOfFile(const std::filesystem::path& file) {
     return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }

@@ -9,6 +9,9 @@
 
 namespace stonemark {
 
+// The error a write gives when the folder's lock was busy.
+std::error_code FolderBusyError();
+
 // An advisory lock (flock) on the folder itself: no file is added beside the user's, and the
 // system lets it go should the copy holding it die.  Where the folder's file system gives no
 // such lock, the change is made without it, as it would be by a copy alone.  Where another copy
@@ -27,15 +30,14 @@ class FolderLock {
     bool Held() const { return held_; }
     // Another copy held it for the whole wait.
     bool Busy() const { return busy_; }
+    // Busy, with FolderBusyError in `why`: the change must not be written.
+    bool Refuses(std::error_code& why) const;
 
   private:
     int fd_ = -1;
     bool held_ = false;
     bool busy_ = false;
 };
-
-// The error a write gives when the folder's lock was busy.
-std::error_code FolderBusyError();
 
 // The folder of a file's name, whose lock guards the file.
 std::filesystem::path FolderOfFile(const std::filesystem::path& file);

@@ -116,10 +116,7 @@ bool WriteReminderOnly(const std::filesystem::path& path, std::int16_t emailRemi
                        std::error_code& why, bool forgetOthers,
                        std::chrono::milliseconds lockWait) {
     const FolderLock lock(FolderOfFile(path), lockWait);
-    if (lock.Busy()) {
-        why = FolderBusyError();
-        return false;
-    }
+    if (lock.Refuses(why)) return false;
     SettingsRecord settings;
     std::int16_t onDisk = 1;
     bool remembered = false;
@@ -135,10 +132,7 @@ bool MergeOptionsFile(const std::filesystem::path& path, const std::optional<Kep
                       const KeptOptions& now, std::error_code& why,
                       std::chrono::milliseconds lockWait) {
     const FolderLock lock(FolderOfFile(path), lockWait);
-    if (lock.Busy()) {
-        why = FolderBusyError();
-        return false;
-    }
+    if (lock.Refuses(why)) return false;
     KeptOptions merged = now;
     KeptOptions onDisk;  // a key the file leaves out has its default, as when it is loaded
     const auto text = before ? ReadWholeFile(path) : std::nullopt;

@@ -136,10 +136,7 @@ bool UpdateRecordFile(const std::filesystem::path& path, const RecordChange& cha
                       const Record& fallback, Random& rng, Record& written, std::error_code& why,
                       std::chrono::milliseconds lockWait) {
     const FolderLock lock(FolderOfFile(path), lockWait);
-    if (lock.Busy()) {
-        why = FolderBusyError();
-        return false;
-    }
+    if (lock.Refuses(why)) return false;
     Record onDisk;
     const RecordRead read = ReadRecordFile(path, onDisk, why);
     if (read == RecordRead::Unreadable) return false;
