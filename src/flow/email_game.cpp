@@ -9,7 +9,6 @@
 #include "form.h"
 #include "game/levels/state.h"
 #include "game/rules/five.h"
-#include "game_files.h"
 #include "game_table.h"
 #include "ports.h"
 #include "write_notice.h"
@@ -51,7 +50,8 @@ bool IsPlainAddress(std::string_view address) {
 }
 
 EmailGame::EmailGame(GameTable& main, GameState& state, FormModel& form, DialogPort& dialogs,
-                     FileDialogPort* fileDialogs, EmailPorts* ports, std::filesystem::path folder)
+                     FileDialogPort* fileDialogs, EmailPorts* ports, std::filesystem::path folder,
+                     EmailGameFiles files)
     : main_(main),
       s_(state),
       form_(form),
@@ -59,6 +59,7 @@ EmailGame::EmailGame(GameTable& main, GameState& state, FormModel& form, DialogP
       fileDialogs_(fileDialogs),
       ports_(ports),
       folder_(std::move(folder)),
+      files_(std::move(files)),
       contacts_(*this, dialogs, ContactsPath()),
       warning_(*this) {}
 
@@ -67,7 +68,7 @@ std::filesystem::path EmailGame::ContactsPath() const {
 }
 
 std::filesystem::path EmailGame::GamesFolder() const {
-    return main_.Files().GamesFolder();
+    return files_.gamesFolder();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -140,7 +141,7 @@ void EmailGame::mnuOptionsModeLoadEmail_Click() {
         return;
     }
     s_.EmailGameFile = *name;
-    if (main_.Files().LoadTextBoard(true, *name, true) == LoadOutcome::Failed) main_.EndGame();
+    if (!files_.loadTurn(*name)) main_.EndGame();
 }
 
 void EmailGame::StartWithPlayers(const std::string& yourName, const std::string& yourEmail,
@@ -172,7 +173,7 @@ void EmailGame::CancelStart() {
 bool EmailGame::WriteTurn(std::int16_t flag) {
     std::error_code why = std::make_error_code(std::errc::invalid_argument);  // no file name
     if (!s_.EmailGameFile.empty() &&
-        WriteTextBoard(s_, true, s_.EmailGameFile, true, flag, main_.Files().SavedAtText(), why,
+        WriteTextBoard(s_, true, s_.EmailGameFile, true, flag, files_.savedAtText(), why,
                        main_.GameOpening())) {
         return true;
     }

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "email_contacts.h"
+#include "email_turn.h"
 #include "file_dialog_port.h"
 #include "files/contacts_file.h"
 #include "game/rules/types.h"
@@ -26,12 +28,24 @@ struct TextBoardHeader;
 
 inline constexpr const char* EmailSubject = "Stonemark Game";
 
-class EmailGame {
+// What the exchange uses of the game files, asked each time it is needed.
+struct EmailGameFiles {
+    // Where the file dialogs start.
+    std::function<std::filesystem::path()> gamesFolder;
+    // Loads a received turn's file as a position with its address line; false when it failed
+    // (the user was told).
+    std::function<bool(const std::filesystem::path&)> loadTurn;
+    // The text after "Game saved at: ".
+    std::function<std::string()> savedAtText;
+};
+
+class EmailGame final : public EmailTurnReceiver {
   public:
     // `ports` may be null: turns are then written but not sent.  Without `fileDialogs` every
     // file dialog counts as cancelled.  `folder` is where the contacts file lives.
     EmailGame(GameTable& main, GameState& state, FormModel& form, DialogPort& dialogs,
-              FileDialogPort* fileDialogs, EmailPorts* ports, std::filesystem::path folder);
+              FileDialogPort* fileDialogs, EmailPorts* ports, std::filesystem::path folder,
+              EmailGameFiles files);
 
     // "Start Email Game..." (F7) and "Continue Email Game..." (F8).  F7 asks for the file and
     // the players and changes nothing before the contacts dialog's OK; a cancel at either
@@ -57,11 +71,11 @@ class EmailGame {
     // Receiving a turn, as the game file is loaded.
     // A finished game file: asks whether to replay it; true for Yes (draw and give-up are
     // then disabled).
-    bool AskReplayFinishedGame(const std::string& playersLine);
+    bool AskReplayFinishedGame(const std::string& playersLine) override;
     // After an unfinished file with an address line was rebuilt as a position, with SideToMove
     // set: the names and addresses by the side to move, then by the flag the draw request's
     // answer, the already-finished message, or the local user's move.
-    void ContinueAfterAddresses(const TextBoardHeader& header);
+    void ContinueAfterAddresses(const TextBoardHeader& header) override;
 
     // The contacts dialog's OK with its four texts: the e-mail game begins and its first game
     // starts.  Its CANCEL: the window stays as it was before F7.
@@ -98,6 +112,7 @@ class EmailGame {
     FileDialogPort* fileDialogs_;
     EmailPorts* ports_;
     std::filesystem::path folder_;
+    EmailGameFiles files_;
     std::string startFile_;  // the file "Start Email Game..." chose, until its OK or cancel
     EmailContactsDialog contacts_;
     AttachmentWarning warning_;

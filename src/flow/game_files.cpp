@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "email_game.h"
 #include "files/atomic_file.h"
 #include "files/move_string.h"
 #include "files/opening_text.h"
@@ -46,12 +45,13 @@ bool IsFile(const std::filesystem::path& path) {
 }  // namespace
 
 GameFiles::GameFiles(GameTable& main, GameState& state, FormModel& form, Ports ports,
-                     std::filesystem::path games)
+                     std::filesystem::path games, EmailTurnReceiver& email)
     : main_(main),
       s_(state),
       form_(form),
       ports_(ports),
       games_(std::move(games)),
+      email_(email),
       replay_(main, state, form, ports) {}
 
 std::string GameFiles::SavedAtText() {
@@ -387,14 +387,14 @@ void GameFiles::ContinuePosition(const TextBoardHeader& header, bool isEmail) {
 
 // ---------------------------------------------------------------------------------------------
 // The e-mail exchange's two points: the finished game's question and the turn read with its
-// address line, both answered by EmailGame.
+// address line, both answered by the exchange (EmailGame, given at construction).
 
 bool GameFiles::AskReplayFinishedEmailGame(const TextBoardHeader& header) {
-    return main_.Email().AskReplayFinishedGame(header.playersLine);
+    return email_.AskReplayFinishedGame(header.playersLine);
 }
 
 void GameFiles::ContinueEmailGame(const TextBoardHeader& header) {
-    main_.Email().ContinueAfterAddresses(header);
+    email_.ContinueAfterAddresses(header);
 }
 
 }  // namespace stonemark

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "email_turn.h"
 #include "file_dialog_port.h"
 #include "files/text_board.h"
 #include "form.h"
@@ -39,8 +40,9 @@ enum class LoadOutcome {
 class GameFiles {
   public:
     // `games` is the folder where the file dialogs start, made when a dialog first needs it.
+    // `email` answers the e-mail parts of Continue Email Game's load.
     GameFiles(GameTable& main, GameState& state, FormModel& form, Ports ports,
-              std::filesystem::path games);
+              std::filesystem::path games, EmailTurnReceiver& email);
 
     // The Game menu's four commands.
     void mnuGameSaveGame_Click();
@@ -101,6 +103,7 @@ class GameFiles {
     FormModel& form_;
     Ports ports_;
     std::filesystem::path games_;
+    EmailTurnReceiver& email_;
     Replay replay_;
 };
 

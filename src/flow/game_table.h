@@ -22,7 +22,6 @@ inline std::string RuleName(std::int16_t rule) {
                                : "Unknown Rule";
 }
 
-class EmailGame;
 class Opening;
 class GameFiles;
 class WriteNotice;
@@ -75,9 +74,8 @@ class GameTable {
     // local user answers.
     virtual void TakeOpening(const std::optional<Opening>& opening, bool playOn) = 0;
 
-    // The units beside the game that reach one another.
+    // The game files, which Paste Moves loads its position through.
     virtual GameFiles& Files() = 0;
-    virtual EmailGame& Email() = 0;
 
   protected:
     ~GameTable() = default;

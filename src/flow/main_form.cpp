@@ -37,8 +37,14 @@ MainForm::MainForm(GameState& state, FormModel& form, Ports ports, Folders folde
       ports_(ports),
       folders_(std::move(folders)),
       userFiles_(folders_.data, ports.dialogs, ports.random),
-      email_(*this, state, form, ports.dialogs, ports.fileDialogs, ports.email, folders_.data),
-      files_(std::make_unique<GameFiles>(*this, state, form, ports, folders_.games)),
+      email_(*this, state, form, ports.dialogs, ports.fileDialogs, ports.email, folders_.data,
+             EmailGameFiles{[this] { return files_->GamesFolder(); },
+                            [this](const std::filesystem::path& path) {
+                                return files_->LoadTextBoard(true, path, true) !=
+                                       LoadOutcome::Failed;
+                            },
+                            [this] { return files_->SavedAtText(); }}),
+      files_(std::make_unique<GameFiles>(*this, state, form, ports, folders_.games, email_)),
       moveStrings_(std::make_unique<MoveStrings>(*this, state, ports)),
       master_(ports.thinker),
       engine_(ports.engine),

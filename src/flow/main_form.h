@@ -170,7 +170,7 @@ class MainForm final : public GameTable {
     void PlayWrongSound();
     void ThreatAlert(int x, int y);
 
-    EmailGame& Email() override { return email_; }
+    EmailGame& Email() { return email_; }
     // The user has agreed to close the window: a handler back from a wait goes no further.
     bool Closing() const override { return ports_.waits.Closing(); }
 
